@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace odestep {
+
+// Every failure the program can meet is one of these; the window shows its message in the
+// error box. Nothing is ever returned as an error code.
+enum class FaultKind {
+  IntegerConversion,  // a text read as an integer breaks the reader's rules
+  FloatConversion,    // a text read as a floating-point number breaks the reader's rules
+  DivisionByZero,     // a non-zero number divided by zero
+  InvalidOperation,   // 0/0, a negative root, a rounding beyond the signed 64-bit range
+  Overflow,           // too large for the extended format, or for a double when stored
+  RangeCheck,         // a column index outside 0 … 1000, a value not fitting a signed 32-bit integer
+  IntegerOverflow,    // a checked signed 32-bit addition, subtraction or multiplication
+};
+
+// The message of a fault, without the error box's full stop. `text` is the whole text of the
+// edit box and is used only by the two conversion faults:
+//   FaultMessage(FaultKind::IntegerConversion, "")  gives  '' は整数ではありません
+std::string FaultMessage(FaultKind kind, std::string_view text = {});
+
+class Fault : public std::runtime_error {
+ public:
+  explicit Fault(FaultKind kind, std::string_view text = {})
+      : std::runtime_error(FaultMessage(kind, text)), kind_(kind) {}
+
+  FaultKind kind() const noexcept { return kind_; }
+
+ private:
+  FaultKind kind_;
+};
+
+}  // namespace odestep
