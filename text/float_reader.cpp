@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "numeric/fault.h"
+#include "text/number_text.h"
+
+namespace odestep::text {
+namespace {
+
+// Exponent digits are taken while the exponent is below this; one more digit is an error.
+constexpr int kExponentDigitLimit = 500;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A text taken apart by the accepted grammar: the significant digits of mantissa and fraction
+// run together, and the power of ten that scales them.
+struct DecimalText {
+  bool negative = false;
+  std::string digits;
+  int64_t exponent = 0;
+};
+
+bool Parse(std::string_view text, std::string_view separator, DecimalText& number) {
+  size_t i = std::min(text.find_first_not_of(' '), text.size());
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+
+  const size_t mantissa_start = i;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    if (!number.digits.empty() || text[i] != '0') number.digits.push_back(text[i]);
+  }
+  if (text.substr(i).starts_with(separator)) {
+    i += separator.size();
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      if (!number.digits.empty() || text[i] != '0') number.digits.push_back(text[i]);
+      --number.exponent;
+    }
+  }
+  if (i == mantissa_start) return false;
+
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    int exponent = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      if (exponent >= kExponentDigitLimit) return false;
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    number.exponent += negative_exponent ? -exponent : exponent;
+  }
+
+  i = std::min(text.find_first_not_of(' ', i), text.size());
+  return i == text.size();
+}
+
+}  // namespace
+
+// The grammar is checked here; the value comes from the C library's correctly rounding reader,
+// given a text with no decimal point, so that the locale cannot change what it reads.
+long double ReadFloat(std::string_view text) {
+  DecimalText number;
+  if (!Parse(text, DecimalSeparator(), number)) throw Fault(FaultKind::FloatConversion, text);
+  if (number.digits.empty()) return number.negative ? -0.0L : 0.0L;
+
+  std::string canonical = std::move(number.digits);
+  canonical += 'e';
+  canonical += std::to_string(number.exponent);
+  long double magnitude = std::strtold(canonical.c_str(), nullptr);
+  if (std::isinf(magnitude)) throw Fault(FaultKind::FloatConversion, text);
+  return number.negative ? -magnitude : magnitude;
+}
+
+}  // namespace odestep::text
