@@ -1,0 +1,54 @@
+#pragma once
+
+// The result listing as text: a header, an empty line and every M-th row of the solution table,
+// in fields counted in display columns. No window is needed to build it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numeric/solution_table.h"
+
+namespace odestep {
+
+// Shown when the user asks for a row step below 1.
+inline constexpr std::string_view kRowStepMessage = "間隔は 1 以上の整数にしてください";
+
+// A row step below 1 would never advance (0) or walk off the columns (negative).
+inline bool IsValidRowStep(int32_t row_step) { return row_step >= 1; }
+
+// "       ｘ    Ｅｕｌｅｒ      Ｈｅｕｎ   Runge-Kutta        真の値": 64 columns.
+std::string ListingHeader();
+
+// Appends the row of `index` to `out` (without a line break). The index is range-checked
+// before any column is read:
+//   x 2.875 -> "    2.88",  y -0.00000004 -> "     0.0000000",  y 1.5e20 -> "        1.5E20"
+void AppendListingRow(std::string& out, const SolutionTable& table, int32_t index);
+
+// Calls visit(i) for i = 0, M, 2M, ... while i <= N; index 0 is always visited since the test
+// follows each row. Visits nothing for a row step below 1.
+template <typename Visit>
+void ForEachListedIndex(int32_t last_index, int32_t row_step, Visit&& visit);
+
+// Every line of the listing; empty for a row step below 1.
+std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
+                                      int32_t row_step);
+
+}  // namespace odestep
+
+#include "numeric/checked_integer.h"
+
+namespace odestep {
+
+template <typename Visit>
+void ForEachListedIndex(int32_t last_index, int32_t row_step, Visit&& visit) {
+  if (!IsValidRowStep(row_step)) return;
+  int32_t index = 0;
+  do {
+    visit(index);
+    index = CheckedAdd(index, row_step);
+  } while (index <= last_index);
+}
+
+}  // namespace odestep
