@@ -4,14 +4,18 @@
 
 namespace odestep {
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent), canvas_(bitmap_, this) {}
 
-QImage& ImageControl::Bitmap() {
-  if (bitmap_.isNull()) {
-    bitmap_ = QImage(size(), QImage::Format_RGB32);
-    bitmap_.fill(Qt::white);
+Canvas& ImageControl::Surface() {
+  if (!created_) {
+    // A control of zero size gets an empty bitmap that clips everything, for good.
+    created_ = true;
+    if (!size().isEmpty()) {
+      bitmap_ = QImage(size(), QImage::Format_RGB32);
+      bitmap_.fill(Qt::white);
+    }
   }
-  return bitmap_;
+  return canvas_;
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {

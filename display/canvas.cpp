@@ -1,0 +1,136 @@
+#include "display/canvas.h"
+
+#include <QImage>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+
+namespace odestep {
+namespace {
+
+using Wide = __int128;
+
+Wide FloorDiv(Wide n, Wide d) {  // d > 0
+  Wide q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return q;
+}
+
+Wide CeilDiv(Wide n, Wide d) { return -FloorDiv(-n, d); }
+
+// One axis of a line: the coordinate at step k is start + sign * offset(k).
+struct Axis {
+  int64_t start;
+  int64_t sign;
+};
+
+// The steps k at which start + sign * offset lies in [lo, hi], as offset bounds [a, b].
+void OffsetBounds(const Axis& axis, int64_t lo, int64_t hi, int64_t& a, int64_t& b) {
+  if (axis.sign > 0) {
+    a = lo - axis.start;
+    b = hi - axis.start;
+  } else {
+    a = axis.start - hi;
+    b = axis.start - lo;
+  }
+}
+
+}  // namespace
+
+Canvas::Canvas(QImage& bitmap, QWidget* changed)
+    : bitmap_(bitmap), changed_(changed), pen_color_(qRgb(0, 0, 0)),
+      brush_color_(qRgb(255, 255, 255)) {}
+
+void Canvas::Changed() {
+  if (changed_ != nullptr) changed_->update();
+}
+
+void Canvas::FillRect() {
+  bitmap_.fill(brush_color_);
+  Changed();
+}
+
+void Canvas::MoveTo(int32_t x, int32_t y) {
+  x_ = x;
+  y_ = y;
+  Changed();
+}
+
+void Canvas::PaintBlock(int64_t x, int64_t y) {
+  const int64_t right = std::min<int64_t>(x + pen_width_, bitmap_.width());
+  const int64_t bottom = std::min<int64_t>(y + pen_width_, bitmap_.height());
+  for (int64_t row = std::max<int64_t>(y, 0); row < bottom; ++row) {
+    QRgb* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(static_cast<int>(row)));
+    for (int64_t column = std::max<int64_t>(x, 0); column < right; ++column) {
+      line[column] = pen_color_;
+    }
+  }
+}
+
+// Bresenham in closed form: along the major axis the line takes `length` steps (the end pixel
+// is not painted); at step k the minor offset is k * minor / length rounded to nearest, a tie
+// going back toward the start: m(k) = floor((2 k minor + length - 1) / (2 length)). Since m is
+// monotone, the steps that land on the bitmap form one interval, found without walking.
+void Canvas::LineTo(int32_t x, int32_t y) {
+  const int64_t dx = int64_t{x} - x_;
+  const int64_t dy = int64_t{y} - y_;
+  const Axis ax{x_, dx < 0 ? -1 : 1};
+  const Axis ay{y_, dy < 0 ? -1 : 1};
+  x_ = x;
+  y_ = y;
+
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  const int64_t length = x_major ? std::abs(dx) : std::abs(dy);
+  const int64_t minor = x_major ? std::abs(dy) : std::abs(dx);
+  const Axis& major_axis = x_major ? ax : ay;
+  const Axis& minor_axis = x_major ? ay : ax;
+  if (length == 0 || bitmap_.isNull()) {
+    Changed();
+    return;
+  }
+
+  // A pixel counts if any part of its pen block lies on the bitmap.
+  const int64_t margin = pen_width_ - 1;
+  const int64_t major_extent = x_major ? bitmap_.width() : bitmap_.height();
+  const int64_t minor_extent = x_major ? bitmap_.height() : bitmap_.width();
+
+  int64_t a = 0, b = 0;
+  OffsetBounds(major_axis, -margin, major_extent - 1, a, b);
+  Wide first = std::max<int64_t>(0, a);
+  Wide last = std::min<int64_t>(length - 1, b);
+
+  OffsetBounds(minor_axis, -margin, minor_extent - 1, a, b);
+  const Wide two_length = Wide{2} * length;
+  if (minor == 0) {
+    if (a > 0 || b < 0) last = -1;
+  } else {
+    const Wide two_minor = Wide{2} * minor;
+    first = std::max(first, CeilDiv((Wide{2} * a - 1) * length + 1, two_minor));
+    last = std::min(last, CeilDiv((Wide{2} * b + 1) * length + 1, two_minor) - 1);
+  }
+
+  if (first <= last) {
+    const Wide numerator = Wide{2} * first * minor + length - 1;
+    int64_t offset = static_cast<int64_t>(numerator / two_length);
+    int64_t remainder = static_cast<int64_t>(numerator % two_length);
+    const int64_t step = 2 * minor;
+    const int64_t limit = 2 * length;
+    for (int64_t k = static_cast<int64_t>(first); k <= static_cast<int64_t>(last); ++k) {
+      const int64_t u = major_axis.start + major_axis.sign * k;
+      const int64_t v = minor_axis.start + minor_axis.sign * offset;
+      if (x_major) {
+        PaintBlock(u, v);
+      } else {
+        PaintBlock(v, u);
+      }
+      remainder += step;
+      if (remainder >= limit) {
+        remainder -= limit;
+        ++offset;
+      }
+    }
+  }
+  Changed();
+}
+
+}  // namespace odestep

@@ -1,0 +1,49 @@
+#pragma once
+
+// The graph: fixed axes 12 units wide and high around the image's centre, and any solution
+// column as a polyline in its method's colour. Drawing accumulates until the next ClearGraph.
+
+#include <cstdint>
+
+#include "numeric/solution_table.h"
+
+namespace odestep {
+
+class Canvas;
+class ImageControl;
+
+// Fixed once from the image size at creation; never recomputed on a resize.
+struct PlotGeometry {
+  int32_t OriginX = 0;
+  int32_t OriginY = 0;
+  int32_t UnitPixels = 0;
+};
+
+// 511 x 552 -> origin (255, 276), 41 pixels a unit (511 div 12 is 42, less one).
+PlotGeometry ComputePlotGeometry(int32_t image_width, int32_t image_height);
+
+struct PixelPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// Maps a point in extended precision, halves to even: with the designed geometry x 0.5 -> 276,
+// x 1.5 -> 316, y 0.5 -> 256, y -0.5 -> 296. A coordinate beyond int32 raises the range-check
+// fault, beyond int64 the invalid-operation fault.
+PixelPoint MapPoint(const PlotGeometry& geometry, double x, double y);
+
+// Wipes the picture to white and draws the axes in black with the current pen width.
+void ClearGraph(ImageControl& image, const PlotGeometry& geometry);
+void DrawAxes(Canvas& canvas, const PlotGeometry& geometry);
+
+// The polyline of (xs[i], ys[i]) for i = 0 ... division_count, with the caller's pen. Segments
+// drawn before a fault stay on the picture.
+void DrawCurve(ImageControl& image, const PlotGeometry& geometry, const SolutionColumn& xs,
+               const SolutionColumn& ys, int32_t division_count);
+
+// Sets the pen 2 pixels wide and draws the method's column in its colour: 0 Euler blue,
+// 1 Heun lime, 2 Runge-Kutta red, 3 closed form black; any other index draws nothing.
+void DrawSelected(ImageControl& image, const PlotGeometry& geometry, const SolutionTable& table,
+                  int32_t division_count, int method_index);
+
+}  // namespace odestep
