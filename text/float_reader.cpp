@@ -12,7 +12,10 @@ namespace odestep::text {
 namespace {
 
 // Exponent digits are taken while the exponent is below this; one more digit is an error.
-constexpr int kExponentDigitLimit = 500;
+// A negative exponent is not limited, it only brings the value closer to zero: 1e-5000 reads 0.
+constexpr int64_t kExponentDigitLimit = 500;
+// Far below anything the digits of a text could make up for, yet safe from overflow.
+constexpr int64_t kNegativeExponentCap = int64_t{1} << 50;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -45,10 +48,10 @@ bool Parse(std::string_view text, std::string_view separator, DecimalText& numbe
     ++i;
     bool negative_exponent = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
-    int exponent = 0;
+    int64_t exponent = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-      if (exponent >= kExponentDigitLimit) return false;
-      exponent = exponent * 10 + (text[i] - '0');
+      if (!negative_exponent && exponent >= kExponentDigitLimit) return false;
+      exponent = std::min(exponent * 10 + (text[i] - '0'), kNegativeExponentCap);
     }
     number.exponent += negative_exponent ? -exponent : exponent;
   }

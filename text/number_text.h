@@ -12,7 +12,8 @@
 namespace odestep::text {
 
 // The decimal separator that reading and formatting share: one character (UTF-8), "." until
-// the window feeds it from the user's locale.
+// the window feeds it from the user's locale. Only the first character of `separator` is kept;
+// an empty text (a setting that cannot be read) means ".".
 void SetDecimalSeparator(std::string_view separator);
 const std::string& DecimalSeparator();
 
@@ -23,8 +24,9 @@ int32_t ReadInteger(std::string_view text);
 
 // Reads a floating-point number into the extended format; throws Fault(FloatConversion, text).
 // The caller rounds the result to double (which may overflow there, not here).
-//   "1." -> 1   "." -> 0   "-.5" -> -0.5   "2e" and "2e+" -> 2   "1e999" -> 1e999 (extended)
-//   "1,5", "1e5000", "", " ", "-", "inf", "0x1" -> fault
+//   "1." -> 1   "." -> 0   "-.5" -> -0.5   "2e" and "2e+" -> 2   " 1.5 " -> 1.5
+//   "1e999" -> 1e999 (extended)   "1e-5000" -> 0 (a negative exponent has no digit limit)
+//   "1,5", "1e5000", "2e4932", "", " ", "-", "inf", "0x1" -> fault
 long double ReadFloat(std::string_view text);
 
 // One argument of Format: a text (%s), an integer (%d) or a double (%f).
@@ -51,16 +53,21 @@ class FormatArg {
 // Formats by a template of "%[width][.precision](s|d|f)" specifications; widths count display
 // columns (a full-width character is 2). Halves go away from zero after the value is reduced
 // to 18 significant digits; a value showing as zero has no minus; from 1E18 up the exponent
-// form is used.
+// form is used. %f takes an integer argument too; precision means nothing to %s and %d.
+// A '%' that starts no specification is copied as it stands. A missing argument, or one that
+// does not suit its specification, is a mistake in the program: std::invalid_argument.
 //   "%0.2f" of 0.125 -> "0.13"   of -0.004 -> "0.00"   of 9.999 -> "10.00"   of 1.5e20 -> "1.5E20"
 //   "%4d" of 80 -> "  80"        "%8.2f" of -3 -> "   -3.00"   "%8s" of "ｘ" -> "      ｘ"
+//   "%0.3f" of 0.1245 -> "0.125" (0.12449999999999999956 is 0.124500000000000000 at 18 digits)
 std::string Format(std::string_view templ, std::initializer_list<FormatArg> args);
 
 // As Format, appending to `out` (the listing reuses one buffer for all its rows).
 void FormatTo(std::string& out, std::string_view templ, std::initializer_list<FormatArg> args);
 
 // Display columns of a UTF-8 text in the Japanese double-byte character set: 1 for a
-// single-byte character, 2 for a double-byte (full-width) one.
+// single-byte character, 2 for a double-byte (full-width) one, 1 for a character that set
+// lacks (it would become a single "?") and for each byte of malformed UTF-8.
+//   "真の値" -> 6   "ｱ" (half-width) -> 1   "é" -> 1
 int DisplayWidth(std::string_view text);
 
 }  // namespace odestep::text

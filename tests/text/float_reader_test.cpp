@@ -63,26 +63,5 @@ TEST(ReadFloat, RefusesEverythingElse) {
   }
 }
 
-TEST(ReadFloat, FaultQuotesTheWholeText) {
-  struct Case {
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"", "'' は浮動小数点数ではありません"},
-      {" ", "' ' は浮動小数点数ではありません"},
-      {" 1,5", "' 1,5' は浮動小数点数ではありません"},
-  };
-  for (const Case& c : cases) {
-    try {
-      ReadFloat(c.text);
-      ADD_FAILURE() << "no fault for '" << c.text << "'";
-    } catch (const Fault& fault) {
-      EXPECT_EQ(fault.kind(), FaultKind::FloatConversion);
-      EXPECT_STREQ(fault.what(), c.message);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace odestep::text

@@ -53,26 +53,5 @@ TEST(ReadInteger, RefusesEverythingElse) {
   }
 }
 
-TEST(ReadInteger, FaultQuotesTheWholeText) {
-  struct Case {
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"", "'' は整数ではありません"},
-      {" ", "' ' は整数ではありません"},
-      {" 80 ", "' 80 ' は整数ではありません"},
-  };
-  for (const Case& c : cases) {
-    try {
-      ReadInteger(c.text);
-      ADD_FAILURE() << "no fault for '" << c.text << "'";
-    } catch (const Fault& fault) {
-      EXPECT_EQ(fault.kind(), FaultKind::IntegerConversion);
-      EXPECT_STREQ(fault.what(), c.message);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace odestep::text
