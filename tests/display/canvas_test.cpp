@@ -139,6 +139,31 @@ class CanvasTest : public QObject {
     QCOMPARE(FirstDifference(image, expected), QString());
   }
 
+  // Every line between points of a ring around a tiny bitmap, so that each way of entering and
+  // leaving it, ties on the edge included, meets the reference.
+  void AllShortLinesAroundASmallBitmapMatchTheWalk() {
+    for (int width : {1, 2}) {
+      for (int x0 = -4; x0 <= 9; ++x0)
+        for (int y0 = -4; y0 <= 8; ++y0)
+          for (int x1 = -4; x1 <= 9; ++x1)
+            for (int y1 = -4; y1 <= 8; ++y1) {
+              QImage image = WhiteImage(5, 4);
+              Canvas canvas(image, nullptr);
+              canvas.SetPenColor(kInk);
+              canvas.SetPenWidth(width);
+              canvas.MoveTo(x0, y0);
+              canvas.LineTo(x1, y1);
+              QImage expected = WhiteImage(5, 4);
+              ReferenceLine(expected, x0, y0, x1, y1, width);
+              if (image != expected) {
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) to (%3, %4), pen %5: %6")
+                                     .arg(x0).arg(y0).arg(x1).arg(y1).arg(width)
+                                     .arg(FirstDifference(image, expected))));
+              }
+            }
+    }
+  }
+
   // Lines whose unclipped walk would take billions of steps; each must finish at once.
   void FarLinesAreClippedWithoutWalking() {
     QImage image = WhiteImage(100, 100);
