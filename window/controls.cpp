@@ -1,16 +1,41 @@
 #include "window/controls.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <cmath>
 
 namespace odestep {
 
 Panel::Panel(const QString& caption, Qt::Alignment caption_alignment, QWidget* parent)
     : QWidget(parent), caption_(caption), caption_alignment_(caption_alignment) {
   setAutoFillBackground(true);
+}
+
+int Panel::CellWidth(QChar character) const {
+  const qreal advance = QFontMetricsF(font()).horizontalAdvance(character);
+  return static_cast<int>(std::ceil(advance)) + (font().bold() ? 1 : 0);
+}
+
+QRect Panel::CaptionArea() const { return rect().adjusted(kBevel, kBevel, -kBevel, -kBevel); }
+
+QRect Panel::CharacterCell(int index) const {
+  const QRect area = CaptionArea();
+  int total = 0;
+  int before = 0;
+  for (int at = 0; at < caption_.size(); ++at) {
+    if (at == index) before = total;
+    total += CellWidth(caption_[at]);
+  }
+  int left = area.left();
+  if (caption_alignment_ & Qt::AlignHCenter) left += (area.width() - total) / 2;
+  if (caption_alignment_ & Qt::AlignRight) left = area.right() + 1 - total;
+  const QFontMetrics metrics(font());
+  const int top = area.top() + (area.height() - metrics.height()) / 2;
+  return QRect(left + before, top, index < caption_.size() ? CellWidth(caption_[index]) : 0, metrics.height());
 }
 
 void Panel::paintEvent(QPaintEvent*) {
@@ -24,12 +49,15 @@ void Panel::paintEvent(QPaintEvent*) {
   painter.drawLine(outer.topRight(), outer.bottomRight());
 
   if (caption_.isEmpty()) return;
-  const QRect inner = outer.adjusted(kBevel, kBevel, -kBevel, -kBevel);
-  painter.setClipRect(inner);
+  painter.setClipRect(CaptionArea());
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(inner, int(caption_alignment_ | Qt::AlignVCenter) | Qt::TextSingleLine,
-                   caption_);
+  const int ascent = QFontMetrics(font()).ascent();
+  for (int index = 0; index < caption_.size(); ++index) {
+    if (caption_[index].isSpace()) continue;
+    const QRect cell = CharacterCell(index);
+    painter.drawText(QPoint(cell.left(), cell.top() + ascent), QString(caption_[index]));
+  }
 }
 
 PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -52,6 +80,11 @@ RadioGroup::RadioGroup(const QStringList& items, QWidget* parent)
   for (int index = 0; index < items.size(); ++index) {
     buttons_->addButton(new QRadioButton(items[index], this), index);
   }
+  // Tab reaches the group through its chosen button only; the arrow keys move among them all.
+  connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    Item(id)->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+  });
+  for (QAbstractButton* button : buttons_->buttons()) button->setFocusPolicy(Qt::ClickFocus);
   if (!items.isEmpty()) Item(0)->setChecked(true);
   PlaceItems();
 }

@@ -12,6 +12,8 @@ namespace odestep {
 
 // A bevelled box that writes its caption in its own font and text colour, vertically centred,
 // under whatever controls it holds; the blanks of a caption keep room for those controls.
+// The caption is set on a grid of whole-pixel character cells, one pixel wider in bold, so
+// that its blanks line up with the controls placed over them at any font rasterisation.
 class Panel : public QWidget {
   Q_OBJECT
 
@@ -22,11 +24,16 @@ class Panel : public QWidget {
 
   QString Caption() const { return caption_; }
   Qt::Alignment CaptionAlignment() const { return caption_alignment_; }
+  // The cell of the caption's character `index`, in the panel's coordinates.
+  QRect CharacterCell(int index) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  int CellWidth(QChar character) const;
+  QRect CaptionArea() const;
+
   QString caption_;
   Qt::Alignment caption_alignment_;
 };
