@@ -1,0 +1,88 @@
+// The longest listing (1001 rows, the whole window repainted after each) beside 1001 bare
+// repaints of the same window: what the listing adds to the repaints it cannot avoid.
+// Needs a real display; bench/listing_bench.sh runs it under a virtual X server.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cmath>
+
+#include "display/write_table.h"
+#include "numeric/solution_table.h"
+#include "window/main_window.h"
+#include "window/start_up.h"
+
+namespace odestep {
+namespace {
+
+constexpr int32_t kLongestN = kMaxDivisions;
+constexpr int kRowsOfLongest = kMaxDivisions + 1;
+
+// Values with all their decimals in use, as a real calculation leaves them.
+SolutionTable BusyTable() {
+  SolutionTable table;
+  for (int32_t i = 0; i <= kMaxDivisions; ++i) {
+    const double x = -3 + 0.008 * i;
+    table.XValues[i] = x;
+    table.YEuler[i] = std::sqrt(25 - x * x * 0.5) + 1e-3;
+    table.YHeun[i] = std::sqrt(25 - x * x * 0.5) - 1e-5;
+    table.YRunge[i] = std::sqrt(25 - x * x * 0.5);
+    table.YTrue[i] = -std::sqrt(25 - x * x * 0.5) / 3;
+  }
+  return table;
+}
+
+TForm1& Window() {
+  static TForm1* form = [] {
+    auto* created = new TForm1;
+    created->show();
+    if (!QTest::qWaitForWindowExposed(created)) std::abort();
+    return created;
+  }();
+  return *form;
+}
+
+void Settle() { QApplication::processEvents(); }
+
+void BM_LongestListing(benchmark::State& state) {
+  TForm1& form = Window();
+  const SolutionTable table = BusyTable();
+  for (auto _ : state) {
+    WriteTable(*form.Memo, form, table, kLongestN, 1);
+    state.PauseTiming();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
+}
+
+void BM_BareRepaints(benchmark::State& state) {
+  TForm1& form = Window();
+  // The memo shows a listing, as during the listing's own repaints.
+  WriteTable(*form.Memo, form, BusyTable(), kLongestN, 1);
+  Settle();
+  for (auto _ : state) {
+    for (int i = 0; i < kRowsOfLongest; ++i) form.repaint();
+    state.PauseTiming();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
+}
+
+BENCHMARK(BM_LongestListing)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_BareRepaints)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
+}  // namespace odestep
+
+int main(int argc, char** argv) {
+  odestep::KeepDevicePixels();
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

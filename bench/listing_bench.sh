@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs the listing benchmark on a virtual X server (a real one, not the offscreen platform) and
+# prints both figures and their ratio; the goal is a ratio of at most 1.5 and a listing under 1 s.
+#   bench/listing_bench.sh [extra benchmark flags]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target listing_bench -j 2
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$build/bench/listing_bench" "$@" | tee "$out"
+awk '/^BM_LongestListing/ { listing = $2 }
+     /^BM_BareRepaints/   { bare = $2 }
+     END { if (listing && bare) printf "listing %.1f ms, bare repaints %.1f ms, ratio %.2f\n",
+                                        listing, bare, listing / bare }' "$out"
