@@ -62,7 +62,7 @@ class Extended {
   constexpr Extended(long double value, int) : value_(value) {}
 
   static Extended Checked(long double result) {
-    if (!(std::fabs(result) <= std::numeric_limits<long double>::max())) [[unlikely]] {
+    if (!std::isfinite(result)) [[unlikely]] {
       RaiseNonFinite(result);
     }
     return FromLong(result);
