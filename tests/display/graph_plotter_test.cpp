@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSet>
 #include <QtTest>
+#include <cmath>
 
 #include "display/image_control.h"
 #include "numeric/fault.h"
@@ -94,6 +95,9 @@ class GraphPlotterTest : public QObject {
     QTest::newRow("y 0.5") << 0.0 << 0.5 << QPoint(255, 256);
     QTest::newRow("y -0.5") << 0.0 << -0.5 << QPoint(255, 296);
     QTest::newRow("start point") << -3.0 << 4.0 << QPoint(132, 112);
+    // In double, 41 x + 255 would round to the tie 316.5 and then to 316.
+    QTest::newRow("just above a half, kept in extended")
+        << std::nextafter(1.5, 2.0) << 0.0 << QPoint(317, 276);
   }
 
   void MapsHalvesToEven() {
