@@ -166,8 +166,7 @@ void TForm1::BuildTopRow() {
   LabelCurve->setWordWrap(false);
   LabelCurve->setTextFormat(Qt::PlainText);
 
-  for (QWidget* child : {static_cast<QWidget*>(ComboBoxEquation),
-                         static_cast<QWidget*>(ButtonClose), static_cast<QWidget*>(LabelCurve)}) {
+  for (QWidget* child : QList<QWidget*>{ComboBoxEquation, ButtonClose, LabelCurve}) {
     Attach(child, Align::kNone);
   }
 }
@@ -231,12 +230,8 @@ void TForm1::BuildBottomRow() {
     RadioGroupHou->Item(index)->setObjectName(QLatin1String(item_names[index]));
   }
 
-  for (QWidget* child : {static_cast<QWidget*>(EditXA), static_cast<QWidget*>(EditYA),
-                         static_cast<QWidget*>(EditYB), static_cast<QWidget*>(EditXB),
-                         static_cast<QWidget*>(EditN), static_cast<QWidget*>(ButtonGo),
-                         static_cast<QWidget*>(ButtonWrite), static_cast<QWidget*>(EditM),
-                         static_cast<QWidget*>(ButtonGraph),
-                         static_cast<QWidget*>(RadioGroupHou)}) {
+  for (QWidget* child : QList<QWidget*>{EditXA, EditYA, EditYB, EditXB, EditN, ButtonGo,
+                                        ButtonWrite, EditM, ButtonGraph, RadioGroupHou}) {
     Attach(child, Align::kNone);
   }
 }

@@ -499,10 +499,17 @@ class MainWindowTest : public QObject {
     QVERIFY(form_->isVisible());
   }
 
-  void altXClosesFromAnEditBox() {
+  void altXClosesFromAnyControl_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"EditN", "EditYB", "ComboBoxEquation", "Memo", "RadioGroupHouEuler"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void altXClosesFromAnyControl() {
+    QFETCH(QString, name);
     ShowActive();
-    form_->EditN->setFocus();
-    QTest::keyClick(form_->EditN, Qt::Key_X, Qt::AltModifier);
+    Control(name)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
     QTRY_VERIFY(!form_->isVisible());
   }
 
