@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "numeric/checked_integer.h"
 #include "numeric/solution_table.h"
 
 namespace odestep {
@@ -29,19 +30,6 @@ void AppendListingRow(std::string& out, const SolutionTable& table, int32_t inde
 // Calls visit(i) for i = 0, M, 2M, ... while i <= N; index 0 is always visited since the test
 // follows each row. Visits nothing for a row step below 1.
 template <typename Visit>
-void ForEachListedIndex(int32_t last_index, int32_t row_step, Visit&& visit);
-
-// Every line of the listing; empty for a row step below 1.
-std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
-                                      int32_t row_step);
-
-}  // namespace odestep
-
-#include "numeric/checked_integer.h"
-
-namespace odestep {
-
-template <typename Visit>
 void ForEachListedIndex(int32_t last_index, int32_t row_step, Visit&& visit) {
   if (!IsValidRowStep(row_step)) return;
   int32_t index = 0;
@@ -51,4 +39,9 @@ void ForEachListedIndex(int32_t last_index, int32_t row_step, Visit&& visit) {
   } while (index <= last_index);
 }
 
+// Every line of the listing; empty for a row step below 1.
+std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
+                                      int32_t row_step);
+
 }  // namespace odestep
+
