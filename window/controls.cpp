@@ -24,18 +24,20 @@ QRect Panel::CaptionArea() const { return rect().adjusted(kBevel, kBevel, -kBeve
 
 QRect Panel::CharacterCell(int index) const {
   const QRect area = CaptionArea();
-  int total = 0;
   int before = 0;
+  int total = 0;
   for (int at = 0; at < caption_.size(); ++at) {
-    if (at == index) before = total;
-    total += CellWidth(caption_[at]);
+    const int width = CellWidth(caption_[at]);
+    if (at < index) before += width;
+    total += width;
   }
   int left = area.left();
   if (caption_alignment_ & Qt::AlignHCenter) left += (area.width() - total) / 2;
   if (caption_alignment_ & Qt::AlignRight) left = area.right() + 1 - total;
+  const int width = index >= 0 && index < caption_.size() ? CellWidth(caption_[index]) : 0;
   const QFontMetrics metrics(font());
   const int top = area.top() + (area.height() - metrics.height()) / 2;
-  return QRect(left + before, top, index < caption_.size() ? CellWidth(caption_[index]) : 0, metrics.height());
+  return QRect(left + before, top, width, metrics.height());
 }
 
 void Panel::paintEvent(QPaintEvent*) {
