@@ -6,7 +6,8 @@
 
 int main(int argc, char* argv[]) {
   if (!odestep::DisplayAvailable()) {
-    std::fputs("odestep: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n",
+    std::fputs("odestep: no display to open the window on "
+               "(DISPLAY and WAYLAND_DISPLAY are unset)\n",
                stderr);
     return 1;
   }

@@ -36,7 +36,9 @@ QString ShownText(const QWidget* widget) {
 QString FocusName() {
   for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
     if (!widget->accessibleDescription().isEmpty()) return widget->accessibleDescription();
-    if (widget->objectName().startsWith(QLatin1String("RadioGroupHou"))) return widget->objectName();
+    if (widget->objectName().startsWith(QLatin1String("RadioGroupHou"))) {
+      return widget->objectName();
+    }
   }
   return QString();
 }
