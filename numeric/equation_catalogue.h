@@ -7,6 +7,7 @@
 #include <string>
 
 #include "numeric/extended.h"
+#include "numeric/rounded_ops.h"
 
 namespace odestep {
 
@@ -27,10 +28,15 @@ class EquationControls {
 //   row 0: -x / y        row 1: -(y * y)        row 2: -y / x        row 3: 2 * y / x, 0 at x = 0
 inline double Slope(int32_t equation, double x, double y) {
   switch (equation) {
-    case 0: return ToDouble(-Extended(x) / y);
-    case 1: return ToDouble(-(Extended(y) * y));
-    case 2: return ToDouble(-Extended(y) / x);
-    case 3: return x == 0 ? 0.0 : ToDouble(Extended(y) * 2.0 / x);
+    case 0: return DivRounded(-x, y);
+    case 1: return -MulRounded(y, y);  // rounding is symmetric, so negating after it is exact
+    case 2: return DivRounded(-y, x);
+    case 3: {
+      if (x == 0) return 0.0;
+      const auto checked = [x, y] { return ToDouble(Extended(y) * 2.0 / x); };
+      // 2 * y is exact in double unless y is huge; the checked route covers that case.
+      return exact::InSafeRange(y) ? QuotientRounded(2 * y, x, checked) : checked();
+    }
     default: return 0.0;
   }
 }

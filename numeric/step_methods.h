@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "numeric/extended.h"
+#include "numeric/rounded_ops.h"
 #include "numeric/solution_table.h"
 
 namespace odestep {
@@ -20,46 +21,94 @@ inline double StepWidth(double xa, double xb, int32_t n) {
 
 // The abscissae grow by repeated addition of h, never as xa + i * h, so that every routine
 // reproduces the same column: from 0 to 1 in 10 steps the last one is 0.9999999999999999.
-inline double NextAbscissa(double x, double h) { return ToDouble(Extended(x) + h); }
+inline double NextAbscissa(double x, double h) { return AddRounded(x, h); }
 
 // A column holds kMaxDivisions + 1 entries; a larger n would write past them.
 inline void CheckDivisions(int32_t n) {
   if (n > kMaxDivisions) [[unlikely]] RaiseFault(FaultKind::RangeCheck);
 }
 
+// Each rule states its step in checked extended arithmetic (the lambdas named `checked`) and
+// takes the double shortcut of rounded_ops.h where it provably gives the same bits; the slack
+// bounds how far the extended route's roundings to 64 bits can move the value.
+
 struct EulerRule {
   // h * f stays extended and only the sum is rounded.
   template <class F>
   static double Next(const F& f, double x, double y, double h) {
-    return ToDouble(Extended(y) + Extended(h) * f(x, y));
+    const double slope = f(x, y);
+    const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
+    const exact::Split p = exact::TwoProduct(h, slope);
+    const exact::Split s = exact::TwoSum(y, p.hi);
+    const double residual = s.lo + p.lo;
+    const bool in_range = exact::InSafeRange(h) && exact::InSafeRange(slope) &&
+                          exact::InSafeRange(p.hi) && exact::InSafeRange(y) &&
+                          exact::InSafeRange(s.hi);
+    return Decide(in_range, s.hi, residual,
+                  exact::Slack(p.hi, residual) + exact::Slack(s.hi, 0), checked);
   }
 };
 
 struct HeunRule {
   template <class F>
   static double Next(const F& f, double x, double y, double h) {
-    const double k1 = ToDouble(Extended(h) * f(x, y));
-    const double x_end = ToDouble(Extended(x) + h);
-    const double y_end = ToDouble(Extended(y) + k1);
-    const double k2 = ToDouble(Extended(h) * f(x_end, y_end));
-    return ToDouble((Extended(k1) + k2) / 2.0 + y);
+    const double k1 = MulRounded(h, f(x, y));
+    const double x_end = AddRounded(x, h);
+    const double y_end = AddRounded(y, k1);
+    const double k2 = MulRounded(h, f(x_end, y_end));
+    return Average(k1, k2, y);
+  }
+
+  // (k1 + k2) / 2 + y as one extended expression.
+  static double Average(double k1, double k2, double y) {
+    const auto checked = [=] { return ToDouble((Extended(k1) + k2) / 2.0 + y); };
+    const exact::Split t = exact::TwoSum(k1, k2);
+    const exact::Split s = exact::TwoSum(t.hi * 0.5, y);
+    const double residual = s.lo + t.lo * 0.5;
+    const bool in_range = exact::InSafeRange(k1) && exact::InSafeRange(k2) &&
+                          exact::InSafeRange(t.hi) && exact::InSafeRange(y) &&
+                          exact::InSafeRange(s.hi);
+    return Decide(in_range, s.hi, residual,
+                  exact::Slack(t.hi, residual) + exact::Slack(s.hi, 0), checked);
   }
 };
 
 struct RungeRule {
   template <class F>
   static double Next(const F& f, double x, double y, double h) {
-    const double k1 = ToDouble(Extended(h) * f(x, y));
-    const double x_mid = ToDouble(Extended(x) + Extended(h) / 2.0);
-    const double y_mid1 = ToDouble(Extended(y) + Extended(k1) / 2.0);
-    const double k2 = ToDouble(Extended(h) * f(x_mid, y_mid1));
-    const double y_mid2 = ToDouble(Extended(y) + Extended(k2) / 2.0);
-    const double k3 = ToDouble(Extended(h) * f(x_mid, y_mid2));
-    const double x_end = ToDouble(Extended(x) + h);
-    const double y_end = ToDouble(Extended(y) + k3);
-    const double k4 = ToDouble(Extended(h) * f(x_end, y_end));
-    const Extended weighted = ((Extended(k2) * 2.0 + k1) + Extended(k3) * 2.0) + k4;
-    return ToDouble(weighted / 6.0 + y);
+    const double k1 = MulRounded(h, f(x, y));
+    const double x_mid = AddHalfRounded(x, h);
+    const double k2 = MulRounded(h, f(x_mid, AddHalfRounded(y, k1)));
+    const double k3 = MulRounded(h, f(x_mid, AddHalfRounded(y, k2)));
+    const double x_end = AddRounded(x, h);
+    const double y_end = AddRounded(y, k3);
+    const double k4 = MulRounded(h, f(x_end, y_end));
+    return WeightedStep(k1, k2, k3, k4, y);
+  }
+
+  // (((2 * k2 + k1) + 2 * k3) + k4) / 6 + y as one extended expression.
+  static double WeightedStep(double k1, double k2, double k3, double k4, double y) {
+    const auto checked = [=] {
+      return ToDouble((((Extended(k2) * 2.0 + k1) + Extended(k3) * 2.0) + k4) / 6.0 + y);
+    };
+    const double two_k2 = 2 * k2;
+    const double two_k3 = 2 * k3;
+    const exact::Split a1 = exact::TwoSum(two_k2, k1);
+    const exact::Split a2 = exact::TwoSum(a1.hi, two_k3);
+    const exact::Split a3 = exact::TwoSum(a2.hi, k4);
+    const double sum_lo = (a1.lo + a2.lo) + a3.lo;
+    const double q = a3.hi / 6;
+    const exact::Split six_q = exact::TwoProduct(q, 6.0);
+    const double q_lo = (((a3.hi - six_q.hi) - six_q.lo) + sum_lo) / 6;
+    const exact::Split s = exact::TwoSum(q, y);
+    const double residual = s.lo + q_lo;
+    const double weight = std::fabs(two_k2) + std::fabs(k1) + std::fabs(two_k3) + std::fabs(k4);
+    const bool in_range = exact::InSafeRange(k1) && exact::InSafeRange(k2) &&
+                          exact::InSafeRange(k3) && exact::InSafeRange(k4) &&
+                          exact::InSafeRange(a3.hi) && exact::InSafeRange(q) &&
+                          exact::InSafeRange(y) && exact::InSafeRange(s.hi);
+    return Decide(in_range, s.hi, residual,
+                  exact::Slack(weight, residual) + exact::Slack(s.hi, 0), checked);
   }
 };
 

@@ -1,0 +1,132 @@
+#pragma once
+
+// Operations whose result is rounded to double at once, computed in double arithmetic when
+// that provably gives the bits of the checked extended computation, and by the checked
+// extended computation otherwise.
+//
+// Why: every trip between the extended and the double format passes through memory, and the
+// step rules round after almost every operation, so in extended arithmetic they are bound by
+// that latency (four to five times plain double). The double result hi of a + b, a * b or
+// a / b comes with its exact error (error-free transformations), so it is known how far the
+// exact value lies from hi. Rounding first to a 64-bit significand moves a value by at most
+// 2^-64 of it; if the exact value is farther than that from the midpoint between hi and its
+// neighbour, the extended route lands on hi as well. Otherwise (about one case in 500), and
+// whenever a value leaves the range where the transformations are exact (zeros, faults,
+// subnormals, huge values), the checked extended expression decides, so every fault is raised
+// by it exactly as without this shortcut.
+//
+//   AddRounded(1.0, 0x1p-53 + 0x1p-65)  -> 1.0 (the extended route), though 1 + b in double
+//                                          gives 1 + 2^-52
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "numeric/extended.h"
+
+namespace odestep {
+namespace exact {
+
+struct Split {
+  double hi;
+  double lo;  // the exact error: hi + lo is the exact result
+};
+
+// Needs a round-to-nearest double arithmetic with no contraction into fused operations.
+inline Split TwoSum(double a, double b) {
+  const double sum = a + b;
+  const double b_part = sum - a;
+  return {sum, (a - (sum - b_part)) + (b - b_part)};
+}
+
+inline Split Halves(double a) {
+  constexpr double kSplitter = 0x1p27 + 1;
+  const double scaled = kSplitter * a;
+  const double hi = scaled - (scaled - a);
+  return {hi, a - hi};
+}
+
+inline Split TwoProduct(double a, double b) {
+  const double product = a * b;
+  const Split x = Halves(a);
+  const Split y = Halves(b);
+  return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
+// Within this range the transformations above are exact and every result is a normal double.
+inline bool InSafeRange(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude >= 0x1p-900 && magnitude <= 0x1p900;
+}
+
+// Whether every value within `slack` of hi + residual rounds to hi. Below a power of two the
+// neighbour is nearer, so the half-spacing there is halved.
+inline bool RoundsTo(double hi, double residual, double slack) {
+  const uint64_t bits = std::bit_cast<uint64_t>(hi);
+  constexpr uint64_t kExponent = 0x7ff0000000000000;
+  const double binade = std::bit_cast<double>(bits & kExponent);
+  const bool power_of_two = (bits & ~(kExponent | (uint64_t{1} << 63))) == 0;
+  const double half_spacing = binade * (power_of_two ? 0x1p-54 : 0x1p-53);
+  return std::fabs(residual) + slack < half_spacing;
+}
+
+// How far the extended route may lie from the exact value: at most 2^-64 of each rounded
+// intermediate (`magnitude` bounds their sum; doubled for margin), plus the rounding of the
+// residual itself.
+inline double Slack(double magnitude, double residual) {
+  return std::fabs(magnitude) * 0x1p-63 + std::fabs(residual) * 0x1p-52;
+}
+
+}  // namespace exact
+
+// `hi` when the fast path proved it, otherwise the checked extended route.
+template <class Checked>
+inline double Decide(bool in_range, double hi, double residual, double slack,
+                     const Checked& checked) {
+  if (in_range && exact::RoundsTo(hi, residual, slack)) [[likely]] return hi;
+  return checked();
+}
+
+// a + b rounded once, or `checked` (which computes the same sum in extended).
+template <class Checked>
+inline double SumRounded(double a, double b, const Checked& checked) {
+  const exact::Split s = exact::TwoSum(a, b);
+  const bool in_range = exact::InSafeRange(a) && exact::InSafeRange(b) && exact::InSafeRange(s.hi);
+  return Decide(in_range, s.hi, s.lo, exact::Slack(s.hi, 0), checked);
+}
+
+// a / b rounded once: the remainder a - q * b is exact, and a / b - q = remainder / b.
+template <class Checked>
+inline double QuotientRounded(double a, double b, const Checked& checked) {
+  const double q = a / b;
+  const exact::Split p = exact::TwoProduct(q, b);
+  const double residual = ((a - p.hi) - p.lo) / b;
+  const bool in_range = exact::InSafeRange(a) && exact::InSafeRange(b) && exact::InSafeRange(q);
+  return Decide(in_range, q, residual, exact::Slack(q, residual), checked);
+}
+
+// ToDouble(Extended(a) + b)
+inline double AddRounded(double a, double b) {
+  return SumRounded(a, b, [a, b] { return ToDouble(Extended(a) + b); });
+}
+
+// ToDouble(Extended(a) + Extended(b) / 2): halving is exact within the safe range.
+inline double AddHalfRounded(double a, double b) {
+  if (!exact::InSafeRange(b)) [[unlikely]] return ToDouble(Extended(a) + Extended(b) / 2.0);
+  return SumRounded(a, b * 0.5, [a, b] { return ToDouble(Extended(a) + Extended(b) / 2.0); });
+}
+
+// ToDouble(Extended(a) * b)
+inline double MulRounded(double a, double b) {
+  const exact::Split p = exact::TwoProduct(a, b);
+  const bool in_range = exact::InSafeRange(a) && exact::InSafeRange(b) && exact::InSafeRange(p.hi);
+  return Decide(in_range, p.hi, p.lo, exact::Slack(p.hi, 0),
+                [a, b] { return ToDouble(Extended(a) * b); });
+}
+
+// ToDouble(Extended(a) / b)
+inline double DivRounded(double a, double b) {
+  return QuotientRounded(a, b, [a, b] { return ToDouble(Extended(a) / b); });
+}
+
+}  // namespace odestep

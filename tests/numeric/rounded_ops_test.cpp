@@ -1,0 +1,130 @@
+#include "numeric/rounded_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <variant>
+
+#include "numeric/step_methods.h"
+
+namespace odestep {
+namespace {
+
+// The bits of a result, or the kind of its fault.
+using Outcome = std::variant<uint64_t, FaultKind>;
+
+Outcome Evaluate(const std::function<double()>& computation) {
+  try {
+    return std::bit_cast<uint64_t>(computation());
+  } catch (const Fault& fault) {
+    return fault.kind();
+  }
+}
+
+// Doubles with random significands; most near 1, some spread over the whole range so that the
+// guards, zeros, subnormals and faults are met too.
+class RandomDoubles {
+ public:
+  double Next(int exponent_spread) {
+    const uint64_t bits = engine_();
+    const double significand = 1 + static_cast<double>(bits >> 12) * 0x1p-52;
+    const int exponent = static_cast<int>(engine_() % (2 * exponent_spread + 1)) - exponent_spread;
+    const double value = std::ldexp(significand, exponent);
+    return (bits & 1) ? -value : value;
+  }
+  double Any() {
+    switch (engine_() % 16) {
+      case 0: return 0.0;
+      case 1: return Next(1100);
+      case 2: return Next(40) * 0x1p-1000;
+      default: return Next(8);
+    }
+  }
+
+ private:
+  std::mt19937_64 engine_{20261215};
+};
+
+struct OperationCase {
+  const char* name;
+  int operands;
+  std::function<double(const double*)> fast;
+  std::function<double(const double*)> checked;
+  std::function<double(const double*)> plain;  // the same in double, rounding every step
+};
+
+const OperationCase kOperations[] = {
+    {"sum", 2, [](const double* v) { return AddRounded(v[0], v[1]); },
+     [](const double* v) { return ToDouble(Extended(v[0]) + v[1]); },
+     [](const double* v) { return v[0] + v[1]; }},
+    {"sum with half", 2, [](const double* v) { return AddHalfRounded(v[0], v[1]); },
+     [](const double* v) { return ToDouble(Extended(v[0]) + Extended(v[1]) / 2.0); },
+     [](const double* v) { return v[0] + v[1] / 2; }},
+    {"product", 2, [](const double* v) { return MulRounded(v[0], v[1]); },
+     [](const double* v) { return ToDouble(Extended(v[0]) * v[1]); },
+     [](const double* v) { return v[0] * v[1]; }},
+    {"quotient", 2, [](const double* v) { return DivRounded(v[0], v[1]); },
+     [](const double* v) { return ToDouble(Extended(v[0]) / v[1]); },
+     [](const double* v) { return v[0] / v[1]; }},
+    {"Euler step", 3,
+     [](const double* v) {
+       return EulerRule::Next([&](double, double) { return v[2]; }, 0.0, v[0], v[1]);
+     },
+     [](const double* v) { return ToDouble(Extended(v[0]) + Extended(v[1]) * v[2]); },
+     [](const double* v) { return v[0] + v[1] * v[2]; }},
+    {"Heun average", 3, [](const double* v) { return HeunRule::Average(v[0], v[1], v[2]); },
+     [](const double* v) { return ToDouble((Extended(v[0]) + v[1]) / 2.0 + v[2]); },
+     [](const double* v) { return (v[0] + v[1]) / 2 + v[2]; }},
+    {"Runge-Kutta weighting", 5,
+     [](const double* v) { return RungeRule::WeightedStep(v[0], v[1], v[2], v[3], v[4]); },
+     [](const double* v) {
+       return ToDouble((((Extended(v[1]) * 2.0 + v[0]) + Extended(v[2]) * 2.0) + v[3]) / 6.0 +
+                       v[4]);
+     },
+     [](const double* v) { return (((2 * v[1] + v[0]) + 2 * v[2]) + v[3]) / 6 + v[4]; }},
+};
+
+// The shortcut must give the bits (or the fault) of the extended route for every input; the
+// count of inputs where plain double arithmetic differs shows that the hard cases were met.
+TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
+  constexpr int kSamples = 400000;
+  for (const auto& op : kOperations) {
+    SCOPED_TRACE(op.name);
+    RandomDoubles random;
+    int mismatches = 0;
+    int differs_from_plain = 0;
+    for (int i = 0; i < kSamples && mismatches < 5; ++i) {
+      double v[5];
+      for (int k = 0; k < op.operands; ++k) {
+        v[k] = i % 4 == 0 ? random.Any() : random.Next(i % 2 == 0 ? 3 : 40);
+      }
+      const Outcome expected = Evaluate([&] { return op.checked(v); });
+      const Outcome actual = Evaluate([&] { return op.fast(v); });
+      if (actual != expected) {
+        ++mismatches;
+        ADD_FAILURE() << std::hexfloat << v[0] << " " << v[1] << " " << v[2];
+      }
+      if (const auto* bits = std::get_if<uint64_t>(&expected)) {
+        differs_from_plain += std::bit_cast<uint64_t>(op.plain(v)) != *bits;
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+    if (LDBL_MANT_DIG > DBL_MANT_DIG) {
+      EXPECT_GT(differs_from_plain, 0);
+    }
+  }
+}
+
+TEST(RoundedOpsTest, SumNearAMidpointTakesTheExtendedRoute) {
+  // 1 + 2^-53 + 2^-65 rounds to the midpoint 1 + 2^-53 with 64 bits, then to even.
+  const double expected = LDBL_MANT_DIG > DBL_MANT_DIG ? 1.0 : 1.0 + 0x1p-52;
+  EXPECT_EQ(AddRounded(1.0, 0x1p-53 + 0x1p-65), expected);
+  EXPECT_EQ(AddRounded(-1.0, -(0x1p-53 + 0x1p-65)), -expected);
+}
+
+}  // namespace
+}  // namespace odestep
