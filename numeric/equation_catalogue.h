@@ -33,9 +33,8 @@ inline double Slope(int32_t equation, double x, double y) {
     case 2: return DivRounded(-y, x);
     case 3: {
       if (x == 0) return 0.0;
-      const auto checked = [x, y] { return ToDouble(Extended(y) * 2.0 / x); };
-      // 2 * y is exact in double unless y is huge; the checked route covers that case.
-      return exact::InSafeRange(y) ? QuotientRounded(2 * y, x, checked) : checked();
+      // 2 * y is exact in double unless it overflows, and then the checked route decides.
+      return QuotientRounded(2 * y, x, [x, y] { return ToDouble(Extended(y) * 2.0 / x); });
     }
     default: return 0.0;
   }

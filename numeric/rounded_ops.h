@@ -48,26 +48,30 @@ inline Split Halves(double a) {
 
 inline Split TwoProduct(double a, double b) {
   const double product = a * b;
+#if defined(__FMA__)
+  return {product, std::fma(a, b, -product)};
+#else
   const Split x = Halves(a);
   const Split y = Halves(b);
   return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+#endif
 }
 
-// Within this range the transformations above are exact and every result is a normal double.
-inline bool InSafeRange(double value) {
-  const double magnitude = std::fabs(value);
-  return magnitude >= 0x1p-900 && magnitude <= 0x1p900;
-}
+// Above this size the products and remainders above lose no bits to underflow. Too large a
+// value needs no test: it overflows to infinity, the error turns into NaN or infinity, and
+// RoundsTo refuses it. The test is false for NaN.
+inline bool NotTiny(double value) { return std::fabs(value) >= 0x1p-960; }
 
 // Whether every value within `slack` of hi + residual rounds to hi. Below a power of two the
-// neighbour is nearer, so the half-spacing there is halved.
+// neighbour is nearer, so the half-spacing there is halved. False for a zero, tiny, infinite
+// or NaN hi and for a NaN residual or slack.
 inline bool RoundsTo(double hi, double residual, double slack) {
   const uint64_t bits = std::bit_cast<uint64_t>(hi);
   constexpr uint64_t kExponent = 0x7ff0000000000000;
   const double binade = std::bit_cast<double>(bits & kExponent);
   const bool power_of_two = (bits & ~(kExponent | (uint64_t{1} << 63))) == 0;
   const double half_spacing = binade * (power_of_two ? 0x1p-54 : 0x1p-53);
-  return std::fabs(residual) + slack < half_spacing;
+  return binade >= 0x1p-900 && std::fabs(residual) + slack < half_spacing;
 }
 
 // How far the extended route may lie from the exact value: at most 2^-64 of each rounded
@@ -91,8 +95,7 @@ inline double Decide(bool in_range, double hi, double residual, double slack,
 template <class Checked>
 inline double SumRounded(double a, double b, const Checked& checked) {
   const exact::Split s = exact::TwoSum(a, b);
-  const bool in_range = exact::InSafeRange(a) && exact::InSafeRange(b) && exact::InSafeRange(s.hi);
-  return Decide(in_range, s.hi, s.lo, exact::Slack(s.hi, 0), checked);
+  return Decide(true, s.hi, s.lo, exact::Slack(s.hi, 0), checked);
 }
 
 // a / b rounded once: the remainder a - q * b is exact, and a / b - q = remainder / b.
@@ -101,8 +104,7 @@ inline double QuotientRounded(double a, double b, const Checked& checked) {
   const double q = a / b;
   const exact::Split p = exact::TwoProduct(q, b);
   const double residual = ((a - p.hi) - p.lo) / b;
-  const bool in_range = exact::InSafeRange(a) && exact::InSafeRange(b) && exact::InSafeRange(q);
-  return Decide(in_range, q, residual, exact::Slack(q, residual), checked);
+  return Decide(exact::NotTiny(a), q, residual, exact::Slack(q, residual), checked);
 }
 
 // ToDouble(Extended(a) + b)
@@ -110,17 +112,17 @@ inline double AddRounded(double a, double b) {
   return SumRounded(a, b, [a, b] { return ToDouble(Extended(a) + b); });
 }
 
-// ToDouble(Extended(a) + Extended(b) / 2): halving is exact within the safe range.
+// ToDouble(Extended(a) + Extended(b) / 2): halving is exact unless b is tiny.
 inline double AddHalfRounded(double a, double b) {
-  if (!exact::InSafeRange(b)) [[unlikely]] return ToDouble(Extended(a) + Extended(b) / 2.0);
-  return SumRounded(a, b * 0.5, [a, b] { return ToDouble(Extended(a) + Extended(b) / 2.0); });
+  const auto checked = [a, b] { return ToDouble(Extended(a) + Extended(b) / 2.0); };
+  if (!exact::NotTiny(b)) [[unlikely]] return checked();
+  return SumRounded(a, b * 0.5, checked);
 }
 
 // ToDouble(Extended(a) * b)
 inline double MulRounded(double a, double b) {
   const exact::Split p = exact::TwoProduct(a, b);
-  const bool in_range = exact::InSafeRange(a) && exact::InSafeRange(b) && exact::InSafeRange(p.hi);
-  return Decide(in_range, p.hi, p.lo, exact::Slack(p.hi, 0),
+  return Decide(exact::NotTiny(p.hi), p.hi, p.lo, exact::Slack(p.hi, 0),
                 [a, b] { return ToDouble(Extended(a) * b); });
 }
 

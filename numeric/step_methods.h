@@ -41,10 +41,7 @@ struct EulerRule {
     const exact::Split p = exact::TwoProduct(h, slope);
     const exact::Split s = exact::TwoSum(y, p.hi);
     const double residual = s.lo + p.lo;
-    const bool in_range = exact::InSafeRange(h) && exact::InSafeRange(slope) &&
-                          exact::InSafeRange(p.hi) && exact::InSafeRange(y) &&
-                          exact::InSafeRange(s.hi);
-    return Decide(in_range, s.hi, residual,
+    return Decide(exact::NotTiny(p.hi), s.hi, residual,
                   exact::Slack(p.hi, residual) + exact::Slack(s.hi, 0), checked);
   }
 };
@@ -65,10 +62,7 @@ struct HeunRule {
     const exact::Split t = exact::TwoSum(k1, k2);
     const exact::Split s = exact::TwoSum(t.hi * 0.5, y);
     const double residual = s.lo + t.lo * 0.5;
-    const bool in_range = exact::InSafeRange(k1) && exact::InSafeRange(k2) &&
-                          exact::InSafeRange(t.hi) && exact::InSafeRange(y) &&
-                          exact::InSafeRange(s.hi);
-    return Decide(in_range, s.hi, residual,
+    return Decide(exact::NotTiny(t.hi), s.hi, residual,
                   exact::Slack(t.hi, residual) + exact::Slack(s.hi, 0), checked);
   }
 };
@@ -103,11 +97,7 @@ struct RungeRule {
     const exact::Split s = exact::TwoSum(q, y);
     const double residual = s.lo + q_lo;
     const double weight = std::fabs(two_k2) + std::fabs(k1) + std::fabs(two_k3) + std::fabs(k4);
-    const bool in_range = exact::InSafeRange(k1) && exact::InSafeRange(k2) &&
-                          exact::InSafeRange(k3) && exact::InSafeRange(k4) &&
-                          exact::InSafeRange(a3.hi) && exact::InSafeRange(q) &&
-                          exact::InSafeRange(y) && exact::InSafeRange(s.hi);
-    return Decide(in_range, s.hi, residual,
+    return Decide(exact::NotTiny(a3.hi), s.hi, residual,
                   exact::Slack(weight, residual) + exact::Slack(s.hi, 0), checked);
   }
 };
