@@ -11,11 +11,9 @@
 namespace odestep::text {
 namespace {
 
-// Exponent digits are taken while the exponent is below this; one more digit is an error.
-// A negative exponent is not limited, it only brings the value closer to zero: 1e-5000 reads 0.
+// Exponent digits are taken while the exponent is below this, whatever its sign; one more digit
+// is an error (1e5000 and 1e-5000 both fail), so the exponent never exceeds 4999.
 constexpr int64_t kExponentDigitLimit = 500;
-// Far below anything the digits of a text could make up for, yet safe from overflow.
-constexpr int64_t kNegativeExponentCap = int64_t{1} << 50;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,8 +48,8 @@ bool Parse(std::string_view text, std::string_view separator, DecimalText& numbe
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
     int64_t exponent = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-      if (!negative_exponent && exponent >= kExponentDigitLimit) return false;
-      exponent = std::min(exponent * 10 + (text[i] - '0'), kNegativeExponentCap);
+      if (exponent >= kExponentDigitLimit) return false;
+      exponent = exponent * 10 + (text[i] - '0');
     }
     number.exponent += negative_exponent ? -exponent : exponent;
   }

@@ -25,8 +25,8 @@ int32_t ReadInteger(std::string_view text);
 // Reads a floating-point number into the extended format; throws Fault(FloatConversion, text).
 // The caller rounds the result to double (which may overflow there, not here).
 //   "1." -> 1   "." -> 0   "-.5" -> -0.5   "2e" and "2e+" -> 2   " 1.5 " -> 1.5
-//   "1e999" -> 1e999 (extended)   "1e-5000" -> 0 (a negative exponent has no digit limit)
-//   "1,5", "1e5000", "2e4932", "", " ", "-", "inf", "0x1" -> fault
+//   "1e999" -> 1e999 (extended)   "1e-4950" -> a denormal of the extended format
+//   "1,5", "1e5000", "1e-5000", "2e4932", "", " ", "-", "inf", "0x1" -> fault
 long double ReadFloat(std::string_view text);
 
 // One argument of Format: a text (%s), an integer (%d) or a double (%f).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <regex>
+#include <cstring>
 #include <string>
 
 #include "fuzz_check.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     got = odestep::text::ReadInteger(text);
   } catch (const odestep::Fault& fault) {
     FUZZ_CHECK(fault.kind() == odestep::FaultKind::IntegerConversion);
-    FUZZ_CHECK(fault.what() == "'" + text + "' は整数ではありません");
+    FUZZ_CHECK(std::strcmp(fault.what(), ("'" + text + "' は整数ではありません").c_str()) == 0);
   }
   FUZZ_CHECK(got == Expected(text));
   return 0;

@@ -34,8 +34,6 @@ TEST(ReadFloat, ReadsEveryAcceptedForm) {
       {"1e999", 1e999L},  // beyond double, within extended
       {"1e4932", 1e4932L},
       {"1e-4950", 1e-4950L},  // denormal
-      {"1e-5000", 0.0L},
-      {"1e-99999999999999999999", 0.0L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -54,6 +52,7 @@ TEST(ReadFloat, RefusesEverythingElse) {
       "", " ", "+", "-", "e5", "-e5", "-E",        // nothing between sign and exponent or end
       "1,5", "1.5.", "1..", "1 .5", "1 5", "\t1", "1\t", "\u30001",
       "1e5000", "1e50000", "2e4932", "1e4999",     // too many exponent digits, beyond extended
+      "1e-5000", "1e-99999999999999999999",        // the digit limit holds for either sign
       "1ee", "1e+-5", "1e5x", "1e 5",
       "inf", "nan", "0x1", "$1", "１", "1.５",
   };
