@@ -35,15 +35,41 @@ bool CurveExists(int32_t equation, double xa, double ya) {
   }
 }
 
+namespace {
+
+// 1 / (x + c), two roundings to 64 bits. With t = x + c split exactly, 1 / t differs from
+// q = 1 / t.hi by about (remainder - q * t.lo) / t.hi, where remainder = 1 - q * t.hi is exact.
+double Reciprocal(double x, double c) {
+  const auto checked = [x, c] { return ToDouble(Extended(1.0) / (Extended(x) + c)); };
+  const exact::Split t = exact::TwoSum(x, c);
+  const double q = 1 / t.hi;
+  const exact::Split p = exact::TwoProduct(q, t.hi);
+  const double scaled_residual = ((1 - p.hi) - p.lo) - q * t.lo;
+  return Decide(exact::NotTiny(t.hi), q, scaled_residual, 2 * exact::Slack(q, 0), checked,
+                std::fabs(t.hi));
+}
+
+// c * (x * x), two roundings to 64 bits.
+double ScaledSquare(double c, double x) {
+  const auto checked = [c, x] { return ToDouble(Extended(c) * (Extended(x) * x)); };
+  const exact::Split square = exact::TwoProduct(x, x);
+  const exact::Split p = exact::TwoProduct(c, square.hi);
+  const double residual = p.lo + c * square.lo;
+  return Decide(exact::NotTiny(square.hi) && exact::NotTiny(p.hi), p.hi, residual,
+                exact::Slack(p.hi, residual) + exact::Slack(p.hi, 0), checked);
+}
+
+}  // namespace
+
 double ClosedForm(int32_t equation, double curve_const, double ya, double x) {
   switch (equation) {
     case 0: {
       const double root = ToDouble(Sqrt(Extended(curve_const) - Extended(x) * x));
       return ya < 0 ? -root : root;
     }
-    case 1: return ToDouble(Extended(1.0) / (Extended(x) + curve_const));
-    case 2: return ToDouble(Extended(curve_const) / x);
-    default: return ToDouble(Extended(curve_const) * (Extended(x) * x));
+    case 1: return Reciprocal(x, curve_const);
+    case 2: return DivRounded(curve_const, x);
+    default: return ScaledSquare(curve_const, x);
   }
 }
 

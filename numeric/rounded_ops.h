@@ -62,16 +62,17 @@ inline Split TwoProduct(double a, double b) {
 // RoundsTo refuses it. The test is false for NaN.
 inline bool NotTiny(double value) { return std::fabs(value) >= 0x1p-960; }
 
-// Whether every value within `slack` of hi + residual rounds to hi. Below a power of two the
+// Whether every value within `slack` of hi + residual / scale rounds to hi (scale > 0 lets a
+// quotient's remainder be tested without a second division). Below a power of two the
 // neighbour is nearer, so the half-spacing there is halved. False for a zero, tiny, infinite
 // or NaN hi and for a NaN residual or slack.
-inline bool RoundsTo(double hi, double residual, double slack) {
+inline bool RoundsTo(double hi, double residual, double slack, double scale) {
   const uint64_t bits = std::bit_cast<uint64_t>(hi);
   constexpr uint64_t kExponent = 0x7ff0000000000000;
   const double binade = std::bit_cast<double>(bits & kExponent);
   const bool power_of_two = (bits & ~(kExponent | (uint64_t{1} << 63))) == 0;
   const double half_spacing = binade * (power_of_two ? 0x1p-54 : 0x1p-53);
-  return binade >= 0x1p-900 && std::fabs(residual) + slack < half_spacing;
+  return binade >= 0x1p-900 && std::fabs(residual) + slack * scale < half_spacing * scale;
 }
 
 // How far the extended route may lie from the exact value: at most 2^-64 of each rounded
@@ -86,8 +87,8 @@ inline double Slack(double magnitude, double residual) {
 // `hi` when the fast path proved it, otherwise the checked extended route.
 template <class Checked>
 inline double Decide(bool in_range, double hi, double residual, double slack,
-                     const Checked& checked) {
-  if (in_range && exact::RoundsTo(hi, residual, slack)) [[likely]] return hi;
+                     const Checked& checked, double scale = 1.0) {
+  if (in_range && exact::RoundsTo(hi, residual, slack, scale)) [[likely]] return hi;
   return checked();
 }
 
@@ -103,8 +104,8 @@ template <class Checked>
 inline double QuotientRounded(double a, double b, const Checked& checked) {
   const double q = a / b;
   const exact::Split p = exact::TwoProduct(q, b);
-  const double residual = ((a - p.hi) - p.lo) / b;
-  return Decide(exact::NotTiny(a), q, residual, exact::Slack(q, residual), checked);
+  const double remainder = (a - p.hi) - p.lo;
+  return Decide(exact::NotTiny(a), q, remainder, exact::Slack(q, 0), checked, std::fabs(b));
 }
 
 // ToDouble(Extended(a) + b)

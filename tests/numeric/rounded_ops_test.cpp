@@ -9,6 +9,7 @@
 #include <random>
 #include <variant>
 
+#include "numeric/equation_catalogue.h"
 #include "numeric/step_methods.h"
 
 namespace odestep {
@@ -86,6 +87,12 @@ const OperationCase kOperations[] = {
                        v[4]);
      },
      [](const double* v) { return (((2 * v[1] + v[0]) + 2 * v[2]) + v[3]) / 6 + v[4]; }},
+    {"closed form 1 / (x + c)", 2, [](const double* v) { return ClosedForm(1, v[0], 1.0, v[1]); },
+     [](const double* v) { return ToDouble(Extended(1.0) / (Extended(v[1]) + v[0])); },
+     [](const double* v) { return 1 / (v[1] + v[0]); }},
+    {"closed form c * x^2", 2, [](const double* v) { return ClosedForm(3, v[0], 1.0, v[1]); },
+     [](const double* v) { return ToDouble(Extended(v[0]) * (Extended(v[1]) * v[1])); },
+     [](const double* v) { return v[0] * (v[1] * v[1]); }},
 };
 
 // The shortcut must give the bits (or the fault) of the extended route for every input; the
