@@ -2,6 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cfenv>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -9,9 +13,16 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "display/listing_lines.h"
+#include "display/write_table.h"
+#include "numeric/calculation.h"
+#include "numeric/equation_catalogue.h"
+#include "numeric/extended.h"
+#include "text/number_text.h"
 #include "window/align_layout.h"
 #include "window/fonts.h"
 #include "window/help_text.h"
+#include "window/qt_text.h"
 #include "window/start_up.h"
 #include "window/window_icon.xpm"
 
@@ -103,6 +114,31 @@ void Attach(QWidget* child, Align align) {
   static_cast<AlignLayout*>(child->parentWidget()->layout())->Add(child, align);
 }
 
+// The floating-point environment as the program started; a fault leaves it as it was.
+const std::fenv_t kStartEnvironment = [] {
+  std::fenv_t environment;
+  std::fegetenv(&environment);
+  return environment;
+}();
+
+// The decimal separator follows the user's locale.
+void ReadDecimalSeparator() {
+  text::SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
+}
+
+// The catalogue's view of the window.
+class FormEquationControls : public EquationControls {
+ public:
+  explicit FormEquationControls(TForm1& form) : form_(form) {}
+  int32_t EquationIndex() const override { return form_.ComboBoxEquation->currentIndex(); }
+  std::string StartXText() const override { return ToUtf8(form_.EditXA->text()); }
+  std::string StartYText() const override { return ToUtf8(form_.EditYA->text()); }
+  void SetCurveCaption(std::string caption) override { form_.LabelCurve->setText(FromUtf8(caption)); }
+
+ private:
+  TForm1& form_;
+};
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -123,6 +159,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   AlignLayout::PlaceTree(this);
   ComboBoxEquation->setFocus(Qt::OtherFocusReason);
+  ReadDecimalSeparator();
   FormCreate();
 }
 
@@ -273,7 +310,7 @@ void TForm1::Connect() {
   // An item chosen by mouse or keyboard, or the field's text typed over.
   connect(ComboBoxEquation, &QComboBox::activated, this, &TForm1::ComboBoxEquationChange);
   connect(ComboBoxEquation->lineEdit(), &QLineEdit::textEdited, this,
-          &TForm1::ComboBoxEquationChange);
+          &TForm1::EquationTextEdited);
   connect(RadioGroupHou->Buttons(), &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) RadioGroupHouClick();
   });
@@ -281,7 +318,9 @@ void TForm1::Connect() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
+  // A box opened by a handler moves the focus too; that is no leaving of a box by the user, and
+  // running the exit handler again from it would chain error boxes.
+  if (event->type() == QEvent::FocusOut && running_handlers_ == 0) {
     // Switching windows or opening a popup does not leave the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
@@ -305,22 +344,145 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+  QWidget::changeEvent(event);
+}
+
+// Every handler runs in here: a fault ends it where it happened, nothing is undone, and the
+// error box shows the fault's message; no exception may cross the event loop.
+template <typename Body>
+void TForm1::RunHandler(Body&& body) {
+  ++running_handlers_;
+  try {
+    body();
+  } catch (const Fault& fault) {
+    std::fesetenv(&kStartEnvironment);
+    ShowBox(BoxKind::Error, QString::fromUtf8(fault.what()));
+  }
+  --running_handlers_;
+}
+
+void TForm1::ShowBox(BoxKind kind, const QString& text) { present_box_(this, kind, text); }
+
+int32_t TForm1::EquationIndex() const { return ComboBoxEquation->currentIndex(); }
+
+double TForm1::ReadDouble(const QLineEdit* edit) const {
+  return ToDouble(text::ReadFloat(ToUtf8(edit->text())));
+}
+
+int32_t TForm1::ReadInteger(const QLineEdit* edit) const {
+  return text::ReadInteger(ToUtf8(edit->text()));
+}
+
+bool TForm1::ReadRowStep(int32_t& row_step) {
+  row_step = ReadInteger(EditM);
+  if (IsValidRowStep(row_step)) return true;
+  ShowBox(BoxKind::Plain, FromUtf8(kRowStepMessage));
+  return false;
+}
+
+void TForm1::UpdateCurveLabel() {
+  FormEquationControls controls(*this);
+  odestep::UpdateCurveLabel(controls, state_.CurveConst);
+}
+
+// Typing selects an item only when the text is exactly that item's; otherwise none is chosen.
+void TForm1::EquationTextEdited() {
+  QLineEdit* field = ComboBoxEquation->lineEdit();
+  const QString text = field->text();
+  const int cursor = field->cursorPosition();
+  const int index = ComboBoxEquation->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index != ComboBoxEquation->currentIndex()) {
+    const QSignalBlocker blocker(ComboBoxEquation);
+    ComboBoxEquation->setCurrentIndex(index);
+    ComboBoxEquation->setEditText(text);
+    field->setCursorPosition(cursor);
+  }
+  ComboBoxEquationChange();
+}
+
 void TForm1::ButtonCloseClick() { close(); }
 
-void TForm1::ButtonGoClick() {}
+void TForm1::FormCreate() {
+  RunHandler([this] {
+    ButtonGo->setEnabled(false);
+    ButtonWrite->setEnabled(false);
+    ButtonGraph->setEnabled(false);
+    NormaliseStepCount();  // a fault here leaves the geometry at zero
+    state_.geometry = ComputePlotGeometry(Image->width(), Image->height());
+  });
+}
 
-void TForm1::ButtonWriteClick() {}
+void TForm1::ComboBoxEquationChange() {
+  RunHandler([this] {
+    UpdateCurveLabel();
+    ClearGraph(*Image, state_.geometry);
+    ButtonWrite->setEnabled(false);
+    ButtonGraph->setEnabled(false);
+    ButtonGo->setEnabled(EquationIndex() >= 0);
+  });
+}
 
-void TForm1::ButtonGraphClick() {}
+void TForm1::EditXAExit() {
+  RunHandler([this] {
+    UpdateCurveLabel();
+    ClearGraph(*Image, state_.geometry);
+  });
+}
 
-void TForm1::FormCreate() {}
+void TForm1::EditNExit() {
+  RunHandler([this] { NormaliseStepCount(); });
+}
 
-void TForm1::ComboBoxEquationChange() {}
+void TForm1::NormaliseStepCount() {
+  const int32_t count = ReadInteger(EditN);
+  state_.DivisionCount = std::clamp(count, 1, kMaxDivisions);
+  EditN->setText(FromUtf8(text::Format("%4d", {state_.DivisionCount})));
+}
 
-void TForm1::EditNExit() {}
+void TForm1::ButtonGoClick() {
+  RunHandler([this] {
+    const double xa = ReadDouble(EditXA);
+    const double ya = ReadDouble(EditYA);
+    const double xb = ReadDouble(EditXB);
+    const FormEquationControls controls(*this);
+    const CalculationResult result = RunCalculation(controls, state_.CurveConst,
+                                                    state_.DivisionCount, xa, ya, xb, state_.table);
+    if (result.refused) {
+      ShowBox(BoxKind::Plain, FromUtf8(kIntervalRefusal));
+      return;
+    }
+    EditYB->setText(FromUtf8(result.end_value));
+    int32_t row_step;
+    if (!ReadRowStep(row_step)) return;
+    WriteTable(*Memo, *this, state_.table, state_.DivisionCount, row_step);
+    ButtonWrite->setEnabled(true);
+    ButtonGraph->setEnabled(true);
+  });
+}
 
-void TForm1::EditXAExit() {}
+void TForm1::ButtonWriteClick() {
+  RunHandler([this] {
+    int32_t row_step;
+    if (!ReadRowStep(row_step)) return;
+    WriteTable(*Memo, *this, state_.table, state_.DivisionCount, row_step);
+  });
+}
 
-void TForm1::RadioGroupHouClick() {}
+void TForm1::ButtonGraphClick() {
+  RunHandler([this] {
+    ClearGraph(*Image, state_.geometry);
+    DrawSelected(*Image, state_.geometry, state_.table, state_.DivisionCount,
+                 RadioGroupHou->ItemIndex());
+  });
+}
+
+void TForm1::RadioGroupHouClick() {
+  RunHandler([this] {
+    DrawSelected(*Image, state_.geometry, state_.table, state_.DivisionCount,
+                 RadioGroupHou->ItemIndex());
+  });
+}
 
 }  // namespace odestep

@@ -172,7 +172,7 @@ class MainWindowTest : public QObject {
     QTest::newRow("ya") << "EditYA" << "4";
     QTest::newRow("xb") << "EditXB" << "5";
     QTest::newRow("yb") << "EditYB" << " ";
-    QTest::newRow("n") << "EditN" << "80";
+    QTest::newRow("n") << "EditN" << "  80";  // normalised by FormCreate
     QTest::newRow("m") << "EditM" << "8";
     QTest::newRow("go") << "ButtonGo" << QStringLiteral(u"計算");
     QTest::newRow("write") << "ButtonWrite" << QStringLiteral(u"表示");
