@@ -150,11 +150,15 @@ void BM_Calculation(benchmark::State& state) {
   }
 }
 
-BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kChecked)->Name("checked_extended")->DenseRange(0, 3);
+BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kChecked)
+    ->Name("checked_extended")
+    ->DenseRange(0, 3);
 BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kUncheckedExtended)
     ->Name("unchecked_extended")
     ->DenseRange(0, 3);
-BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kPlainDouble)->Name("plain_double")->DenseRange(0, 3);
+BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kPlainDouble)
+    ->Name("plain_double")
+    ->DenseRange(0, 3);
 
 }  // namespace
 }  // namespace odestep

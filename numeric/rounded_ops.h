@@ -108,6 +108,17 @@ inline double QuotientRounded(double a, double b, const Checked& checked) {
   return Decide(exact::NotTiny(a), q, remainder, exact::Slack(q, 0), checked, std::fabs(b));
 }
 
+// y plus a part known exactly as part.hi + part.lo, rounded once, where the extended route's
+// value of the part lies within Slack(part_bound) of it: the last step of every step rule.
+template <class Checked>
+inline double AddPartRounded(double y, exact::Split part, double part_bound, bool in_range,
+                             const Checked& checked) {
+  const exact::Split s = exact::TwoSum(y, part.hi);
+  const double residual = s.lo + part.lo;
+  return Decide(in_range, s.hi, residual,
+                exact::Slack(part_bound, residual) + exact::Slack(s.hi, 0), checked);
+}
+
 // ToDouble(Extended(a) + b)
 inline double AddRounded(double a, double b) {
   return SumRounded(a, b, [a, b] { return ToDouble(Extended(a) + b); });

@@ -39,10 +39,7 @@ struct EulerRule {
     const double slope = f(x, y);
     const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
     const exact::Split p = exact::TwoProduct(h, slope);
-    const exact::Split s = exact::TwoSum(y, p.hi);
-    const double residual = s.lo + p.lo;
-    return Decide(exact::NotTiny(p.hi), s.hi, residual,
-                  exact::Slack(p.hi, residual) + exact::Slack(s.hi, 0), checked);
+    return AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked);
   }
 };
 
@@ -60,10 +57,7 @@ struct HeunRule {
   static double Average(double k1, double k2, double y) {
     const auto checked = [=] { return ToDouble((Extended(k1) + k2) / 2.0 + y); };
     const exact::Split t = exact::TwoSum(k1, k2);
-    const exact::Split s = exact::TwoSum(t.hi * 0.5, y);
-    const double residual = s.lo + t.lo * 0.5;
-    return Decide(exact::NotTiny(t.hi), s.hi, residual,
-                  exact::Slack(t.hi, residual) + exact::Slack(s.hi, 0), checked);
+    return AddPartRounded(y, {t.hi * 0.5, t.lo * 0.5}, t.hi, exact::NotTiny(t.hi), checked);
   }
 };
 
@@ -94,11 +88,8 @@ struct RungeRule {
     const double q = a3.hi / 6;
     const exact::Split six_q = exact::TwoProduct(q, 6.0);
     const double q_lo = (((a3.hi - six_q.hi) - six_q.lo) + sum_lo) / 6;
-    const exact::Split s = exact::TwoSum(q, y);
-    const double residual = s.lo + q_lo;
     const double weight = std::fabs(two_k2) + std::fabs(k1) + std::fabs(two_k3) + std::fabs(k4);
-    return Decide(exact::NotTiny(a3.hi), s.hi, residual,
-                  exact::Slack(weight, residual) + exact::Slack(s.hi, 0), checked);
+    return AddPartRounded(y, {q, q_lo}, weight, exact::NotTiny(a3.hi), checked);
   }
 };
 

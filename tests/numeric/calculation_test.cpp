@@ -49,10 +49,8 @@ struct Session {
   double curve_const = 0.0;
   SolutionTable table = FilledTable(kUntouched);
 
-  Session(int32_t row, const char* xa, const char* ya) {
-    controls.equation = row;
-    controls.start_x = xa;
-    controls.start_y = ya;
+  Session(int32_t row, const char* xa, const char* ya)
+      : controls(FakeControls::With(row, xa, ya)) {
     UpdateCurveLabel(controls, curve_const);
   }
   CalculationResult Run(double xa, double ya, double xb, int32_t n) {

@@ -93,10 +93,7 @@ const CaptionCase kCaptionCases[] = {
 TEST(UpdateCurveLabelTest, ConstantAndCaptionPerRow) {
   for (const auto& c : kCaptionCases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << " xa " << c.xa << " ya " << c.ya);
-    FakeControls controls;
-    controls.equation = c.row;
-    controls.start_x = c.xa;
-    controls.start_y = c.ya;
+    FakeControls controls = FakeControls::With(c.row, c.xa, c.ya);
     double curve_const = 7.5;
     UpdateCurveLabel(controls, curve_const);
     EXPECT_EQ(curve_const, c.curve_const);
@@ -125,10 +122,7 @@ const LabelFaultCase kLabelFaultCases[] = {
 TEST(UpdateCurveLabelTest, FaultsLeaveConstantAndCaption) {
   for (const auto& c : kLabelFaultCases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << " xa " << c.xa << " ya " << c.ya);
-    FakeControls controls;
-    controls.equation = c.row;
-    controls.start_x = c.xa;
-    controls.start_y = c.ya;
+    FakeControls controls = FakeControls::With(c.row, c.xa, c.ya);
     double curve_const = 7.5;
     try {
       UpdateCurveLabel(controls, curve_const);

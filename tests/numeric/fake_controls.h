@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "numeric/equation_catalogue.h"
 
@@ -18,6 +19,14 @@ struct FakeControls : EquationControls {
   std::string StartXText() const override { return start_x; }
   std::string StartYText() const override { return start_y; }
   void SetCurveCaption(std::string text) override { caption = std::move(text); }
+
+  static FakeControls With(int32_t row, std::string xa, std::string ya) {
+    FakeControls controls;
+    controls.equation = row;
+    controls.start_x = std::move(xa);
+    controls.start_y = std::move(ya);
+    return controls;
+  }
 };
 
 }  // namespace odestep::testing
