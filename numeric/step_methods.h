@@ -85,9 +85,12 @@ struct RungeRule {
     const exact::Split a2 = exact::TwoSum(a1.hi, two_k3);
     const exact::Split a3 = exact::TwoSum(a2.hi, k4);
     const double sum_lo = (a1.lo + a2.lo) + a3.lo;
-    const double q = a3.hi / 6;
+    // Any q near the sixth will do, as q_lo carries the rest, and q_lo lies so far below the
+    // rounding step that its own rounding is immaterial: products instead of divisions.
+    constexpr double kSixth = 1.0 / 6;
+    const double q = a3.hi * kSixth;
     const exact::Split six_q = exact::TwoProduct(q, 6.0);
-    const double q_lo = (((a3.hi - six_q.hi) - six_q.lo) + sum_lo) / 6;
+    const double q_lo = (((a3.hi - six_q.hi) - six_q.lo) + sum_lo) * kSixth;
     const double weight = std::fabs(two_k2) + std::fabs(k1) + std::fabs(two_k3) + std::fabs(k4);
     return AddPartRounded(y, {q, q_lo}, weight, exact::NotTiny(a3.hi), checked);
   }
