@@ -37,26 +37,28 @@ bool CurveExists(int32_t equation, double xa, double ya) {
 
 namespace {
 
-// 1 / (x + c), two roundings to 64 bits. With t = x + c split exactly, 1 / t differs from
-// q = 1 / t.hi by about (remainder - q * t.lo) / t.hi, where remainder = 1 - q * t.hi is exact.
+// 1 / (x + c), two roundings to 64 bits. With t = x + c split exactly and q = 1 / t.hi, the
+// remainder 1 - q * t.hi is exact and 1 / t - q is about q * (remainder - q * t.lo); t.lo may
+// move the result by a whole step, so q is corrected before the test.
 double Reciprocal(double x, double c) {
   const auto checked = [x, c] { return ToDouble(Extended(1.0) / (Extended(x) + c)); };
   const exact::Split t = exact::TwoSum(x, c);
   const double q = 1 / t.hi;
   const exact::Split p = exact::TwoProduct(q, t.hi);
-  const double scaled_residual = ((1 - p.hi) - p.lo) - q * t.lo;
-  return Decide(exact::NotTiny(t.hi), q, scaled_residual, 2 * exact::Slack(q, 0), checked,
-                std::fabs(t.hi));
+  const double correction = q * (((1 - p.hi) - p.lo) - q * t.lo);
+  const exact::Split r = exact::TwoSum(q, correction);
+  return Decide(exact::NotTiny(t.hi), r.hi, r.lo, 2 * exact::Slack(q, correction), checked);
 }
 
-// c * (x * x), two roundings to 64 bits.
+// c * (x * x), two roundings to 64 bits; c times the square's error may move the result by a
+// whole step, so the product is corrected before the test.
 double ScaledSquare(double c, double x) {
   const auto checked = [c, x] { return ToDouble(Extended(c) * (Extended(x) * x)); };
   const exact::Split square = exact::TwoProduct(x, x);
   const exact::Split p = exact::TwoProduct(c, square.hi);
-  const double residual = p.lo + c * square.lo;
-  return Decide(exact::NotTiny(square.hi) && exact::NotTiny(p.hi), p.hi, residual,
-                exact::Slack(p.hi, residual) + exact::Slack(p.hi, 0), checked);
+  const exact::Split r = exact::TwoSum(p.hi, p.lo + c * square.lo);
+  return Decide(exact::NotTiny(square.hi) && exact::NotTiny(p.hi), r.hi, r.lo,
+                2 * exact::Slack(p.hi, 0), checked);
 }
 
 }  // namespace
