@@ -1,5 +1,6 @@
 #include "numeric/equation_catalogue.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "text/number_text.h"
@@ -61,12 +62,31 @@ double ScaledSquare(double c, double x) {
                 2 * exact::Slack(p.hi, 0), checked);
 }
 
+// √(c - x * x), three roundings to 64 bits. The difference is split exactly, its root r
+// corrected by (difference - r * r) / 2r; the error of the extended route's difference shrinks
+// by 2r under the root.
+double CircleOrdinate(double c, double x) {
+  const auto checked = [c, x] { return ToDouble(Sqrt(Extended(c) - Extended(x) * x)); };
+  const exact::Split square = exact::TwoProduct(x, x);
+  const exact::Split d = exact::TwoSum(c, -square.hi);
+  const exact::Split difference = exact::TwoSum(d.hi, d.lo - square.lo);
+  const double root = std::sqrt(difference.hi);
+  const exact::Split root_square = exact::TwoProduct(root, root);
+  const double inverse = 0.5 / root;
+  const double correction =
+      (((difference.hi - root_square.hi) - root_square.lo) + difference.lo) * inverse;
+  const exact::Split r = exact::TwoSum(root, correction);
+  const double difference_slack = (square.hi + std::fabs(difference.hi)) * 0x1p-62 * inverse;
+  return Decide(exact::NotTiny(square.hi) && difference.hi > 0, r.hi, r.lo,
+                difference_slack + 2 * exact::Slack(root, correction), checked);
+}
+
 }  // namespace
 
 double ClosedForm(int32_t equation, double curve_const, double ya, double x) {
   switch (equation) {
     case 0: {
-      const double root = ToDouble(Sqrt(Extended(curve_const) - Extended(x) * x));
+      const double root = CircleOrdinate(curve_const, x);
       return ya < 0 ? -root : root;
     }
     case 1: return Reciprocal(x, curve_const);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -87,6 +88,10 @@ const OperationCase kOperations[] = {
                        v[4]);
      },
      [](const double* v) { return (((2 * v[1] + v[0]) + 2 * v[2]) + v[3]) / 6 + v[4]; }},
+    {"closed form root of c - x^2", 2,
+     [](const double* v) { return ClosedForm(0, v[0], 1.0, v[1]); },
+     [](const double* v) { return ToDouble(Sqrt(Extended(v[0]) - Extended(v[1]) * v[1])); },
+     [](const double* v) { return std::sqrt(v[0] - v[1] * v[1]); }},
     {"closed form 1 / (x + c)", 2, [](const double* v) { return ClosedForm(1, v[0], 1.0, v[1]); },
      [](const double* v) { return ToDouble(Extended(1.0) / (Extended(v[1]) + v[0])); },
      [](const double* v) { return 1 / (v[1] + v[0]); }},
