@@ -67,11 +67,9 @@ inline bool NotTiny(double value) { return std::fabs(value) >= 0x1p-960; }
 // neighbour is nearer, so the half-spacing there is halved. False for a zero, tiny, infinite
 // or NaN hi and for a NaN residual or slack.
 inline bool RoundsTo(double hi, double residual, double slack, double scale) {
-  const uint64_t bits = std::bit_cast<uint64_t>(hi);
   constexpr uint64_t kExponent = 0x7ff0000000000000;
-  const double binade = std::bit_cast<double>(bits & kExponent);
-  const bool power_of_two = (bits & ~(kExponent | (uint64_t{1} << 63))) == 0;
-  const double half_spacing = binade * (power_of_two ? 0x1p-54 : 0x1p-53);
+  const double binade = std::bit_cast<double>(std::bit_cast<uint64_t>(hi) & kExponent);
+  const double half_spacing = binade * (std::fabs(hi) == binade ? 0x1p-54 : 0x1p-53);
   return binade >= 0x1p-900 && std::fabs(residual) + slack * scale < half_spacing * scale;
 }
 
