@@ -10,6 +10,9 @@ PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev 
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
+# FUZZ_RUNS=N bounds each target by its number of inputs instead of its time.
+FUZZ_RUNS ?=
+FUZZ_LIMIT = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 FUZZ_TARGETS := integer_reader float_reader formatter
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize fuzz clean
@@ -60,7 +63,8 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS; new inputs go to build-fuzz/, the kept corpus is the seed.
+# Each fuzz target for FUZZ_SECONDS (or FUZZ_RUNS inputs); new inputs go to build-fuzz/corpus/,
+# the kept corpus in tests/fuzz/corpus/ is the seed.
 fuzz:
 	@$(MAKE) --no-print-directory install-missing WANTED="$(PACKAGES) $(FUZZ_PACKAGES)"
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DODESTEP_FUZZ=ON
@@ -68,7 +72,7 @@ fuzz:
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/corpus/$$t; \
 	  echo "== $$t"; \
-	  ./build-fuzz/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  ./build-fuzz/tests/fuzz/$${t}_fuzz $(FUZZ_LIMIT) -print_final_stats=1 \
 	    build-fuzz/corpus/$$t tests/fuzz/corpus/$$t > build-fuzz/$$t.log 2>&1; status=$$?; \
 	  grep -E 'stat::number_of_executed_units' build-fuzz/$$t.log; \
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$t.log; exit 1; fi; \

@@ -1,6 +1,7 @@
 // Formatting: a number formatted and read back is the number rounded as the template says, the
 // field is padded exactly to its width, and a minus sign stands only before a non-zero text.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@ namespace {
 
 using odestep::text::Format;
 
+constexpr int kPrecisions = 10;
+
 // Splits off the blanks of the padding and checks their number against the width.
 std::string Unpad(const std::string& out, int width) {
   const auto first = out.find_first_not_of(' ');
@@ -22,6 +25,19 @@ std::string Unpad(const std::string& out, int width) {
   const int blanks = static_cast<int>(first);
   FUZZ_CHECK(blanks == std::max(0, width - static_cast<int>(body.size())));
   return body;
+}
+
+// Compiled once per precision: building a regex on every input would dominate the run time.
+const std::regex& FixedForm(int precision) {
+  static const auto forms = [] {
+    std::array<std::regex, kPrecisions> all;
+    all[0] = std::regex(R"(-?[0-9]+)");
+    for (int p = 1; p < kPrecisions; ++p) {
+      all[p] = std::regex(R"(-?[0-9]+\.[0-9]{)" + std::to_string(p) + "}");
+    }
+    return all;
+  }();
+  return forms[precision];
 }
 
 void CheckFixed(double value, int width, int precision) {
@@ -35,9 +51,7 @@ void CheckFixed(double value, int width, int precision) {
     FUZZ_CHECK(std::fabs(v) >= 9.99999999999999999e17L);
     FUZZ_CHECK(std::fabs(back - v) <= std::fabs(v) * 1e-17L);
   } else {
-    const std::regex fixed_form(precision == 0 ? std::string(R"(-?[0-9]+)")
-                                               : R"(-?[0-9]+\.[0-9]{)" + std::to_string(precision) + "}");
-    FUZZ_CHECK(std::regex_match(body, fixed_form));
+    FUZZ_CHECK(std::regex_match(body, FixedForm(precision)));
     FUZZ_CHECK(std::fabs(v) < 1e18L);
     const long double half_unit = 0.5L * std::pow(10.0L, -precision);
     FUZZ_CHECK(std::fabs(back - v) <= half_unit * (1 + 1e-15L) + std::fabs(v) * 1e-17L);
@@ -59,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {  // %W.Pf of any finite double
       double value;
       std::memcpy(&value, data, sizeof value);
-      if (std::isfinite(value)) CheckFixed(value, width, (selector / 3) % 10);
+      if (std::isfinite(value)) CheckFixed(value, width, (selector / 3) % kPrecisions);
       break;
     }
     case 1: {  // %Wd
