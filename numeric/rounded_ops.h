@@ -46,14 +46,38 @@ inline Split Halves(double a) {
   return {hi, a - hi};
 }
 
-inline Split TwoProduct(double a, double b) {
-  const double product = a * b;
+// The exact error of a product comes either from splitting both factors (any x86-64) or from
+// one fused multiply-add; the two give the same bits. The fused kind is only fast in code built
+// for processors that have the instruction (see RunCalculation), so it is a type the rules take.
+struct SplitProduct {
+  static Split TwoProduct(double a, double b) {
+    const double product = a * b;
+    const Split x = Halves(a);
+    const Split y = Halves(b);
+    return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+  }
+};
+
+struct FusedProduct {
+  static Split TwoProduct(double a, double b) {
+    const double product = a * b;
+    return {product, std::fma(a, b, -product)};
+  }
+};
+
 #if defined(__FMA__)
-  return {product, std::fma(a, b, -product)};
+using BaselineProduct = FusedProduct;
 #else
-  const Split x = Halves(a);
-  const Split y = Halves(b);
-  return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+using BaselineProduct = SplitProduct;
+#endif
+
+// Whether this processor runs fused multiply-adds in hardware.
+inline bool HasFusedMultiplyAdd() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = __builtin_cpu_supports("fma");
+  return has;
+#else
+  return false;
 #endif
 }
 
@@ -98,10 +122,10 @@ inline double SumRounded(double a, double b, const Checked& checked) {
 }
 
 // a / b rounded once: the remainder a - q * b is exact, and a / b - q = remainder / b.
-template <class Checked>
+template <class Product = exact::BaselineProduct, class Checked>
 inline double QuotientRounded(double a, double b, const Checked& checked) {
   const double q = a / b;
-  const exact::Split p = exact::TwoProduct(q, b);
+  const exact::Split p = Product::TwoProduct(q, b);
   const double remainder = (a - p.hi) - p.lo;
   return Decide(exact::NotTiny(a), q, remainder, exact::Slack(q, 0), checked, std::fabs(b));
 }
@@ -130,15 +154,17 @@ inline double AddHalfRounded(double a, double b) {
 }
 
 // ToDouble(Extended(a) * b)
+template <class Product = exact::BaselineProduct>
 inline double MulRounded(double a, double b) {
-  const exact::Split p = exact::TwoProduct(a, b);
+  const exact::Split p = Product::TwoProduct(a, b);
   return Decide(exact::NotTiny(p.hi), p.hi, p.lo, exact::Slack(p.hi, 0),
                 [a, b] { return ToDouble(Extended(a) * b); });
 }
 
 // ToDouble(Extended(a) / b)
+template <class Product = exact::BaselineProduct>
 inline double DivRounded(double a, double b) {
-  return QuotientRounded(a, b, [a, b] { return ToDouble(Extended(a) / b); });
+  return QuotientRounded<Product>(a, b, [a, b] { return ToDouble(Extended(a) / b); });
 }
 
 }  // namespace odestep

@@ -30,26 +30,29 @@ inline void CheckDivisions(int32_t n) {
 
 // Each rule states its step in checked extended arithmetic (the lambdas named `checked`) and
 // takes the double shortcut of rounded_ops.h where it provably gives the same bits; the slack
-// bounds how far the extended route's roundings to 64 bits can move the value.
+// bounds how far the extended route's roundings to 64 bits can move the value. `Product` says
+// how the exact error of a product is found (rounded_ops.h).
 
+template <class Product = exact::BaselineProduct>
 struct EulerRule {
   // h * f stays extended and only the sum is rounded.
   template <class F>
   static double Next(const F& f, double x, double y, double h) {
     const double slope = f(x, y);
     const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
-    const exact::Split p = exact::TwoProduct(h, slope);
+    const exact::Split p = Product::TwoProduct(h, slope);
     return AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked);
   }
 };
 
+template <class Product = exact::BaselineProduct>
 struct HeunRule {
   template <class F>
   static double Next(const F& f, double x, double y, double h) {
-    const double k1 = MulRounded(h, f(x, y));
+    const double k1 = MulRounded<Product>(h, f(x, y));
     const double x_end = AddRounded(x, h);
     const double y_end = AddRounded(y, k1);
-    const double k2 = MulRounded(h, f(x_end, y_end));
+    const double k2 = MulRounded<Product>(h, f(x_end, y_end));
     return Average(k1, k2, y);
   }
 
@@ -61,16 +64,17 @@ struct HeunRule {
   }
 };
 
+template <class Product = exact::BaselineProduct>
 struct RungeRule {
   template <class F>
   static double Next(const F& f, double x, double y, double h) {
-    const double k1 = MulRounded(h, f(x, y));
+    const double k1 = MulRounded<Product>(h, f(x, y));
     const double x_mid = AddHalfRounded(x, h);
-    const double k2 = MulRounded(h, f(x_mid, AddHalfRounded(y, k1)));
-    const double k3 = MulRounded(h, f(x_mid, AddHalfRounded(y, k2)));
+    const double k2 = MulRounded<Product>(h, f(x_mid, AddHalfRounded(y, k1)));
+    const double k3 = MulRounded<Product>(h, f(x_mid, AddHalfRounded(y, k2)));
     const double x_end = AddRounded(x, h);
     const double y_end = AddRounded(y, k3);
-    const double k4 = MulRounded(h, f(x_end, y_end));
+    const double k4 = MulRounded<Product>(h, f(x_end, y_end));
     return WeightedStep(k1, k2, k3, k4, y);
   }
 
@@ -89,7 +93,7 @@ struct RungeRule {
     // rounding step that its own rounding is immaterial: products instead of divisions.
     constexpr double kSixth = 1.0 / 6;
     const double q = a3.hi * kSixth;
-    const exact::Split six_q = exact::TwoProduct(q, 6.0);
+    const exact::Split six_q = Product::TwoProduct(q, 6.0);
     const double q_lo = (((a3.hi - six_q.hi) - six_q.lo) + sum_lo) * kSixth;
     const double weight = std::fabs(two_k2) + std::fabs(k1) + std::fabs(two_k3) + std::fabs(k4);
     return AddPartRounded(y, {q, q_lo}, weight, exact::NotTiny(a3.hi), checked);
@@ -111,22 +115,22 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
   }
 }
 
-template <class F>
+template <class F, class Product = exact::BaselineProduct>
 void SolveEuler(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
                 SolutionColumn& y_euler) {
-  SolveWith<EulerRule>(f, n, x_values, xa, ya, xb, y_euler);
+  SolveWith<EulerRule<Product>>(f, n, x_values, xa, ya, xb, y_euler);
 }
 
-template <class F>
+template <class F, class Product = exact::BaselineProduct>
 void SolveHeun(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
                SolutionColumn& y_heun) {
-  SolveWith<HeunRule>(f, n, x_values, xa, ya, xb, y_heun);
+  SolveWith<HeunRule<Product>>(f, n, x_values, xa, ya, xb, y_heun);
 }
 
-template <class F>
+template <class F, class Product = exact::BaselineProduct>
 void SolveRunge(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
                 SolutionColumn& y_runge) {
-  SolveWith<RungeRule>(f, n, x_values, xa, ya, xb, y_runge);
+  SolveWith<RungeRule<Product>>(f, n, x_values, xa, ya, xb, y_runge);
 }
 
 }  // namespace odestep

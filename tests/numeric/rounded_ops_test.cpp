@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <variant>
 
@@ -51,59 +52,89 @@ class RandomDoubles {
   std::mt19937_64 engine_{20261215};
 };
 
+// An operation as the calculation runs it, once with each way of finding a product's error;
+// the fused one is built for processors with fused multiply-add, as in the calculation.
+using Computation = double (*)(const double*);
+struct Paths {
+  Computation split;
+  Computation fused;
+};
+
+template <class Operation>
+double SplitPath(const double* v) {
+  return Operation{}(exact::SplitProduct{}, v);
+}
+
+template <class Operation>
+[[gnu::target("fma"), gnu::flatten]] double FusedPath(const double* v) {
+  return Operation{}(exact::FusedProduct{}, v);
+}
+
+// `operation` is called with a product kind and the operands.
+template <class Operation>
+constexpr Paths BothPaths(Operation) {
+  return {&SplitPath<Operation>, &FusedPath<Operation>};
+}
+
 struct OperationCase {
   const char* name;
   int operands;
-  std::function<double(const double*)> fast;
+  Paths fast;
   std::function<double(const double*)> checked;
   std::function<double(const double*)> plain;  // the same in double, rounding every step
 };
 
 const OperationCase kOperations[] = {
-    {"sum", 2, [](const double* v) { return AddRounded(v[0], v[1]); },
+    {"sum", 2, BothPaths([](auto, const double* v) { return AddRounded(v[0], v[1]); }),
      [](const double* v) { return ToDouble(Extended(v[0]) + v[1]); },
      [](const double* v) { return v[0] + v[1]; }},
-    {"sum with half", 2, [](const double* v) { return AddHalfRounded(v[0], v[1]); },
+    {"sum with half", 2, BothPaths([](auto, const double* v) { return AddHalfRounded(v[0], v[1]); }),
      [](const double* v) { return ToDouble(Extended(v[0]) + Extended(v[1]) / 2.0); },
      [](const double* v) { return v[0] + v[1] / 2; }},
-    {"product", 2, [](const double* v) { return MulRounded(v[0], v[1]); },
+    {"product", 2, BothPaths([](auto p, const double* v) { return MulRounded<decltype(p)>(v[0], v[1]); }),
      [](const double* v) { return ToDouble(Extended(v[0]) * v[1]); },
      [](const double* v) { return v[0] * v[1]; }},
-    {"quotient", 2, [](const double* v) { return DivRounded(v[0], v[1]); },
+    {"quotient", 2, BothPaths([](auto p, const double* v) { return DivRounded<decltype(p)>(v[0], v[1]); }),
      [](const double* v) { return ToDouble(Extended(v[0]) / v[1]); },
      [](const double* v) { return v[0] / v[1]; }},
     {"Euler step", 3,
-     [](const double* v) {
-       return EulerRule::Next([&](double, double) { return v[2]; }, 0.0, v[0], v[1]);
-     },
+     BothPaths([](auto p, const double* v) {
+       const auto f = [v](double, double) { return v[2]; };
+       return EulerRule<decltype(p)>::Next(f, 0.0, v[0], v[1]);
+     }),
      [](const double* v) { return ToDouble(Extended(v[0]) + Extended(v[1]) * v[2]); },
      [](const double* v) { return v[0] + v[1] * v[2]; }},
-    {"Heun average", 3, [](const double* v) { return HeunRule::Average(v[0], v[1], v[2]); },
+    {"Heun average", 3, BothPaths([](auto p, const double* v) { return HeunRule<decltype(p)>::Average(v[0], v[1], v[2]); }),
      [](const double* v) { return ToDouble((Extended(v[0]) + v[1]) / 2.0 + v[2]); },
      [](const double* v) { return (v[0] + v[1]) / 2 + v[2]; }},
     {"Runge-Kutta weighting", 5,
-     [](const double* v) { return RungeRule::WeightedStep(v[0], v[1], v[2], v[3], v[4]); },
+     BothPaths([](auto p, const double* v) {
+       return RungeRule<decltype(p)>::WeightedStep(v[0], v[1], v[2], v[3], v[4]);
+     }),
      [](const double* v) {
        return ToDouble((((Extended(v[1]) * 2.0 + v[0]) + Extended(v[2]) * 2.0) + v[3]) / 6.0 +
                        v[4]);
      },
      [](const double* v) { return (((2 * v[1] + v[0]) + 2 * v[2]) + v[3]) / 6 + v[4]; }},
     {"closed form root of c - x^2", 2,
-     [](const double* v) { return ClosedForm(0, v[0], 1.0, v[1]); },
+     BothPaths([](auto p, const double* v) { return ClosedForm<decltype(p)>(0, v[0], 1.0, v[1]); }),
      [](const double* v) { return ToDouble(Sqrt(Extended(v[0]) - Extended(v[1]) * v[1])); },
      [](const double* v) { return std::sqrt(v[0] - v[1] * v[1]); }},
-    {"closed form 1 / (x + c)", 2, [](const double* v) { return ClosedForm(1, v[0], 1.0, v[1]); },
+    {"closed form 1 / (x + c)", 2, BothPaths([](auto p, const double* v) { return ClosedForm<decltype(p)>(1, v[0], 1.0, v[1]); }),
      [](const double* v) { return ToDouble(Extended(1.0) / (Extended(v[1]) + v[0])); },
      [](const double* v) { return 1 / (v[1] + v[0]); }},
-    {"closed form c * x^2", 2, [](const double* v) { return ClosedForm(3, v[0], 1.0, v[1]); },
+    {"closed form c * x^2", 2, BothPaths([](auto p, const double* v) { return ClosedForm<decltype(p)>(3, v[0], 1.0, v[1]); }),
      [](const double* v) { return ToDouble(Extended(v[0]) * (Extended(v[1]) * v[1])); },
      [](const double* v) { return v[0] * (v[1] * v[1]); }},
 };
 
-// The shortcut must give the bits (or the fault) of the extended route for every input; the
-// count of inputs where plain double arithmetic differs shows that the hard cases were met.
+// The shortcut must give the bits (or the fault) of the extended route for every input, by
+// either path; the count of inputs where plain double arithmetic differs shows that the hard
+// cases were met.
 TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
   constexpr int kSamples = 400000;
+  const bool fused = exact::HasFusedMultiplyAdd();
+  if (!fused) std::cout << "no fused multiply-add here: only the split products are tested\n";
   for (const auto& op : kOperations) {
     SCOPED_TRACE(op.name);
     RandomDoubles random;
@@ -115,10 +146,13 @@ TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
         v[k] = i % 4 == 0 ? random.Any() : random.Next(i % 2 == 0 ? 3 : 40);
       }
       const Outcome expected = Evaluate([&] { return op.checked(v); });
-      const Outcome actual = Evaluate([&] { return op.fast(v); });
-      if (actual != expected) {
-        ++mismatches;
-        ADD_FAILURE() << std::hexfloat << v[0] << " " << v[1] << " " << v[2];
+      for (const Computation path : {op.fast.split, fused ? op.fast.fused : nullptr}) {
+        if (path == nullptr) continue;
+        if (Evaluate([&] { return path(v); }) != expected) {
+          ++mismatches;
+          ADD_FAILURE() << (path == op.fast.split ? "split: " : "fused: ") << std::hexfloat
+                        << v[0] << " " << v[1] << " " << v[2];
+        }
       }
       if (const auto* bits = std::get_if<uint64_t>(&expected)) {
         differs_from_plain += std::bit_cast<uint64_t>(op.plain(v)) != *bits;
