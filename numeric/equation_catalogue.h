@@ -78,7 +78,7 @@ inline double ScaledSquare(double c, double x) {
   const exact::Split p = Product::TwoProduct(c, square.hi);
   const exact::Split r = exact::TwoSum(p.hi, p.lo + c * square.lo);
   return Decide(exact::NotTiny(square.hi) && exact::NotTiny(p.hi), r.hi, r.lo,
-                2 * exact::Slack(p.hi, 0), checked);
+                2 * exact::Slack(p.hi), checked);
 }
 
 // √(c - x * x), three roundings to 64 bits. The difference is split exactly, its root r

@@ -87,38 +87,48 @@ inline bool HasFusedMultiplyAdd() {
 inline bool NotTiny(double value) { return std::fabs(value) >= 0x1p-960; }
 
 // Whether every value within `slack` of hi + residual / scale rounds to hi (scale > 0 lets a
-// quotient's remainder be tested without a second division). Below a power of two the
-// neighbour is nearer, so the half-spacing there is halved. False for a zero, tiny, infinite
-// or NaN hi and for a NaN residual or slack.
+// quotient's remainder be tested without a second division). The spacing below |hi| is the
+// nearer neighbour's at a power of two and the same as above it elsewhere, and is exact. Below
+// 2^-900 it is 2^-953 or less, so taking 2^-953 off leaves nothing there, and at most shrinks it
+// elsewhere: tiny values fail without a branch of their own. False for a zero, tiny, infinite
+// or NaN hi (slack holds at least |hi| 2^-63) and for a NaN residual.
 inline bool RoundsTo(double hi, double residual, double slack, double scale) {
-  constexpr uint64_t kExponent = 0x7ff0000000000000;
-  const double binade = std::bit_cast<double>(std::bit_cast<uint64_t>(hi) & kExponent);
-  const double half_spacing = binade * (std::fabs(hi) == binade ? 0x1p-54 : 0x1p-53);
-  return binade >= 0x1p-900 && std::fabs(residual) + slack * scale < half_spacing * scale;
+  const double magnitude = std::fabs(hi);
+  const double below = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) - 1);
+  const double spacing = (magnitude - below) - 0x1p-953;
+  return 2 * (std::fabs(residual) + slack * scale) < spacing * scale;
 }
 
 // How far the extended route may lie from the exact value: at most 2^-64 of each rounded
 // intermediate (`magnitude` bounds their sum; doubled for margin), plus the rounding of the
 // residual itself.
+inline double Slack(double magnitude) { return std::fabs(magnitude) * 0x1p-63; }
 inline double Slack(double magnitude, double residual) {
-  return std::fabs(magnitude) * 0x1p-63 + std::fabs(residual) * 0x1p-52;
+  return Slack(magnitude) + std::fabs(residual) * 0x1p-52;
 }
 
 }  // namespace exact
+
+// The checked extended route out of line, so that the fast path around it keeps its registers
+// and falls straight through.
+template <class Checked>
+[[gnu::noinline, gnu::cold]] double TakeCheckedRoute(Checked checked) {
+  return checked();
+}
 
 // `hi` when the fast path proved it, otherwise the checked extended route.
 template <class Checked>
 inline double Decide(bool in_range, double hi, double residual, double slack,
                      const Checked& checked, double scale = 1.0) {
   if (in_range && exact::RoundsTo(hi, residual, slack, scale)) [[likely]] return hi;
-  return checked();
+  return TakeCheckedRoute(checked);
 }
 
 // a + b rounded once, or `checked` (which computes the same sum in extended).
 template <class Checked>
 inline double SumRounded(double a, double b, const Checked& checked) {
   const exact::Split s = exact::TwoSum(a, b);
-  return Decide(true, s.hi, s.lo, exact::Slack(s.hi, 0), checked);
+  return Decide(true, s.hi, s.lo, exact::Slack(s.hi), checked);
 }
 
 // a / b rounded once: the remainder a - q * b is exact, and a / b - q = remainder / b.
@@ -127,7 +137,7 @@ inline double QuotientRounded(double a, double b, const Checked& checked) {
   const double q = a / b;
   const exact::Split p = Product::TwoProduct(q, b);
   const double remainder = (a - p.hi) - p.lo;
-  return Decide(exact::NotTiny(a), q, remainder, exact::Slack(q, 0), checked, std::fabs(b));
+  return Decide(exact::NotTiny(a), q, remainder, exact::Slack(q), checked, std::fabs(b));
 }
 
 // y plus a part known exactly as part.hi + part.lo, rounded once, where the extended route's
@@ -138,7 +148,7 @@ inline double AddPartRounded(double y, exact::Split part, double part_bound, boo
   const exact::Split s = exact::TwoSum(y, part.hi);
   const double residual = s.lo + part.lo;
   return Decide(in_range, s.hi, residual,
-                exact::Slack(part_bound, residual) + exact::Slack(s.hi, 0), checked);
+                exact::Slack(part_bound, residual) + exact::Slack(s.hi), checked);
 }
 
 // ToDouble(Extended(a) + b)
@@ -153,11 +163,11 @@ inline double AddHalfRounded(double a, double b) {
   return SumRounded(a, b * 0.5, checked);
 }
 
-// ToDouble(Extended(a) * b)
+// ToDouble(Extended(a) * b); RoundsTo refuses a product too small for its error to be exact.
 template <class Product = exact::BaselineProduct>
 inline double MulRounded(double a, double b) {
   const exact::Split p = Product::TwoProduct(a, b);
-  return Decide(exact::NotTiny(p.hi), p.hi, p.lo, exact::Slack(p.hi, 0),
+  return Decide(true, p.hi, p.lo, exact::Slack(p.hi),
                 [a, b] { return ToDouble(Extended(a) * b); });
 }
 
