@@ -31,29 +31,36 @@ inline void CheckDivisions(int32_t n) {
 // Each rule states its step in checked extended arithmetic (the lambdas named `checked`) and
 // takes the double shortcut of rounded_ops.h where it provably gives the same bits; the slack
 // bounds how far the extended route's roundings to 64 bits can move the value. `Product` says
-// how the exact error of a product is found (rounded_ops.h).
+// how the exact error of a product is found (rounded_ops.h). A rule returns the next point;
+// the abscissa is x + h rounded, which Heun and Runge–Kutta form for their last slope anyway.
+
+struct StepResult {
+  double x;
+  double y;
+};
 
 template <class Product = exact::BaselineProduct>
 struct EulerRule {
   // h * f stays extended and only the sum is rounded.
   template <class F>
-  static double Next(const F& f, double x, double y, double h) {
+  static StepResult Next(const F& f, double x, double y, double h) {
     const double slope = f(x, y);
     const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
     const exact::Split p = Product::TwoProduct(h, slope);
-    return AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked);
+    const double y_next = AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked);
+    return {NextAbscissa(x, h), y_next};
   }
 };
 
 template <class Product = exact::BaselineProduct>
 struct HeunRule {
   template <class F>
-  static double Next(const F& f, double x, double y, double h) {
+  static StepResult Next(const F& f, double x, double y, double h) {
     const double k1 = MulRounded<Product>(h, f(x, y));
-    const double x_end = AddRounded(x, h);
+    const double x_end = NextAbscissa(x, h);
     const double y_end = AddRounded(y, k1);
     const double k2 = MulRounded<Product>(h, f(x_end, y_end));
-    return Average(k1, k2, y);
+    return {x_end, Average(k1, k2, y)};
   }
 
   // (k1 + k2) / 2 + y as one extended expression.
@@ -67,15 +74,15 @@ struct HeunRule {
 template <class Product = exact::BaselineProduct>
 struct RungeRule {
   template <class F>
-  static double Next(const F& f, double x, double y, double h) {
+  static StepResult Next(const F& f, double x, double y, double h) {
     const double k1 = MulRounded<Product>(h, f(x, y));
     const double x_mid = AddHalfRounded(x, h);
     const double k2 = MulRounded<Product>(h, f(x_mid, AddHalfRounded(y, k1)));
     const double k3 = MulRounded<Product>(h, f(x_mid, AddHalfRounded(y, k2)));
-    const double x_end = AddRounded(x, h);
+    const double x_end = NextAbscissa(x, h);
     const double y_end = AddRounded(y, k3);
     const double k4 = MulRounded<Product>(h, f(x_end, y_end));
-    return WeightedStep(k1, k2, k3, k4, y);
+    return {x_end, WeightedStep(k1, k2, k3, k4, y)};
   }
 
   // (((2 * k2 + k1) + 2 * k3) + k4) / 6 + y as one extended expression.
@@ -110,8 +117,9 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
   y_values[0] = ya;
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
-    y_values[i + 1] = Rule::Next(f, x_values[i], y_values[i], h);
-    x_values[i + 1] = NextAbscissa(x_values[i], h);
+    const StepResult next = Rule::Next(f, x_values[i], y_values[i], h);
+    y_values[i + 1] = next.y;
+    x_values[i + 1] = next.x;
   }
 }
 

@@ -100,7 +100,7 @@ const OperationCase kOperations[] = {
     {"Euler step", 3,
      BothPaths([](auto p, const double* v) {
        const auto f = [v](double, double) { return v[2]; };
-       return EulerRule<decltype(p)>::Next(f, 0.0, v[0], v[1]);
+       return EulerRule<decltype(p)>::Next(f, 0.0, v[0], v[1]).y;
      }),
      [](const double* v) { return ToDouble(Extended(v[0]) + Extended(v[1]) * v[2]); },
      [](const double* v) { return v[0] + v[1] * v[2]; }},
