@@ -12,7 +12,9 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
 # FUZZ_RUNS=N bounds each target by its number of inputs instead of its time.
 FUZZ_RUNS ?=
-FUZZ_LIMIT = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
+# Longer inputs add no case the readers treat differently, but slow the grammar checks tenfold.
+FUZZ_MAX_LEN ?= 256
+FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 FUZZ_TARGETS := integer_reader float_reader formatter
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize fuzz clean
