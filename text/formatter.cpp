@@ -17,15 +17,15 @@ constexpr int kDefaultDecimals = 2;
 // for gigabytes of blanks.
 constexpr int kFieldLimit = 100000;
 
-struct Specification {
+struct Directive {
   int width = 0;
   int precision = -1;  // none given
   char type = 0;       // 's', 'd' or 'f'
 };
 
-// Reads the specification that starts with the '%' at templ[at]; returns its length, or 0
+// Reads the directive that starts with the '%' at templ[at]; returns its length, or 0
 // when the '%' starts none and is to be copied as it stands.
-size_t ReadSpecification(std::string_view templ, size_t at, Specification& spec) {
+size_t ReadDirective(std::string_view templ, size_t at, Specification& spec) {
   size_t i = at + 1;
   auto read_number = [&](int& number) {
     number = 0;
@@ -145,7 +145,7 @@ void AppendInteger(std::string& out, int32_t value) {
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-void AppendArgument(std::string& out, const Specification& spec, const FormatArg& arg) {
+void AppendArgument(std::string& out, const Directive& spec, const FormatArg& arg) {
   using Kind = FormatArg::Kind;
   switch (spec.type) {
     case 's':
@@ -163,7 +163,7 @@ void AppendArgument(std::string& out, const Specification& spec, const FormatArg
       return;
     }
   }
-  throw std::invalid_argument("format argument does not suit its specification");
+  throw std::invalid_argument("format argument does not suit its directive");
 }
 
 }  // namespace
@@ -176,14 +176,14 @@ void FormatTo(std::string& out, std::string_view templ, std::initializer_list<Fo
     out.append(templ, i, percent - i);
     if (percent == templ.size()) break;
 
-    Specification spec;
-    size_t length = ReadSpecification(templ, percent, spec);
+    Directive spec;
+    size_t length = ReadDirective(templ, percent, spec);
     if (length == 0) {
       out += '%';
       i = percent + 1;
       continue;
     }
-    if (next == args.end()) throw std::invalid_argument("format has more specifications than arguments");
+    if (next == args.end()) throw std::invalid_argument("format has more directives than arguments");
     const size_t field_start = out.size();
     AppendArgument(out, spec, *next++);
     // Blanks go on the left up to the width; a wider text stays whole.
