@@ -25,7 +25,7 @@ struct Directive {
 
 // Reads the directive that starts with the '%' at templ[at]; returns its length, or 0
 // when the '%' starts none and is to be copied as it stands.
-size_t ReadDirective(std::string_view templ, size_t at, Specification& spec) {
+size_t ReadDirective(std::string_view templ, size_t at, Directive& spec) {
   size_t i = at + 1;
   auto read_number = [&](int& number) {
     number = 0;
