@@ -19,7 +19,7 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
     case FaultKind::IntegerOverflow:
       return "整数のオーバーフロー";
   }
-  return "範囲チェックエラー";  // unreachable: every kind is listed above
+  __builtin_unreachable();  // every kind is listed above
 }
 
 }  // namespace odestep
