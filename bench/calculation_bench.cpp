@@ -13,14 +13,6 @@
 namespace odestep {
 namespace {
 
-struct BenchControls : EquationControls {
-  int32_t equation = 1;
-  int32_t EquationIndex() const override { return equation; }
-  std::string StartXText() const override { return "1"; }
-  std::string StartYText() const override { return "2"; }
-  void SetCurveCaption(std::string) override {}
-};
-
 // Start points for which every row's run completes: (xa, ya, xb, curve constant).
 struct Start {
   double xa, ya, xb, curve_const;
@@ -101,10 +93,10 @@ void Solve(const F& f, int32_t n, SolutionColumn& x, double xa, double ya, doubl
 }
 
 template <class Real>
-std::string RunCalculation(const EquationControls& controls, double c, int32_t n, double xa,
-                           double ya, double xb, SolutionTable& t) {
-  const auto f = [&controls](double x, double y) {
-    return Slope<Real>(controls.EquationIndex(), x, y);
+std::string RunCalculation(Equation equation, double c, int32_t n, double xa, double ya,
+                           double xb, SolutionTable& t) {
+  const auto f = [equation](double x, double y) {
+    return Slope<Real>(static_cast<int32_t>(equation), x, y);
   };
   Solve<Real, Euler>(f, n, t.XValues, xa, ya, xb, t.YEuler);
   Solve<Real, Heun>(f, n, t.XValues, xa, ya, xb, t.YHeun);
@@ -114,9 +106,8 @@ std::string RunCalculation(const EquationControls& controls, double c, int32_t n
   t.YTrue[0] = ya;
   for (int32_t i = 1; i <= n; ++i) {
     t.XValues[i] = Round(Real(t.XValues[i - 1]) + h);
-    const int32_t equation = controls.EquationIndex();
     if (CurveExists(equation, t.XValues[0], t.YTrue[0])) {
-      t.YTrue[i] = ClosedForm<Real>(equation, c, t.YTrue[0], t.XValues[i]);
+      t.YTrue[i] = ClosedForm<Real>(static_cast<int32_t>(equation), c, t.YTrue[0], t.XValues[i]);
     }
   }
   return text::Format("%0.2f", {t.YRunge[n]});
@@ -130,19 +121,21 @@ enum class Arithmetic { kChecked, kUncheckedExtended, kPlainDouble };
 
 template <Arithmetic kArithmetic>
 void BM_Calculation(benchmark::State& state) {
-  BenchControls controls;
-  controls.equation = static_cast<int32_t>(state.range(0));
-  const Start& s = kStarts[controls.equation];
+  const auto row = static_cast<int32_t>(state.range(0));
+  const Equation equation = EquationAt(row);
+  const Start& s = kStarts[row];
   for (auto _ : state) {
     std::string result;
     if constexpr (kArithmetic == Arithmetic::kChecked) {
-      result = RunCalculation(controls, s.curve_const, kMaxDivisions, s.xa, s.ya, s.xb, table)
-                   .end_value;
+      result = text::Format(
+          "%0.2f",
+          {RunCalculation(equation, s.curve_const, kMaxDivisions, s.xa, s.ya, s.xb, table)
+               .end_value});
     } else if constexpr (kArithmetic == Arithmetic::kUncheckedExtended) {
-      result = plain::RunCalculation<long double>(controls, s.curve_const, kMaxDivisions, s.xa,
+      result = plain::RunCalculation<long double>(equation, s.curve_const, kMaxDivisions, s.xa,
                                                   s.ya, s.xb, table);
     } else {
-      result = plain::RunCalculation<double>(controls, s.curve_const, kMaxDivisions, s.xa, s.ya,
+      result = plain::RunCalculation<double>(equation, s.curve_const, kMaxDivisions, s.xa, s.ya,
                                              s.xb, table);
     }
     benchmark::DoNotOptimize(result);

@@ -1,7 +1,5 @@
 #include "display/canvas.h"
 
-#include <QImage>
-#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
@@ -37,30 +35,26 @@ void OffsetBounds(const Axis& axis, int64_t lo, int64_t hi, int64_t& a, int64_t&
 
 }  // namespace
 
-Canvas::Canvas(QImage& bitmap, QWidget* changed)
-    : bitmap_(bitmap), changed_(changed), pen_color_(qRgb(0, 0, 0)),
-      brush_color_(qRgb(255, 255, 255)) {}
-
-void Canvas::Changed() {
-  if (changed_ != nullptr) changed_->update();
+Canvas::Canvas(int32_t width, int32_t height) {
+  if (width > 0 && height > 0) {
+    bitmap_.width = width;
+    bitmap_.height = height;
+    bitmap_.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kWhite);
+  }
 }
 
-void Canvas::FillRect() {
-  bitmap_.fill(brush_color_);
-  Changed();
-}
+void Canvas::FillRect() { std::fill(bitmap_.pixels.begin(), bitmap_.pixels.end(), brush_color_); }
 
 void Canvas::MoveTo(int32_t x, int32_t y) {
   x_ = x;
   y_ = y;
-  Changed();
 }
 
 void Canvas::PaintBlock(int64_t x, int64_t y) {
-  const int64_t right = std::min<int64_t>(x + pen_width_, bitmap_.width());
-  const int64_t bottom = std::min<int64_t>(y + pen_width_, bitmap_.height());
+  const int64_t right = std::min<int64_t>(x + pen_width_, bitmap_.width);
+  const int64_t bottom = std::min<int64_t>(y + pen_width_, bitmap_.height);
   for (int64_t row = std::max<int64_t>(y, 0); row < bottom; ++row) {
-    QRgb* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(static_cast<int>(row)));
+    Rgb* line = bitmap_.pixels.data() + row * bitmap_.width;
     for (int64_t column = std::max<int64_t>(x, 0); column < right; ++column) {
       line[column] = pen_color_;
     }
@@ -84,15 +78,12 @@ void Canvas::LineTo(int32_t x, int32_t y) {
   const int64_t minor = x_major ? std::abs(dy) : std::abs(dx);
   const Axis& major_axis = x_major ? ax : ay;
   const Axis& minor_axis = x_major ? ay : ax;
-  if (length == 0 || bitmap_.isNull()) {
-    Changed();
-    return;
-  }
+  if (length == 0 || bitmap_.pixels.empty()) return;
 
   // A pixel counts if any part of its pen block lies on the bitmap.
   const int64_t margin = pen_width_ - 1;
-  const int64_t major_extent = x_major ? bitmap_.width() : bitmap_.height();
-  const int64_t minor_extent = x_major ? bitmap_.height() : bitmap_.width();
+  const int64_t major_extent = x_major ? bitmap_.width : bitmap_.height;
+  const int64_t minor_extent = x_major ? bitmap_.height : bitmap_.width;
 
   int64_t a = 0, b = 0;
   OffsetBounds(major_axis, -margin, major_extent - 1, a, b);
@@ -130,7 +121,6 @@ void Canvas::LineTo(int32_t x, int32_t y) {
       }
     }
   }
-  Changed();
 }
 
 }  // namespace odestep

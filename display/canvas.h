@@ -1,28 +1,50 @@
 #pragma once
 
-#include <QRgb>
-#include <cstdint>
+// A bitmap with a pen, a brush and a current position kept between operations, in plain memory
+// that any front end can show: 32-bit pixels 0xffRRGGBB, row after row.
 
-class QImage;
-class QWidget;
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace odestep {
 
-// Pen, brush and current position over a bitmap, kept between operations. Coordinates may lie
-// anywhere in the signed 32-bit range; what falls outside the bitmap is clipped silently, and a
-// line costs only the pixels it paints.
+using Rgb = uint32_t;
+
+constexpr Rgb RgbOf(uint32_t red, uint32_t green, uint32_t blue) {
+  return 0xff000000u | red << 16 | green << 8 | blue;
+}
+
+inline constexpr Rgb kWhite = RgbOf(255, 255, 255);
+inline constexpr Rgb kBlack = RgbOf(0, 0, 0);
+
+struct Bitmap {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<Rgb> pixels;  // width * height, top row first
+
+  Rgb Pixel(int32_t x, int32_t y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  friend bool operator==(const Bitmap&, const Bitmap&) = default;
+};
+
+// Coordinates may lie anywhere in the signed 32-bit range; what falls outside the bitmap is
+// clipped silently, and a line costs only the pixels it paints.
 class Canvas {
  public:
-  // `changed` (may be null) is asked to repaint after every drawing operation.
-  Canvas(QImage& bitmap, QWidget* changed);
+  // A white bitmap; a size of zero (or less) in either direction gives one that clips everything.
+  Canvas(int32_t width, int32_t height);
 
-  QRgb PenColor() const { return pen_color_; }
+  const Bitmap& bitmap() const { return bitmap_; }
+
+  Rgb PenColor() const { return pen_color_; }
   int PenWidth() const { return pen_width_; }
-  QRgb BrushColor() const { return brush_color_; }
-  void SetPenColor(QRgb color) { pen_color_ = color; }
+  Rgb BrushColor() const { return brush_color_; }
+  void SetPenColor(Rgb color) { pen_color_ = color; }
   // Widths below 1 draw as 1.
   void SetPenWidth(int width) { pen_width_ = width < 1 ? 1 : width; }
-  void SetBrushColor(QRgb color) { brush_color_ = color; }
+  void SetBrushColor(Rgb color) { brush_color_ = color; }
 
   // Fills the clip rectangle, the whole bitmap, with the brush.
   void FillRect();
@@ -33,13 +55,11 @@ class Canvas {
 
  private:
   void PaintBlock(int64_t x, int64_t y);
-  void Changed();
 
-  QImage& bitmap_;
-  QWidget* changed_;
-  QRgb pen_color_;
+  Bitmap bitmap_;
+  Rgb pen_color_ = kBlack;
   int pen_width_ = 1;
-  QRgb brush_color_;
+  Rgb brush_color_ = kWhite;
   int32_t x_ = 0;
   int32_t y_ = 0;
 };

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "display/canvas.h"
-#include "display/image_control.h"
 #include "numeric/checked_integer.h"
 #include "numeric/rounding.h"
 
@@ -16,17 +14,8 @@ constexpr int32_t kTickUnits = 5;
 constexpr int32_t kTickHalfLength = 2;
 constexpr int kCurvePenWidth = 2;
 
-struct Method {
-  SolutionColumn SolutionTable::*column;
-  QRgb color;
-};
-
-constexpr std::array<Method, 4> kMethods{{
-    {&SolutionTable::YEuler, qRgb(0, 0, 255)},
-    {&SolutionTable::YHeun, qRgb(0, 255, 0)},
-    {&SolutionTable::YRunge, qRgb(255, 0, 0)},
-    {&SolutionTable::YTrue, qRgb(0, 0, 0)},
-}};
+constexpr std::array<SolutionColumn SolutionTable::*, 4> kMethodColumns{
+    &SolutionTable::YEuler, &SolutionTable::YHeun, &SolutionTable::YRunge, &SolutionTable::YTrue};
 
 void Line(Canvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   canvas.MoveTo(x0, y0);
@@ -46,11 +35,11 @@ PixelPoint MapPoint(const PlotGeometry& geometry, double x, double y) {
   return {px, py};
 }
 
-void ClearGraph(ImageControl& image, const PlotGeometry& geometry) {
-  Canvas& canvas = image.Surface();
-  canvas.SetBrushColor(qRgb(255, 255, 255));
+void ClearGraph(Picture& picture, const PlotGeometry& geometry) {
+  Canvas& canvas = picture.Surface();
+  canvas.SetBrushColor(kWhite);
   canvas.FillRect();
-  canvas.SetPenColor(qRgb(0, 0, 0));
+  canvas.SetPenColor(kBlack);
   DrawAxes(canvas, geometry);
 }
 
@@ -71,9 +60,9 @@ void DrawAxes(Canvas& canvas, const PlotGeometry& geometry) {
   }
 }
 
-void DrawCurve(ImageControl& image, const PlotGeometry& geometry, const SolutionColumn& xs,
+void DrawCurve(Picture& picture, const PlotGeometry& geometry, const SolutionColumn& xs,
                const SolutionColumn& ys, int32_t division_count) {
-  Canvas& canvas = image.Surface();
+  Canvas& canvas = picture.Surface();
   const PixelPoint start = MapPoint(geometry, At(xs, 0), At(ys, 0));
   canvas.MoveTo(start.x, start.y);
   for (int32_t i = 1; i <= division_count; ++i) {
@@ -82,14 +71,14 @@ void DrawCurve(ImageControl& image, const PlotGeometry& geometry, const Solution
   }
 }
 
-void DrawSelected(ImageControl& image, const PlotGeometry& geometry, const SolutionTable& table,
+void DrawSelected(Picture& picture, const PlotGeometry& geometry, const SolutionTable& table,
                   int32_t division_count, int method_index) {
-  Canvas& canvas = image.Surface();
+  Canvas& canvas = picture.Surface();
   canvas.SetPenWidth(kCurvePenWidth);
-  if (method_index < 0 || method_index >= static_cast<int>(kMethods.size())) return;
-  const Method& method = kMethods[static_cast<size_t>(method_index)];
-  canvas.SetPenColor(method.color);
-  DrawCurve(image, geometry, table.XValues, table.*method.column, division_count);
+  if (method_index < 0 || method_index >= static_cast<int>(kMethodColumns.size())) return;
+  const auto method = static_cast<size_t>(method_index);
+  canvas.SetPenColor(kMethodColors[method]);
+  DrawCurve(picture, geometry, table.XValues, table.*kMethodColumns[method], division_count);
 }
 
 }  // namespace odestep

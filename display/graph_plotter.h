@@ -4,13 +4,36 @@
 // column as a polyline in its method's colour. Drawing accumulates until the next ClearGraph.
 
 #include <cstdint>
+#include <optional>
 
+#include "display/canvas.h"
 #include "numeric/solution_table.h"
 
 namespace odestep {
 
-class Canvas;
-class ImageControl;
+// The image area's picture. There is no bitmap until the first drawing, which creates it white
+// with the size the area has at that moment; it keeps that size for good.
+class Picture {
+ public:
+  // The front end reports the area's size whenever it changes.
+  void SetAreaSize(int32_t width, int32_t height) {
+    area_width_ = width;
+    area_height_ = height;
+  }
+  bool Exists() const { return canvas_.has_value(); }
+  // The picture as drawn so far; null before the first drawing.
+  const Bitmap* bitmap() const { return canvas_ ? &canvas_->bitmap() : nullptr; }
+  // The drawing surface, created at the first call.
+  Canvas& Surface() {
+    if (!canvas_) canvas_.emplace(area_width_, area_height_);
+    return *canvas_;
+  }
+
+ private:
+  int32_t area_width_ = 0;
+  int32_t area_height_ = 0;
+  std::optional<Canvas> canvas_;
+};
 
 // Fixed once from the image size at creation; never recomputed on a resize.
 struct PlotGeometry {
@@ -33,17 +56,21 @@ struct PixelPoint {
 PixelPoint MapPoint(const PlotGeometry& geometry, double x, double y);
 
 // Wipes the picture to white and draws the axes in black with the current pen width.
-void ClearGraph(ImageControl& image, const PlotGeometry& geometry);
+void ClearGraph(Picture& picture, const PlotGeometry& geometry);
 void DrawAxes(Canvas& canvas, const PlotGeometry& geometry);
 
 // The polyline of (xs[i], ys[i]) for i = 0 ... division_count, with the caller's pen. Segments
 // drawn before a fault stay on the picture.
-void DrawCurve(ImageControl& image, const PlotGeometry& geometry, const SolutionColumn& xs,
+void DrawCurve(Picture& picture, const PlotGeometry& geometry, const SolutionColumn& xs,
                const SolutionColumn& ys, int32_t division_count);
 
-// Sets the pen 2 pixels wide and draws the method's column in its colour: 0 Euler blue,
-// 1 Heun lime, 2 Runge-Kutta red, 3 closed form black; any other index draws nothing.
-void DrawSelected(ImageControl& image, const PlotGeometry& geometry, const SolutionTable& table,
+// The methods' colours: Euler blue, Heun lime, Runge-Kutta red, the closed form black.
+inline constexpr Rgb kMethodColors[4] = {RgbOf(0, 0, 255), RgbOf(0, 255, 0), RgbOf(255, 0, 0),
+                                         RgbOf(0, 0, 0)};
+
+// Sets the pen 2 pixels wide and draws the method's column in its colour (0 Euler, 1 Heun,
+// 2 Runge-Kutta, 3 closed form); any other index draws nothing.
+void DrawSelected(Picture& picture, const PlotGeometry& geometry, const SolutionTable& table,
                   int32_t division_count, int method_index);
 
 }  // namespace odestep

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "numeric/checked_integer.h"
@@ -13,10 +12,8 @@
 
 namespace odestep {
 
-// Shown when the user asks for a row step below 1.
-inline constexpr std::string_view kRowStepMessage = "間隔は 1 以上の整数にしてください";
-
-// A row step below 1 would never advance (0) or walk off the columns (negative).
+// The one rule for a row step: below 1 it would never advance (0) or walk off the columns
+// (negative). The worksheet refuses such a step; the functions below list nothing for it.
 inline bool IsValidRowStep(int32_t row_step) { return row_step >= 1; }
 
 // "       ｘ    Ｅｕｌｅｒ      Ｈｅｕｎ   Runge-Kutta        真の値": 64 columns.

@@ -3,19 +3,18 @@
 #include <cstddef>
 
 #include "numeric/step_methods.h"
-#include "text/number_text.h"
 
 namespace odestep {
 
-bool IntervalAllowed(int32_t equation, double xa, double xb) {
-  if (equation != 2 && equation != 3) return true;
+bool IntervalAllowed(Equation equation, double xa, double xb) {
+  if (equation != Equation::Inverse && equation != Equation::Parabola) return true;
   return Extended(xa) * xb > Extended(0.0);
 }
 
 namespace {
 
 template <class Product>
-void FillTrue(const EquationControls& controls, double curve_const, int32_t n,
+void FillTrue(Equation equation, double curve_const, int32_t n,
               SolutionColumn& x_values, SolutionColumn& y_true, double xa, double ya, double xb) {
   CheckDivisions(n);
   const double h = StepWidth(xa, xb, n);
@@ -24,7 +23,6 @@ void FillTrue(const EquationControls& controls, double curve_const, int32_t n,
   for (int32_t row = 1; row <= n; ++row) {
     const auto i = static_cast<size_t>(row);
     x_values[i] = NextAbscissa(x_values[i - 1], h);
-    const int32_t equation = controls.EquationIndex();
     if (CurveExists(equation, x_values[0], y_true[0])) {
       y_true[i] = ClosedForm<Product>(equation, curve_const, y_true[0], x_values[i]);
     }
@@ -32,44 +30,44 @@ void FillTrue(const EquationControls& controls, double curve_const, int32_t n,
 }
 
 template <class Product>
-void FillTable(const EquationControls& controls, double curve_const, int32_t n, double xa,
+void FillTable(Equation equation, double curve_const, int32_t n, double xa,
                double ya, double xb, SolutionTable& table) {
-  const auto f = [&controls](double x, double y) { return DerivFunc<Product>(controls, x, y); };
+  const auto f = [equation](double x, double y) { return DerivFunc<Product>(equation, x, y); };
   SolveEuler<decltype(f), Product>(f, n, table.XValues, xa, ya, xb, table.YEuler);
   SolveHeun<decltype(f), Product>(f, n, table.XValues, xa, ya, xb, table.YHeun);
   SolveRunge<decltype(f), Product>(f, n, table.XValues, xa, ya, xb, table.YRunge);
-  FillTrue<Product>(controls, curve_const, n, table.XValues, table.YTrue, xa, ya, xb);
+  FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb);
 }
 
 // The same run built for processors with fused multiply-add (RunCalculation calls it only on
 // them). Everything it calls is inlined into it and so built for them too; what is not (the
-// fault raisers, the controls) is built for any processor, so no other caller can reach an
+// fault raisers) is built for any processor, so no other caller can reach an
 // instruction its processor lacks.
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("fma"), gnu::flatten]]
 #endif
-void FillTableFused(const EquationControls& controls, double curve_const, int32_t n, double xa,
+void FillTableFused(Equation equation, double curve_const, int32_t n, double xa,
                     double ya, double xb, SolutionTable& table) {
-  FillTable<exact::FusedProduct>(controls, curve_const, n, xa, ya, xb, table);
+  FillTable<exact::FusedProduct>(equation, curve_const, n, xa, ya, xb, table);
 }
 
 }  // namespace
 
-void SolveTrue(const EquationControls& controls, double curve_const, int32_t n,
+void SolveTrue(Equation equation, double curve_const, int32_t n,
                SolutionColumn& x_values, SolutionColumn& y_true, double xa, double ya, double xb) {
-  FillTrue<exact::BaselineProduct>(controls, curve_const, n, x_values, y_true, xa, ya, xb);
+  FillTrue<exact::BaselineProduct>(equation, curve_const, n, x_values, y_true, xa, ya, xb);
 }
 
-CalculationResult RunCalculation(const EquationControls& controls, double curve_const,
+CalculationResult RunCalculation(Equation equation, double curve_const,
                                  int32_t n, double xa, double ya, double xb,
                                  SolutionTable& table) {
-  if (!IntervalAllowed(controls.EquationIndex(), xa, xb)) return {.refused = true, .end_value = {}};
+  if (!IntervalAllowed(equation, xa, xb)) return {.refused = true};
   if (exact::HasFusedMultiplyAdd()) {
-    FillTableFused(controls, curve_const, n, xa, ya, xb, table);
+    FillTableFused(equation, curve_const, n, xa, ya, xb, table);
   } else {
-    FillTable<exact::BaselineProduct>(controls, curve_const, n, xa, ya, xb, table);
+    FillTable<exact::BaselineProduct>(equation, curve_const, n, xa, ya, xb, table);
   }
-  return {.end_value = text::Format("%0.2f", {At(table.YRunge, n)})};
+  return {.end_value = At(table.YRunge, n)};
 }
 
 }  // namespace odestep

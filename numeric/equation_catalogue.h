@@ -5,53 +5,56 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 #include "numeric/extended.h"
 #include "numeric/rounded_ops.h"
 
 namespace odestep {
 
-inline constexpr int32_t kEquationCount = 4;
-
-// The catalogue's view of the window: the chosen row (0 … 3, -1 while nothing is chosen, read
-// anew at every use), the texts of the start point's two boxes and the curve's caption.
-class EquationControls {
- public:
-  virtual ~EquationControls() = default;
-  virtual int32_t EquationIndex() const = 0;
-  virtual std::string StartXText() const = 0;
-  virtual std::string StartYText() const = 0;
-  virtual void SetCurveCaption(std::string caption) = 0;
+// The rows of the catalogue, in the order of the window's list; None while nothing is chosen.
+enum class Equation : int32_t {
+  None = -1,
+  Circle = 0,      // y' = -x / y      x² + y² = C
+  Reciprocal = 1,  // y' = -y²         y = 1 / (x + C)
+  Inverse = 2,     // y' = -y / x      y = C / x
+  Parabola = 3,    // y' = 2y / x      y = C x²
 };
 
-// f(x, y) of one row, formed in extended and rounded once. A row outside 0 … 3 gives 0.
-//   row 0: -x / y        row 1: -(y * y)        row 2: -y / x        row 3: 2 * y / x, 0 at x = 0
+inline constexpr int32_t kEquationCount = 4;
+
+// A list index as the catalogue's row; anything outside 0 … 3 is None.
+inline Equation EquationAt(int32_t index) {
+  return index >= 0 && index < kEquationCount ? static_cast<Equation>(index) : Equation::None;
+}
+
+// f(x, y) of one row, formed in extended and rounded once. None gives 0.
+//   Circle: -x / y    Reciprocal: -(y * y)    Inverse: -y / x    Parabola: 2 * y / x, 0 at x = 0
 // `Product` as in the step rules (rounded_ops.h).
 template <class Product = exact::BaselineProduct>
-inline double Slope(int32_t equation, double x, double y) {
+inline double DerivFunc(Equation equation, double x, double y) {
   switch (equation) {
-    case 0: return DivRounded<Product>(-x, y);
-    case 1: return -MulRounded<Product>(y, y);  // rounding is symmetric: negating after it is exact
-    case 2: return DivRounded<Product>(-y, x);
-    case 3: {
+    case Equation::Circle: return DivRounded<Product>(-x, y);
+    // rounding is symmetric: negating after it is exact
+    case Equation::Reciprocal: return -MulRounded<Product>(y, y);
+    case Equation::Inverse: return DivRounded<Product>(-y, x);
+    case Equation::Parabola: {
       if (x == 0) return 0.0;
       // 2 * y is exact in double unless it overflows, and then the checked route decides.
       return QuotientRounded<Product>(2 * y, x,
                                       [x, y] { return ToDouble(Extended(y) * 2.0 / x); });
     }
-    default: return 0.0;
+    case Equation::None: return 0.0;
   }
-}
-
-template <class Product = exact::BaselineProduct>
-inline double DerivFunc(const EquationControls& controls, double x, double y) {
-  return Slope<Product>(controls.EquationIndex(), x, y);
+  return 0.0;
 }
 
 // Whether the row's curve constant exists for the start point (and so its closed form is used):
-// ya ≠ 0 for rows 0 and 1, xa ≠ 0 for rows 2 and 3; false outside 0 … 3.
-bool CurveExists(int32_t equation, double xa, double ya);
+// ya ≠ 0 for Circle and Reciprocal, xa ≠ 0 for Inverse and Parabola; false for None.
+bool CurveExists(Equation equation, double xa, double ya);
+
+// The constant of the row's curve through (xa, ya), where CurveExists; with xa -3, ya 4:
+//   Circle 25, Reciprocal 3.25, Inverse -12, Parabola 4/9
+double CurveConstant(Equation equation, double xa, double ya);
 
 namespace closed_form {
 
@@ -104,24 +107,20 @@ inline double CircleOrdinate(double c, double x) {
 }  // namespace closed_form
 
 // The closed form of a row at x with the curve constant; ya only gives row 0's sign.
+// Callers only ask for a row whose curve exists.
 template <class Product = exact::BaselineProduct>
-inline double ClosedForm(int32_t equation, double curve_const, double ya, double x) {
+inline double ClosedForm(Equation equation, double curve_const, double ya, double x) {
   switch (equation) {
-    case 0: {
+    case Equation::Circle: {
       const double root = closed_form::CircleOrdinate<Product>(curve_const, x);
       return ya < 0 ? -root : root;
     }
-    case 1: return closed_form::Reciprocal<Product>(x, curve_const);
-    case 2: return DivRounded<Product>(curve_const, x);
-    default: return closed_form::ScaledSquare<Product>(curve_const, x);
+    case Equation::Reciprocal: return closed_form::Reciprocal<Product>(x, curve_const);
+    case Equation::Inverse: return DivRounded<Product>(curve_const, x);
+    case Equation::Parabola: return closed_form::ScaledSquare<Product>(curve_const, x);
+    case Equation::None: break;
   }
+  return 0.0;
 }
-
-// Reads xa then ya from their boxes, and for a chosen row whose curve exists stores the
-// constant in `curve_const` and shows the curve's equation; where it does not exist the caption
-// becomes empty and the constant stays. With xa -3, ya 4:
-//   row 0 -> 25,  " ｘ^2＋ｙ^2＝25.00"      row 1 -> 3.25,  " ｙ＝１/(ｘ＋3.25)"
-//   row 2 -> -12, " ｙ＝-12.00/ｘ"          row 3 -> 4/9,   " ｙ＝0.44ｘ^2"
-void UpdateCurveLabel(EquationControls& controls, double& curve_const);
 
 }  // namespace odestep

@@ -19,12 +19,9 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/fault.h"
+#include "fault/fault.h"
 
 namespace odestep {
-
-// Out of line so that the checked operations stay a compare and a never-taken branch.
-[[noreturn]] void RaiseFault(FaultKind kind);
 
 // Classifies a result that failed the finiteness test.
 [[noreturn]] void RaiseNonFinite(long double result);

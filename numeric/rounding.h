@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/fault.h"
+#include "fault/fault.h"
 
 namespace odestep {
 
@@ -11,11 +11,11 @@ namespace odestep {
 // as the FPU stores it: beyond the signed 64-bit range it is an invalid operation, beyond the
 // signed 32-bit range of the destination a range-check fault.
 inline int32_t RoundToInt32(long double value) {
-  if (std::isnan(value)) throw Fault(FaultKind::InvalidOperation);
+  if (std::isnan(value)) RaiseFault(FaultKind::InvalidOperation);
   const long double rounded = std::nearbyint(value);
   constexpr long double kInt64Limit = 9223372036854775808.0L;  // 2^63
-  if (rounded < -kInt64Limit || rounded >= kInt64Limit) throw Fault(FaultKind::InvalidOperation);
-  if (rounded < INT32_MIN || rounded > INT32_MAX) throw Fault(FaultKind::RangeCheck);
+  if (rounded < -kInt64Limit || rounded >= kInt64Limit) RaiseFault(FaultKind::InvalidOperation);
+  if (rounded < INT32_MIN || rounded > INT32_MAX) RaiseFault(FaultKind::RangeCheck);
   return static_cast<int32_t>(rounded);
 }
 

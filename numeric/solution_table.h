@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "numeric/fault.h"
+#include "fault/fault.h"
 
 namespace odestep {
 
@@ -23,7 +23,7 @@ struct SolutionTable {
 
 // Index check for readers whose index comes from outside the calculation (the listing, the graph).
 inline double At(const SolutionColumn& column, int32_t index) {
-  if (index < 0 || index > kMaxDivisions) throw Fault(FaultKind::RangeCheck);
+  if (index < 0 || index > kMaxDivisions) RaiseFault(FaultKind::RangeCheck);
   return column[static_cast<size_t>(index)];
 }
 

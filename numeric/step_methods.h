@@ -31,12 +31,13 @@ inline void CheckDivisions(int32_t n) {
 // Each rule states its step in checked extended arithmetic (the lambdas named `checked`) and
 // takes the double shortcut of rounded_ops.h where it provably gives the same bits; the slack
 // bounds how far the extended route's roundings to 64 bits can move the value. `Product` says
-// how the exact error of a product is found (rounded_ops.h). A rule returns the next point;
-// the abscissa is x + h rounded, which Heun and Runge–Kutta form for their last slope anyway.
+// how the exact error of a product is found (rounded_ops.h). A rule returns the next ordinate;
+// Heun and Runge–Kutta form the next abscissa x + h for their last slope anyway and hand it
+// back, Euler leaves it to the frame, which forms it only after the ordinate is stored.
 
 struct StepResult {
-  double x;
   double y;
+  double x_end = 0.0;  // x + h rounded, where the rule formed it
 };
 
 template <class Product = exact::BaselineProduct>
@@ -47,9 +48,9 @@ struct EulerRule {
     const double slope = f(x, y);
     const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
     const exact::Split p = Product::TwoProduct(h, slope);
-    const double y_next = AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked);
-    return {NextAbscissa(x, h), y_next};
+    return {AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked)};
   }
+  static constexpr bool kFormsEndAbscissa = false;
 };
 
 template <class Product = exact::BaselineProduct>
@@ -60,8 +61,9 @@ struct HeunRule {
     const double x_end = NextAbscissa(x, h);
     const double y_end = AddRounded(y, k1);
     const double k2 = MulRounded<Product>(h, f(x_end, y_end));
-    return {x_end, Average(k1, k2, y)};
+    return {Average(k1, k2, y), x_end};
   }
+  static constexpr bool kFormsEndAbscissa = true;
 
   // (k1 + k2) / 2 + y as one extended expression.
   static double Average(double k1, double k2, double y) {
@@ -82,8 +84,9 @@ struct RungeRule {
     const double x_end = NextAbscissa(x, h);
     const double y_end = AddRounded(y, k3);
     const double k4 = MulRounded<Product>(h, f(x_end, y_end));
-    return {x_end, WeightedStep(k1, k2, k3, k4, y)};
+    return {WeightedStep(k1, k2, k3, k4, y), x_end};
   }
+  static constexpr bool kFormsEndAbscissa = true;
 
   // (((2 * k2 + k1) + 2 * k3) + k4) / 6 + y as one extended expression.
   static double WeightedStep(double k1, double k2, double k3, double k4, double y) {
@@ -107,7 +110,8 @@ struct RungeRule {
   }
 };
 
-// Fills rows 0 … n of both columns; a fault leaves the rows written before it.
+// Fills rows 0 … n of both columns; a fault leaves the rows written before it. Each step stores
+// its ordinate before the abscissa is formed, so an overflowing x + h leaves Y[i + 1] written.
 template <class Rule, class F>
 void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
                SolutionColumn& y_values) {
@@ -119,7 +123,11 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
     const auto i = static_cast<size_t>(row);
     const StepResult next = Rule::Next(f, x_values[i], y_values[i], h);
     y_values[i + 1] = next.y;
-    x_values[i + 1] = next.x;
+    if constexpr (Rule::kFormsEndAbscissa) {
+      x_values[i + 1] = next.x_end;
+    } else {
+      x_values[i + 1] = NextAbscissa(x_values[i], h);
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/fault.h"
+#include "fault/fault.h"
 #include "text/number_text.h"
 
 namespace odestep::text {
@@ -64,14 +64,14 @@ bool Parse(std::string_view text, std::string_view separator, DecimalText& numbe
 // given a text with no decimal point, so that the locale cannot change what it reads.
 long double ReadFloat(std::string_view text) {
   DecimalText number;
-  if (!Parse(text, DecimalSeparator(), number)) throw Fault(FaultKind::FloatConversion, text);
+  if (!Parse(text, DecimalSeparator(), number)) RaiseFault(FaultKind::FloatConversion, text);
   if (number.digits.empty()) return number.negative ? -0.0L : 0.0L;
 
   std::string canonical = std::move(number.digits);
   canonical += 'e';
   canonical += std::to_string(number.exponent);
   long double magnitude = std::strtold(canonical.c_str(), nullptr);
-  if (std::isinf(magnitude)) throw Fault(FaultKind::FloatConversion, text);
+  if (std::isinf(magnitude)) RaiseFault(FaultKind::FloatConversion, text);
   return number.negative ? -magnitude : magnitude;
 }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "numeric/fault.h"
+#include "fault/fault.h"
 #include "text/number_text.h"
 
 namespace odestep::text {
@@ -66,7 +66,7 @@ int32_t ReadInteger(std::string_view text) {
   int32_t value = 0;
   size_t prefix = HexPrefixLength(rest);
   bool ok = prefix > 0 ? ParseHex(rest.substr(prefix), value) : ParseDecimal(rest, value);
-  if (!ok) throw Fault(FaultKind::IntegerConversion, text);
+  if (!ok) RaiseFault(FaultKind::IntegerConversion, text);
   return value;
 }
 

@@ -1,35 +1,25 @@
 #include "window/main_window.h"
 
-#include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLocale>
 #include <QSignalBlocker>
-#include <algorithm>
-#include <cfenv>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 
-#include "display/listing_lines.h"
-#include "display/write_table.h"
-#include "numeric/calculation.h"
-#include "numeric/equation_catalogue.h"
-#include "numeric/extended.h"
+#include "session/interface_texts.h"
 #include "text/number_text.h"
 #include "window/align_layout.h"
 #include "window/fonts.h"
-#include "window/help_text.h"
 #include "window/qt_text.h"
 #include "window/start_up.h"
 #include "window/window_icon.xpm"
+#include "window/write_table.h"
 
 namespace odestep {
-
-TForm1* Form1 = nullptr;
-
 namespace {
 
 constexpr QColor kTeal{0, 128, 128};
@@ -45,15 +35,15 @@ QString WideBlanks(int count) { return QString(count, kIdeographicSpace); }
 QString Caption() { return WideBlanks(47) + QStringLiteral(u"常微分方程式"); }
 QString EquationPrompt() { return WideBlanks(6) + QStringLiteral(u"ｙ'の方程式を選んでください"); }
 
-QStringList EquationItems() {
-  const QString indent = Blanks(5);
-  return {indent + QStringLiteral(u"ｙ'＝－ｘ/ｙ"), indent + QStringLiteral(u"ｙ'＝－ｙ^2"),
-          indent + QStringLiteral(u"ｙ'＝－ｙ/ｘ"), indent + QStringLiteral(u"ｙ'＝２ｙ/ｘ")};
+QStringList EquationItemTexts() {
+  QStringList items;
+  for (std::string_view item : EquationItems()) items << FromUtf8(item);
+  return items;
 }
 
 QString HelpText() {
   QStringList lines;
-  for (const char8_t* line : HelpLines()) lines << QString::fromUtf8(line);
+  for (std::string_view line : HelpLines()) lines << FromUtf8(line);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -114,35 +104,16 @@ void Attach(QWidget* child, Align align) {
   static_cast<AlignLayout*>(child->parentWidget()->layout())->Add(child, align);
 }
 
-// The floating-point environment as the program started; a fault leaves it as it was.
-const std::fenv_t kStartEnvironment = [] {
-  std::fenv_t environment;
-  std::fegetenv(&environment);
-  return environment;
-}();
-
 // The decimal separator follows the user's locale.
 void ReadDecimalSeparator() {
   text::SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
 }
 
-// The catalogue's view of the window.
-class FormEquationControls : public EquationControls {
- public:
-  explicit FormEquationControls(TForm1& form) : form_(form) {}
-  int32_t EquationIndex() const override { return form_.ComboBoxEquation->currentIndex(); }
-  std::string StartXText() const override { return ToUtf8(form_.EditXA->text()); }
-  std::string StartYText() const override { return ToUtf8(form_.EditYA->text()); }
-  void SetCurveCaption(std::string caption) override { form_.LabelCurve->setText(FromUtf8(caption)); }
-
- private:
-  TForm1& form_;
-};
+std::string TextOf(const QLineEdit* edit) { return ToUtf8(edit->text()); }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  Form1 = this;
   Name(this, "Form1");
   setWindowTitle(Caption());
   setWindowIcon(QIcon(QPixmap(kWindowIcon)));
@@ -163,9 +134,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::BuildTopRow() {
   PanelTop = MakePanel(this, "PanelTop", QString(), QRect(0, 0, 1005, 41), Qt::AlignHCenter);
@@ -181,7 +150,7 @@ void TForm1::BuildTopRow() {
   ComboBoxEquation->setEditable(true);
   ComboBoxEquation->setInsertPolicy(QComboBox::NoInsert);
   ComboBoxEquation->setMaxVisibleItems(kComboVisibleItems);
-  ComboBoxEquation->addItems(EquationItems());
+  ComboBoxEquation->addItems(EquationItemTexts());
   ComboBoxEquation->setCurrentIndex(-1);
   // The prompt is the field's text, not an item: the item index stays -1 under it.
   ComboBoxEquation->setEditText(EquationPrompt());
@@ -193,7 +162,7 @@ void TForm1::BuildTopRow() {
   Name(ButtonClose, "ButtonClose");
   ButtonClose->setGeometry(878, 4, 81, 29);
 
-  LabelCurve = new QLabel(QStringLiteral(u"曲線の方程式"), PanelTop);
+  LabelCurve = new QLabel(FromUtf8(kStartTexts.caption), PanelTop);
   Name(LabelCurve, "LabelCurve");
   LabelCurve->setGeometry(491, 13, 242, 22);
   LabelCurve->setFont(UiFont(Face::kFixedMincho, 13));
@@ -218,27 +187,27 @@ void TForm1::BuildBottomRow() {
                                  QStringLiteral(u" 始点(      ，  　 )"), QRect(1, 1, 160, 42), 13);
   Attach(PanelShiten, Align::kLeft);
   EditXA = MakeEdit(PanelShiten, "EditXA", QStringLiteral(u"始点のｘ座標"), QRect(48, 10, 40, 21),
-                    Face::kFixedGothic, QStringLiteral("-3"));
+                    Face::kFixedGothic, FromUtf8(kStartTexts.xa));
   EditYA = MakeEdit(PanelShiten, "EditYA", QStringLiteral(u"始点のｙ座標"),
-                    QRect(104, 10, 40, 21), Face::kFixedGothic, QStringLiteral("4"));
+                    QRect(104, 10, 40, 21), Face::kFixedGothic, FromUtf8(kStartTexts.ya));
 
   PanelSyuuten = MakeCaptionPanel(PanelBottom, "PanelSyuuten",
                                   QStringLiteral(u" 終点( 　   ，     )"), QRect(161, 1, 160, 42),
                                   13);
   Attach(PanelSyuuten, Align::kLeft);
   EditYB = MakeEdit(PanelSyuuten, "EditYB", QStringLiteral(u"終点のｙ座標"),
-                    QRect(106, 10, 40, 21), Face::kFixedGothic, QStringLiteral(" "));
+                    QRect(106, 10, 40, 21), Face::kFixedGothic, FromUtf8(kStartTexts.yb));
   EditYB->setReadOnly(true);
   EditYB->setFocusPolicy(Qt::ClickFocus);
   SetColour(EditYB, QPalette::Base, kSilver);
   EditXB = MakeEdit(PanelSyuuten, "EditXB", QStringLiteral(u"終点のｘ座標"), QRect(47, 10, 40, 21),
-                    Face::kFixedGothic, QStringLiteral("5"));
+                    Face::kFixedGothic, FromUtf8(kStartTexts.xb));
 
   PanelN = MakeCaptionPanel(PanelBottom, "PanelN", WideBlanks(3) + QStringLiteral(u"等分して"),
                             QRect(321, 1, 150, 42), 11);
   Attach(PanelN, Align::kLeft);
   EditN = MakeEdit(PanelN, "EditN", QStringLiteral(u"等分する数"), QRect(9, 10, 29, 21),
-                   Face::kProportionalGothic, QStringLiteral("80"));
+                   Face::kProportionalGothic, FromUtf8(kStartTexts.n));
   ButtonGo = MakeActionButton(PanelN, "ButtonGo", QStringLiteral(u"計算"), QRect(91, 5, 48, 32));
 
   PanelM = MakeCaptionPanel(PanelBottom, "PanelM",
@@ -248,7 +217,7 @@ void TForm1::BuildBottomRow() {
   ButtonWrite =
       MakeActionButton(PanelM, "ButtonWrite", QStringLiteral(u"表示"), QRect(102, 4, 48, 32));
   EditM = MakeEdit(PanelM, "EditM", QStringLiteral(u"表示する行の間隔"), QRect(6, 10, 23, 21),
-                   Face::kProportionalGothic, QStringLiteral("8"));
+                   Face::kProportionalGothic, FromUtf8(kStartTexts.m));
 
   PanelGraph = MakeCaptionPanel(PanelBottom, "PanelGraph",
                                 Blanks(37) + QStringLiteral(u"のグラフを") + WideBlanks(4),
@@ -284,7 +253,7 @@ void TForm1::BuildCentre() {
   Memo->setTabChangesFocus(true);
   Attach(Memo, Align::kClient);
 
-  Image = new ImageControl(this);
+  Image = new ImageControl(sheet_.picture(), this);
   Name(Image, "Image", QStringLiteral(u"グラフ"));
   Image->setGeometry(494, 41, 511, 552);
   Attach(Image, Align::kRight);
@@ -349,42 +318,35 @@ void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-// Every handler runs in here: a fault ends it where it happened, nothing is undone, and the
-// error box shows the fault's message; no exception may cross the event loop.
-template <typename Body>
-void TForm1::RunHandler(Body&& body) {
+// Every handler runs in here. The worksheet turns faults into its box; whatever else the window
+// itself might throw is shown the same way, as no exception may cross the event loop.
+template <typename Action>
+void TForm1::RunHandler(Action&& action) {
   ++running_handlers_;
+  // The picture takes the area's size at its first drawing, whenever that comes.
+  sheet_.SetImageSize(Image->width(), Image->height());
   try {
-    body();
-  } catch (const Fault& fault) {
-    std::fesetenv(&kStartEnvironment);
-    ShowBox(BoxKind::Error, QString::fromUtf8(fault.what()));
+    Show(action());
+  } catch (const std::exception& failure) {
+    present_box_(this, BoxKind::Error, FromUtf8(ErrorBoxText(failure.what())));
   }
   --running_handlers_;
 }
 
-void TForm1::ShowBox(BoxKind kind, const QString& text) { present_box_(this, kind, text); }
-
-int32_t TForm1::EquationIndex() const { return ComboBoxEquation->currentIndex(); }
-
-double TForm1::ReadDouble(const QLineEdit* edit) const {
-  return ToDouble(text::ReadFloat(ToUtf8(edit->text())));
-}
-
-int32_t TForm1::ReadInteger(const QLineEdit* edit) const {
-  return text::ReadInteger(ToUtf8(edit->text()));
-}
-
-bool TForm1::ReadRowStep(int32_t& row_step) {
-  row_step = ReadInteger(EditM);
-  if (IsValidRowStep(row_step)) return true;
-  ShowBox(BoxKind::Plain, FromUtf8(kRowStepMessage));
-  return false;
-}
-
-void TForm1::UpdateCurveLabel() {
-  FormEquationControls controls(*this);
-  odestep::UpdateCurveLabel(controls, state_.CurveConst);
+// Writes back what the action changed, in the order the handler did it, then shows its box.
+void TForm1::Show(const Outcome& outcome) {
+  const WorksheetView& view = sheet_.view();
+  if (outcome.edit_n) EditN->setText(FromUtf8(view.edit_n));
+  if (outcome.edit_yb) EditYB->setText(FromUtf8(view.edit_yb));
+  if (outcome.caption) LabelCurve->setText(FromUtf8(view.caption));
+  if (outcome.picture) Image->update();
+  if (outcome.listing) WriteTable(*Memo, *this, view.listing);
+  if (outcome.buttons) {
+    ButtonGo->setEnabled(view.buttons.go);
+    ButtonWrite->setEnabled(view.buttons.write);
+    ButtonGraph->setEnabled(view.buttons.graph);
+  }
+  if (outcome.box) present_box_(this, outcome.box->kind, FromUtf8(outcome.box->text));
 }
 
 // Typing selects an item only when the text is exactly that item's; otherwise none is chosen.
@@ -392,7 +354,7 @@ void TForm1::EquationTextEdited() {
   QLineEdit* field = ComboBoxEquation->lineEdit();
   const QString text = field->text();
   const int cursor = field->cursorPosition();
-  const int index = ComboBoxEquation->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int index = EquationIndexOfText(ToUtf8(text));
   if (index != ComboBoxEquation->currentIndex()) {
     const QSignalBlocker blocker(ComboBoxEquation);
     ComboBoxEquation->setCurrentIndex(index);
@@ -405,84 +367,43 @@ void TForm1::EquationTextEdited() {
 void TForm1::ButtonCloseClick() { close(); }
 
 void TForm1::FormCreate() {
-  RunHandler([this] {
-    ButtonGo->setEnabled(false);
-    ButtonWrite->setEnabled(false);
-    ButtonGraph->setEnabled(false);
-    NormaliseStepCount();  // a fault here leaves the geometry at zero
-    state_.geometry = ComputePlotGeometry(Image->width(), Image->height());
-  });
+  RunHandler([this] { return sheet_.FormCreate(TextOf(EditN)); });
 }
 
 void TForm1::ComboBoxEquationChange() {
   RunHandler([this] {
-    UpdateCurveLabel();
-    ClearGraph(*Image, state_.geometry);
-    ButtonWrite->setEnabled(false);
-    ButtonGraph->setEnabled(false);
-    ButtonGo->setEnabled(EquationIndex() >= 0);
+    return sheet_.ComboBoxEquationChange(ComboBoxEquation->currentIndex(), TextOf(EditXA),
+                                         TextOf(EditYA));
   });
 }
 
 void TForm1::EditXAExit() {
-  RunHandler([this] {
-    UpdateCurveLabel();
-    ClearGraph(*Image, state_.geometry);
-  });
+  RunHandler([this] { return sheet_.EditXAExit(TextOf(EditXA), TextOf(EditYA)); });
 }
 
 void TForm1::EditNExit() {
-  RunHandler([this] { NormaliseStepCount(); });
-}
-
-void TForm1::NormaliseStepCount() {
-  const int32_t count = ReadInteger(EditN);
-  state_.DivisionCount = std::clamp(count, 1, kMaxDivisions);
-  EditN->setText(FromUtf8(text::Format("%4d", {state_.DivisionCount})));
+  RunHandler([this] { return sheet_.EditNExit(TextOf(EditN)); });
 }
 
 void TForm1::ButtonGoClick() {
   RunHandler([this] {
-    const double xa = ReadDouble(EditXA);
-    const double ya = ReadDouble(EditYA);
-    const double xb = ReadDouble(EditXB);
-    const FormEquationControls controls(*this);
-    const CalculationResult result = RunCalculation(controls, state_.CurveConst,
-                                                    state_.DivisionCount, xa, ya, xb, state_.table);
-    if (result.refused) {
-      ShowBox(BoxKind::Plain, FromUtf8(kIntervalRefusal));
-      return;
-    }
-    EditYB->setText(FromUtf8(result.end_value));
-    int32_t row_step;
-    if (!ReadRowStep(row_step)) return;
-    WriteTable(*Memo, *this, state_.table, state_.DivisionCount, row_step);
-    ButtonWrite->setEnabled(true);
-    ButtonGraph->setEnabled(true);
+    const std::string xa = TextOf(EditXA);
+    const std::string ya = TextOf(EditYA);
+    const std::string xb = TextOf(EditXB);
+    return sheet_.ButtonGoClick({xa, ya, xb}, TextOf(EditM));
   });
 }
 
 void TForm1::ButtonWriteClick() {
-  RunHandler([this] {
-    int32_t row_step;
-    if (!ReadRowStep(row_step)) return;
-    WriteTable(*Memo, *this, state_.table, state_.DivisionCount, row_step);
-  });
+  RunHandler([this] { return sheet_.ButtonWriteClick(TextOf(EditM)); });
 }
 
 void TForm1::ButtonGraphClick() {
-  RunHandler([this] {
-    ClearGraph(*Image, state_.geometry);
-    DrawSelected(*Image, state_.geometry, state_.table, state_.DivisionCount,
-                 RadioGroupHou->ItemIndex());
-  });
+  RunHandler([this] { return sheet_.ButtonGraphClick(RadioGroupHou->ItemIndex()); });
 }
 
 void TForm1::RadioGroupHouClick() {
-  RunHandler([this] {
-    DrawSelected(*Image, state_.geometry, state_.table, state_.DivisionCount,
-                 RadioGroupHou->ItemIndex());
-  });
+  RunHandler([this] { return sheet_.RadioGroupHouClick(RadioGroupHou->ItemIndex()); });
 }
 
 }  // namespace odestep

@@ -8,24 +8,15 @@
 
 #include <cstdint>
 
-#include "display/graph_plotter.h"
-#include "display/image_control.h"
-#include "numeric/solution_table.h"
+#include "session/worksheet.h"
 #include "window/controls.h"
+#include "window/image_control.h"
 #include "window/message_boxes.h"
 
 namespace odestep {
 
-// What the handlers share across events, zero at start; each piece has one writer.
-struct WindowState {
-  SolutionTable table;           // the calculation run
-  int32_t DivisionCount = 0;     // EditNExit
-  double CurveConst = 0.0;       // UpdateCurveLabel
-  PlotGeometry geometry;         // FormCreate, once
-};
-
-// The program's one window. Its controls are built from fixed design values; the handlers are
-// the only places that react to the user.
+// The program's one window. Its controls are built from fixed design values; each handler reads
+// its controls, lets the worksheet act, and shows what changed.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -33,7 +24,7 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  const WindowState& State() const { return state_; }
+  const Worksheet& Sheet() const { return sheet_; }
   // Replaces the modal boxes, for tests that drive the window without a person.
   void SetBoxPresenter(BoxPresenter presenter) { present_box_ = std::move(presenter); }
 
@@ -83,25 +74,15 @@ class TForm1 : public QWidget {
   void SetTabOrder();
   void Connect();
 
-  template <typename Body>
-  void RunHandler(Body&& body);
-  void ShowBox(BoxKind kind, const QString& text);
+  template <typename Action>
+  void RunHandler(Action&& action);
+  void Show(const Outcome& outcome);
   void EquationTextEdited();
-  int32_t EquationIndex() const;
-  double ReadDouble(const QLineEdit* edit) const;
-  int32_t ReadInteger(const QLineEdit* edit) const;
-  // Reads EditM; a step below 1 is refused with the plain box and gives false.
-  bool ReadRowStep(int32_t& row_step);
-  void UpdateCurveLabel();
-  void NormaliseStepCount();
 
   bool centred_ = false;
   int running_handlers_ = 0;
-  WindowState state_;
+  Worksheet sheet_;
   BoxPresenter present_box_ = ShowMessageBox;
 };
-
-// The one window of the program, set while it is built.
-extern TForm1* Form1;
 
 }  // namespace odestep

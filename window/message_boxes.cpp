@@ -14,15 +14,10 @@ QString ApplicationTitle(const QString& program_path) {
 
 QString ApplicationTitle() { return ApplicationTitle(QCoreApplication::applicationFilePath()); }
 
-QString ErrorBoxText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-  return message;
-}
-
 void ShowMessageBox(QWidget* parent, BoxKind kind, const QString& text) {
   const bool error = kind == BoxKind::Error;
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, ApplicationTitle(),
-                  error ? ErrorBoxText(text) : text, QMessageBox::Ok, parent);
+                  text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

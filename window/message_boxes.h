@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "session/worksheet.h"
+
 class QWidget;
 
 namespace odestep {
@@ -15,18 +17,12 @@ namespace odestep {
 QString ApplicationTitle(const QString& program_path);
 QString ApplicationTitle();  // of the running program
 
-// The fault's message with a full stop when its last character sorts after ".":
-//   "範囲チェックエラー" -> "範囲チェックエラー."
-QString ErrorBoxText(const QString& message);
-
-enum class BoxKind { Error, Plain };
-
 // Shows a box modally and returns when it is closed. Tests replace it to record the boxes
 // instead of waiting for a person.
 using BoxPresenter = std::function<void(QWidget* parent, BoxKind kind, const QString& text)>;
 
-// Error: stop icon, one OK button, the text with ErrorBoxText's full stop.
-// Plain: no icon, the text unchanged, one OK button that Enter and Escape press.
+// Error: stop icon, one OK button. Plain: no icon, one OK button that Enter and Escape press.
+// Either shows `text` as it is (the worksheet has added the error box's full stop).
 void ShowMessageBox(QWidget* parent, BoxKind kind, const QString& text);
 
 }  // namespace odestep

@@ -1,4 +1,5 @@
 #include "display/canvas.h"
+#include "tests/display/bitmap_image.h"
 
 #include <QImage>
 #include <QtTest>
@@ -8,7 +9,6 @@
 namespace odestep {
 namespace {
 
-constexpr QRgb kWhite = 0xffffffff;
 constexpr QRgb kInk = 0xff102030;
 
 QImage WhiteImage(int width, int height) {
@@ -53,15 +53,14 @@ class CanvasTest : public QObject {
 
  private slots:
   void StartsWithBlackThinPenAndWhiteBrush() {
-    QImage image = WhiteImage(4, 3);
-    Canvas canvas(image, nullptr);
+    Canvas canvas(4, 3);
     QCOMPARE(canvas.PenColor(), qRgb(0, 0, 0));
     QCOMPARE(canvas.PenWidth(), 1);
     QCOMPARE(canvas.BrushColor(), qRgb(255, 255, 255));
     canvas.SetBrushColor(kInk);
     canvas.FillRect();
-    QCOMPARE(image.pixel(0, 0), kInk);
-    QCOMPARE(image.pixel(3, 2), kInk);
+    QCOMPARE(ImageOf(canvas).pixel(0, 0), kInk);
+    QCOMPARE(ImageOf(canvas).pixel(3, 2), kInk);
   }
 
   void LineStopsBeforeItsEndPixel_data() {
@@ -86,18 +85,17 @@ class CanvasTest : public QObject {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(QList<QPoint>, pixels);
-    QImage image = WhiteImage(8, 8);
-    Canvas canvas(image, nullptr);
+    Canvas canvas(8, 8);
     canvas.SetPenColor(kInk);
     canvas.MoveTo(from.x(), from.y());
     canvas.LineTo(to.x(), to.y());
     QImage expected = WhiteImage(8, 8);
     for (const QPoint& p : pixels) expected.setPixel(p, kInk);
-    QCOMPARE(FirstDifference(image, expected), QString());
+    QCOMPARE(FirstDifference(ImageOf(canvas), expected), QString());
 
     // The end became the current position: the next segment starts on the skipped pixel.
     canvas.LineTo(to.x() + 1, to.y());
-    QCOMPARE(image.pixel(to), kInk);
+    QCOMPARE(ImageOf(canvas).pixel(to), kInk);
   }
 
   void ClippedLineKeepsTheUnclippedPixels_data() {
@@ -128,15 +126,14 @@ class CanvasTest : public QObject {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(int, width);
-    QImage image = WhiteImage(17, 13);
-    Canvas canvas(image, nullptr);
+    Canvas canvas(17, 13);
     canvas.SetPenColor(kInk);
     canvas.SetPenWidth(width);
     canvas.MoveTo(from.x(), from.y());
     canvas.LineTo(to.x(), to.y());
     QImage expected = WhiteImage(17, 13);
     ReferenceLine(expected, from.x(), from.y(), to.x(), to.y(), width);
-    QCOMPARE(FirstDifference(image, expected), QString());
+    QCOMPARE(FirstDifference(ImageOf(canvas), expected), QString());
   }
 
   // Every line between points of a ring around a tiny bitmap, so that each way of entering and
@@ -147,18 +144,17 @@ class CanvasTest : public QObject {
         for (int y0 = -4; y0 <= 8; ++y0)
           for (int x1 = -4; x1 <= 9; ++x1)
             for (int y1 = -4; y1 <= 8; ++y1) {
-              QImage image = WhiteImage(5, 4);
-              Canvas canvas(image, nullptr);
+              Canvas canvas(5, 4);
               canvas.SetPenColor(kInk);
               canvas.SetPenWidth(width);
               canvas.MoveTo(x0, y0);
               canvas.LineTo(x1, y1);
               QImage expected = WhiteImage(5, 4);
               ReferenceLine(expected, x0, y0, x1, y1, width);
-              if (image != expected) {
+              if (ImageOf(canvas) != expected) {
                 QFAIL(qPrintable(QStringLiteral("(%1, %2) to (%3, %4), pen %5: %6")
                                      .arg(x0).arg(y0).arg(x1).arg(y1).arg(width)
-                                     .arg(FirstDifference(image, expected))));
+                                     .arg(FirstDifference(ImageOf(canvas), expected))));
               }
             }
     }
@@ -166,27 +162,26 @@ class CanvasTest : public QObject {
 
   // Lines whose unclipped walk would take billions of steps; each must finish at once.
   void FarLinesAreClippedWithoutWalking() {
-    QImage image = WhiteImage(100, 100);
-    Canvas canvas(image, nullptr);
+    Canvas canvas(100, 100);
     canvas.SetPenColor(kInk);
     canvas.MoveTo(-2000000000, -2000000000);
     canvas.LineTo(2000000000, 2000000000);
-    for (int i = 0; i < 100; ++i) QCOMPARE(image.pixel(i, i), kInk);
-    QCOMPARE(image.pixel(1, 0), kWhite);
+    for (int i = 0; i < 100; ++i) QCOMPARE(ImageOf(canvas).pixel(i, i), kInk);
+    QCOMPARE(ImageOf(canvas).pixel(1, 0), kWhite);
 
-    QImage before = image.copy();
+    QImage before = ImageOf(canvas);
     canvas.MoveTo(INT32_MIN, INT32_MIN);
     canvas.LineTo(INT32_MAX, INT32_MIN);
     canvas.LineTo(INT32_MAX, INT32_MAX);
     canvas.LineTo(INT32_MIN, INT32_MAX);
-    QCOMPARE(FirstDifference(image, before), QString());
+    QCOMPARE(FirstDifference(ImageOf(canvas), before), QString());
 
     canvas.SetPenWidth(2);
     canvas.MoveTo(INT32_MIN, 50);
     canvas.LineTo(INT32_MAX, 50);
     for (int x = 0; x < 100; ++x) {
-      QCOMPARE(image.pixel(x, 50), kInk);
-      QCOMPARE(image.pixel(x, 51), kInk);
+      QCOMPARE(ImageOf(canvas).pixel(x, 50), kInk);
+      QCOMPARE(ImageOf(canvas).pixel(x, 51), kInk);
     }
   }
 };

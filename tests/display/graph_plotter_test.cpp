@@ -5,14 +5,12 @@
 #include <QtTest>
 #include <cmath>
 
-#include "display/image_control.h"
-#include "numeric/fault.h"
+#include "tests/display/bitmap_image.h"
+#include "fault/fault.h"
 
 namespace odestep {
 namespace {
 
-constexpr QRgb kWhite = 0xffffffff;
-constexpr QRgb kBlack = 0xff000000;
 constexpr QRgb kBlue = 0xff0000ff;
 constexpr QRgb kLime = 0xff00ff00;
 constexpr QRgb kRed = 0xffff0000;
@@ -55,8 +53,8 @@ QString CompareInk(const QImage& image, const QSet<QPoint>& black) {
 
 // A designed-size image area, not yet drawn on.
 struct Area {
-  Area() { image.resize(511, 552); }
-  ImageControl image;
+  Area() { picture.SetAreaSize(511, 552); }
+  Picture picture;
 };
 
 template <typename Call>
@@ -117,19 +115,19 @@ class GraphPlotterTest : public QObject {
 
   void FirstClearDrawsThinAxesOnWhite() {
     Area area;
-    QVERIFY(!area.image.HasBitmap());
-    ClearGraph(area.image, kDesigned);
-    QCOMPARE(area.image.Bitmap().size(), QSize(511, 552));
-    QCOMPARE(CompareInk(area.image.Bitmap(), ThinAxes()), QString());
+    QVERIFY(!area.picture.Exists());
+    ClearGraph(area.picture, kDesigned);
+    QCOMPARE(ImageOf(area.picture).size(), QSize(511, 552));
+    QCOMPARE(CompareInk(ImageOf(area.picture), ThinAxes()), QString());
   }
 
   void ClearAfterASelectionDrawsWideAxes() {
     Area area;
-    ClearGraph(area.image, kDesigned);
-    DrawSelected(area.image, kDesigned, SolutionTable{}, 80, 7);  // no column, but the wide pen
-    QCOMPARE(CompareInk(area.image.Bitmap(), ThinAxes()), QString());
-    ClearGraph(area.image, kDesigned);
-    QCOMPARE(CompareInk(area.image.Bitmap(), Widened(ThinAxes())), QString());
+    ClearGraph(area.picture, kDesigned);
+    DrawSelected(area.picture, kDesigned, SolutionTable{}, 80, 7);  // no column, but the wide pen
+    QCOMPARE(CompareInk(ImageOf(area.picture), ThinAxes()), QString());
+    ClearGraph(area.picture, kDesigned);
+    QCOMPARE(CompareInk(ImageOf(area.picture), Widened(ThinAxes())), QString());
   }
 
   void EachMethodDrawsItsColumnInItsColour_data() {
@@ -151,8 +149,8 @@ class GraphPlotterTest : public QObject {
     for (int m = 0; m < 4; ++m) (*columns[m])[1] = m + 1;
 
     Area area;
-    DrawSelected(area.image, kDesigned, table, 1, method);
-    const QImage& picture = area.image.Bitmap();
+    DrawSelected(area.picture, kDesigned, table, 1, method);
+    const QImage picture = ImageOf(area.picture);
     // The segment from (255, 276) to (296, 276 - 41 (method + 1)) has a pixel half way up.
     const int rise = 41 * (method + 1);
     const PixelPoint start = MapPoint(kDesigned, 0, 0);
@@ -171,10 +169,10 @@ class GraphPlotterTest : public QObject {
     table.YEuler[1] = 4;
     table.YHeun[1] = -4;
     Area area;
-    ClearGraph(area.image, kDesigned);
-    DrawSelected(area.image, kDesigned, table, 1, 0);
-    DrawSelected(area.image, kDesigned, table, 1, 1);
-    const QImage& picture = area.image.Bitmap();
+    ClearGraph(area.picture, kDesigned);
+    DrawSelected(area.picture, kDesigned, table, 1, 0);
+    DrawSelected(area.picture, kDesigned, table, 1, 1);
+    const QImage picture = ImageOf(area.picture);
     QCOMPARE(picture.pixel(255 + 82, 276 - 82), kBlue);
     QCOMPARE(picture.pixel(255 + 82, 276 + 82), kLime);
     QCOMPARE(picture.pixel(9, 276), kBlack);
@@ -191,11 +189,11 @@ class GraphPlotterTest : public QObject {
       return false;
     };
     Area area;
-    DrawSelected(area.image, kDesigned, table, 2, 2);
-    QCOMPARE(area.image.Bitmap().pixel(255 + 41, 276), kRed);
-    QVERIFY(!row_has_red(area.image.Bitmap(), 173));
-    DrawSelected(area.image, kDesigned, table, 3, 2);
-    QVERIFY(row_has_red(area.image.Bitmap(), 173));
+    DrawSelected(area.picture, kDesigned, table, 2, 2);
+    QCOMPARE(ImageOf(area.picture).pixel(255 + 41, 276), kRed);
+    QVERIFY(!row_has_red(ImageOf(area.picture), 173));
+    DrawSelected(area.picture, kDesigned, table, 3, 2);
+    QVERIFY(row_has_red(ImageOf(area.picture), 173));
   }
 
   void FaultingPointKeepsEarlierSegments_data() {
@@ -212,26 +210,26 @@ class GraphPlotterTest : public QObject {
     table.XValues = {0, 1, 2, 3};
     table.YEuler = {0, 1, y, 0};
     Area area;
-    ClearGraph(area.image, kDesigned);
-    QCOMPARE(int(FaultOf([&] { DrawSelected(area.image, kDesigned, table, 3, 0); })), kind);
-    const QImage& picture = area.image.Bitmap();
+    ClearGraph(area.picture, kDesigned);
+    QCOMPARE(int(FaultOf([&] { DrawSelected(area.picture, kDesigned, table, 3, 0); })), kind);
+    const QImage picture = ImageOf(area.picture);
     QCOMPARE(picture.pixel(255, 276), kBlue);
     QCOMPARE(picture.pixel(256, 275), kBlue);
     QCOMPARE(picture.pixel(296, 235), kWhite);  // the last end pixel; no segment started there
-    QCOMPARE(area.image.Surface().PenWidth(), 2);
-    QCOMPARE(area.image.Surface().PenColor(), kBlue);
+    QCOMPARE(area.picture.Surface().PenWidth(), 2);
+    QCOMPARE(area.picture.Surface().PenColor(), kBlue);
   }
 
   void BitmapKeepsTheSizeOfItsFirstDrawing() {
-    ImageControl image;
-    image.resize(120, 90);
+    Picture image;
+    image.SetAreaSize(120, 90);
     const PlotGeometry geometry = ComputePlotGeometry(511, 552);  // fixed before a resize
     ClearGraph(image, geometry);
-    image.resize(600, 600);
+    image.SetAreaSize(600, 600);
     ClearGraph(image, geometry);
-    QCOMPARE(image.Bitmap().size(), QSize(120, 90));
-    QCOMPARE(image.Bitmap().pixel(100, 30), kWhite);  // the axes lie where they were designed
-    QCOMPARE(image.Bitmap().pixel(110, 89), kWhite);
+    QCOMPARE(ImageOf(image).size(), QSize(120, 90));
+    QCOMPARE(ImageOf(image).pixel(100, 30), kWhite);  // the axes lie where they were designed
+    QCOMPARE(ImageOf(image).pixel(110, 89), kWhite);
   }
 };
 

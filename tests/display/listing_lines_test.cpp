@@ -138,7 +138,6 @@ TEST(ListingLines, RowStepBelowOneListsNothing) {
     EXPECT_TRUE(ListingLines(table, 1000, row_step).empty());
   }
   EXPECT_TRUE(IsValidRowStep(1));
-  EXPECT_EQ(kRowStepMessage, "間隔は 1 以上の整数にしてください");
 }
 
 TEST(ListingLines, LastIndexBeyondColumnsFaultsAtTheFirstOutsideRow) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "numeric/fault.h"
+#include "fault/fault.h"
 #include "text/number_text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "numeric/fault.h"
+#include "fault/fault.h"
 #include "text/number_text.h"
 
 namespace {

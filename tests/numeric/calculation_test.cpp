@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "fault/fault.h"
 #include "numeric/step_methods.h"
-#include "tests/numeric/fake_controls.h"
+#include "text/number_text.h"
 
 namespace {
 size_t allocation_count = 0;
@@ -28,7 +30,6 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace odestep {
 namespace {
 
-using testing::FakeControls;
 using Column = SolutionColumn SolutionTable::*;
 
 constexpr double kUntouched = 9.75;  // what no run ever writes in these tests
@@ -42,19 +43,18 @@ SolutionTable FilledTable(double value) {
   return table;
 }
 
-// Selects the row and lets the label compute the constant from the start texts, as the window
-// does before every run.
+// Selects the row and computes the constant from the start point, as the label does before
+// every run.
 struct Session {
-  FakeControls controls;
+  Equation equation;
   double curve_const = 0.0;
   SolutionTable table = FilledTable(kUntouched);
 
-  Session(int32_t row, const char* xa, const char* ya)
-      : controls(FakeControls::With(row, xa, ya)) {
-    UpdateCurveLabel(controls, curve_const);
+  Session(int32_t row, double xa, double ya) : equation(EquationAt(row)) {
+    if (CurveExists(equation, xa, ya)) curve_const = CurveConstant(equation, xa, ya);
   }
   CalculationResult Run(double xa, double ya, double xb, int32_t n) {
-    return RunCalculation(controls, curve_const, n, xa, ya, xb, table);
+    return RunCalculation(equation, curve_const, n, xa, ya, xb, table);
   }
 };
 
@@ -68,11 +68,9 @@ struct Entry {
 struct RunCase {
   const char* name;
   int32_t row;
-  const char* xa_text;
-  const char* ya_text;
   double xa, ya, xb;
   int32_t n;
-  const char* end_value;  // nullptr: not checked
+  const char* end_value;  // as "%0.2f" shows it; nullptr: not checked
   std::vector<Entry> entries;
 };
 
@@ -84,40 +82,41 @@ const auto R = &SolutionTable::YRunge;
 const auto T = &SolutionTable::YTrue;
 
 const RunCase kRunCases[] = {
-    {"hyperbola, one step", 1, "0", "1", 0, 1, 1, 1, "0.49",
+    {"hyperbola, one step", 1, 0, 1, 1, 1, "0.49",
      {{X, 1, 1.0, 0}, {E, 1, 0.0, 0}, {H, 1, 0.5, 0}, {R, 1, 0.4856363932291667, 0},
       {T, 1, 0.5, 0}, {E, 2, kUntouched, 0}}},
-    {"parabola, four steps", 3, "1", "2", 1, 2, 3, 4, "17.97",
+    {"parabola, four steps", 3, 1, 2, 3, 4, "17.97",
      {{X, 1, 1.5, 0}, {X, 2, 2.0, 0}, {X, 3, 2.5, 0}, {X, 4, 3.0, 0},
       {E, 0, 2.0, 0}, {E, 1, 4.0, 0}, {E, 2, 6.6666667, k7}, {E, 3, 10.0, k7}, {E, 4, 14.0, k7},
       {H, 4, 16.8476389, k7}, {R, 4, 17.9651401, k7},
       {T, 0, 2.0, 0}, {T, 1, 4.5, 0}, {T, 2, 8.0, 0}, {T, 3, 12.5, 0}, {T, 4, 18.0, 0}}},
-    {"circle from the start-up texts", 0, "-3", "4", -3, 4, 5, 80, "0.11",
+    {"circle from the start-up texts", 0, -3, 4, 5, 80, "0.11",
      {{X, 80, 5.0, 0}, {E, 80, 1.1844911, k7}, {H, 80, 0.2587670, k7},
       {R, 80, 0.1102776, k7}, {T, 80, 0.0, 0}}},
-    {"abscissae accumulate", 1, "0", "1", 0, 1, 1, 10, "0.50",
+    {"abscissae accumulate", 1, 0, 1, 1, 10, "0.50",
      {{X, 10, 0.9999999999999999, 0}}},
-    {"leftwards", 1, "0", "1", 0, 1, -0.5, 2, "2.00",
+    {"leftwards", 1, 0, 1, -0.5, 2, "2.00",
      {{X, 1, -0.25, 0}, {X, 2, -0.5, 0}, {T, 2, 2.0, 0}}},
-    {"empty interval", 1, "2", "1", 2, 1, 2, 3, "1.00",
+    {"empty interval", 1, 2, 1, 2, 3, "1.00",
      {{X, 3, 2.0, 0}, {E, 3, 1.0, 0}, {H, 3, 1.0, 0}, {R, 3, 1.0, 0}, {T, 3, 1.0, 0}}},
-    {"hyperbola through zero keeps the closed form", 1, "0", "0", 0, 0, 1, 3, "0.00",
+    {"hyperbola through zero keeps the closed form", 1, 0, 0, 1, 3, "0.00",
      {{E, 3, 0.0, 0}, {H, 3, 0.0, 0}, {R, 3, 0.0, 0}, {T, 0, 0.0, 0}, {T, 1, kUntouched, 0},
       {T, 3, kUntouched, 0}}},
-    {"circle across the origin", 0, "-3", "4", -3, 4, 3, 2, nullptr,
+    {"circle across the origin", 0, -3, 4, 3, 2, nullptr,
      {{X, 1, 0.0, 0}, {T, 1, 5.0, 0}, {T, 2, 4.0, 0}}},
-    {"most steps", 1, "0", "1", 0, 1, 1, 1000, "0.50",
+    {"most steps", 1, 0, 1, 1, 1000, "0.50",
      {{X, 1000, 1.0, 1e-12}, {R, 1000, 0.5, 1e-12}, {T, 1000, 0.5, 1e-12}}},
 };
 
 TEST(CalculationTest, FillsTheTableAndEndValue) {
   for (const auto& c : kRunCases) {
     SCOPED_TRACE(c.name);
-    Session session(c.row, c.xa_text, c.ya_text);
+    Session session(c.row, c.xa, c.ya);
     const CalculationResult result = session.Run(c.xa, c.ya, c.xb, c.n);
     EXPECT_FALSE(result.refused);
+    EXPECT_EQ(result.end_value, session.table.YRunge[static_cast<size_t>(c.n)]);
     if (c.end_value) {
-      EXPECT_EQ(result.end_value, c.end_value);
+      EXPECT_EQ(text::Format("%0.2f", {result.end_value}), c.end_value);
     }
     EXPECT_EQ(session.table.XValues[0], c.xa);
     for (const Entry& entry : c.entries) {
@@ -133,26 +132,24 @@ TEST(CalculationTest, FillsTheTableAndEndValue) {
 
 struct IntervalCase {
   int32_t row;
-  const char* xa_text;
   double xa, xb;
   bool refused;
 };
 
 const IntervalCase kIntervalCases[] = {
-    {2, "-3", -3, 5, true},          {3, "-3", -3, 5, true},     {2, "0", 0, 5, true},
-    {3, "1", 1, -0.0, true},         {2, "1e-300", 1e-300, 1e-300, false},
-    {3, "-2", -2, -1, false},        {0, "-3", -3, 5, false},    {1, "-3", -3, 5, false},
+    {2, -3, 5, true},          {3, -3, 5, true},     {2, 0, 5, true},
+    {3, 1, -0.0, true},        {2, 1e-300, 1e-300, false},
+    {3, -2, -1, false},        {0, -3, 5, false},    {1, -3, 5, false},
 };
 
 TEST(CalculationTest, IntervalRuleRefusesWithoutChangingAnything) {
   for (const auto& c : kIntervalCases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << " from " << c.xa << " to " << c.xb);
-    Session session(c.row, c.xa_text, "4");
+    Session session(c.row, c.xa, 4);
     const SolutionTable before = session.table;
     const CalculationResult result = session.Run(c.xa, 4, c.xb, 2);
     EXPECT_EQ(result.refused, c.refused);
     if (c.refused) {
-      EXPECT_EQ(result.end_value, "");
       EXPECT_EQ(session.table.XValues, before.XValues);
       EXPECT_EQ(session.table.YEuler, before.YEuler);
       EXPECT_EQ(session.table.YTrue, before.YTrue);
@@ -180,7 +177,7 @@ const RunFaultCase kRunFaultCases[] = {
 TEST(CalculationTest, FaultKeepsOnlyWhatWasStoredBefore) {
   for (const auto& c : kRunFaultCases) {
     SCOPED_TRACE(c.name);
-    Session session(c.row, "1", "1");
+    Session session(c.row, 1, 1);
     try {
       session.Run(c.xa, c.ya, c.xb, c.n);
       ADD_FAILURE() << "no fault";
@@ -198,6 +195,37 @@ TEST(CalculationTest, FaultKeepsOnlyWhatWasStoredBefore) {
     for (Column column : {&SolutionTable::YHeun, &SolutionTable::YRunge, &SolutionTable::YTrue}) {
       EXPECT_EQ(table.*column, FilledTable(kUntouched).*column);
     }
+  }
+}
+
+// Each step stores its ordinate before it forms the next abscissa; Heun and Runge-Kutta need
+// x + h for their last slope, so there the overflow comes before the ordinate.
+TEST(CalculationTest, AbscissaOverflowComesAfterEulersOrdinate) {
+  using Solver = void (*)(const std::function<double(double, double)>&, int32_t,
+                          SolutionColumn&, double, double, double, SolutionColumn&);
+  const std::function<double(double, double)> f = [](double x, double y) {
+    return DerivFunc(Equation::Reciprocal, x, y);
+  };
+  const struct {
+    const char* name;
+    Solver solve;
+    double ordinate;  // kUntouched: not stored
+  } cases[] = {
+      {"Euler", &SolveEuler<std::function<double(double, double)>>, -9.9769313486231582e+307},
+      {"Heun", &SolveHeun<std::function<double(double, double)>>, kUntouched},
+      {"Runge-Kutta", &SolveRunge<std::function<double(double, double)>>, kUntouched},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolutionTable table = FilledTable(kUntouched);
+    try {
+      c.solve(f, 1, table.XValues, 8e307, 1, 1.7976931348623157e308, table.YEuler);
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& fault) {
+      EXPECT_EQ(fault.kind(), FaultKind::Overflow);
+    }
+    EXPECT_EQ(table.YEuler[1], c.ordinate);
+    EXPECT_EQ(table.XValues[1], kUntouched);
   }
 }
 
@@ -221,11 +249,9 @@ const ClosedFormFaultCase kClosedFormFaultCases[] = {
 TEST(SolveTrueTest, FaultStopsAtTheFaultingRow) {
   for (const auto& c : kClosedFormFaultCases) {
     SCOPED_TRACE(c.name);
-    FakeControls controls;
-    controls.equation = c.row;
     SolutionTable table = FilledTable(kUntouched);
     try {
-      SolveTrue(controls, c.curve_const, c.n, table.XValues, table.YTrue, c.xa, c.ya, c.xb);
+      SolveTrue(EquationAt(c.row), c.curve_const, c.n, table.XValues, table.YTrue, c.xa, c.ya, c.xb);
       ADD_FAILURE() << "no fault";
     } catch (const Fault& fault) {
       EXPECT_EQ(fault.kind(), c.kind);
@@ -238,11 +264,11 @@ TEST(SolveTrueTest, FaultStopsAtTheFaultingRow) {
 }
 
 TEST(CalculationTest, SmallerRunKeepsTheEntriesAboveItsN) {
-  Session session(1, "0", "1");
+  Session session(1, 0, 1);
   session.Run(0, 1, 1, 10);
   const SolutionTable after_ten = session.table;
   session.Run(0, 1, 2, 4);
-  Session fresh(1, "0", "1");
+  Session fresh(1, 0, 1);
   fresh.Run(0, 1, 2, 4);
   for (Column column : {&SolutionTable::XValues, &SolutionTable::YEuler, &SolutionTable::YHeun,
                         &SolutionTable::YRunge, &SolutionTable::YTrue}) {
@@ -254,20 +280,21 @@ TEST(CalculationTest, SmallerRunKeepsTheEntriesAboveItsN) {
 }
 
 TEST(CalculationTest, AllocatesNothingWhileFillingTheColumns) {
-  Session session(1, "0", "1");
-  const auto f = [&session](double x, double y) { return DerivFunc(session.controls, x, y); };
+  Session session(1, 0, 1);
+  const auto f = [&session](double x, double y) { return DerivFunc(session.equation, x, y); };
   SolutionTable& table = session.table;
   const size_t before = allocation_count;
   SolveEuler(f, 1000, table.XValues, 0, 1, 1, table.YEuler);
   SolveHeun(f, 1000, table.XValues, 0, 1, 1, table.YHeun);
   SolveRunge(f, 1000, table.XValues, 0, 1, 1, table.YRunge);
-  SolveTrue(session.controls, session.curve_const, 1000, table.XValues, table.YTrue, 0, 1, 1);
+  SolveTrue(session.equation, session.curve_const, 1000, table.XValues, table.YTrue, 0, 1, 1);
   EXPECT_EQ(allocation_count, before);
 }
 
 // Halving the step divides the error at the end point by about 2^order.
 TEST(StepMethodTest, ErrorShrinksWithTheMethodsOrder) {
-  const auto f = [](double x, double y) { return Slope(1, x, y); };  // y = 1 / (1 + x)
+  // y = 1 / (1 + x)
+  const auto f = [](double x, double y) { return DerivFunc(Equation::Reciprocal, x, y); };
   using Solver = void (*)(const decltype(f)&, int32_t, SolutionColumn&, double, double, double,
                           SolutionColumn&);
   struct OrderCase {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "numeric/fault.h"
+#include "fault/fault.h"
 #include "text/number_text.h"
 
 namespace odestep::text {

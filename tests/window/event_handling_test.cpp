@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "display/image_control.h"
+#include "window/image_control.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/start_up.h"
@@ -30,9 +30,11 @@ enum class Flags { NoEquation, EquationChosen, Calculated, Other };
 const QString kIntervalRefusal = QStringLiteral(u"区間に 0 が入らないようにしてください");
 const QString kRowStepRefusal = QStringLiteral(u"間隔は 1 以上の整数にしてください");
 
-// Every message a box of the program can carry.
+// Every message a box of the program can carry; the error box ends it with a full stop.
 bool IsKnownMessage(const Box& box) {
   if (box.kind == BoxKind::Plain) return box.text == kIntervalRefusal || box.text == kRowStepRefusal;
+  if (!box.text.endsWith(QLatin1Char('.'))) return false;
+  const QString message = box.text.chopped(1);
   static const QRegularExpression conversion(
       QStringLiteral(u"^'.*' は(整数|浮動小数点数)ではありません$"),
       QRegularExpression::DotMatchesEverythingOption);
@@ -40,7 +42,7 @@ bool IsKnownMessage(const Box& box) {
       QStringLiteral(u"0 による浮動小数点数除算"), QStringLiteral(u"不正な浮動小数点数演算命令"),
       QStringLiteral(u"浮動小数点数のオーバーフロー"), QStringLiteral(u"範囲チェックエラー"),
       QStringLiteral(u"整数のオーバーフロー")};
-  return conversion.match(box.text).hasMatch() || fixed.contains(box.text);
+  return conversion.match(message).hasMatch() || fixed.contains(message);
 }
 
 }  // namespace
@@ -95,10 +97,13 @@ class EventHandlingTest : public QObject {
 
   QStringList MemoLines() const { return form_->Memo->toPlainText().split(QLatin1Char('\n')); }
 
-  const QImage& Picture() const { return form_->Image->Bitmap(); }
+  QImage Picture() const {
+    const odestep::Bitmap* bitmap = form_->Sheet().picture().bitmap();
+    return bitmap ? odestep::ImageView(*bitmap).copy() : QImage();
+  }
 
   bool PictureHas(QColor colour) const {
-    const QImage& image = Picture();
+    const QImage image = Picture();
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
         if (image.pixelColor(x, y) == colour) return true;
@@ -114,12 +119,12 @@ class EventHandlingTest : public QObject {
   void startState() {
     QCOMPARE(State(), Flags::NoEquation);
     QCOMPARE(form_->EditN->text(), QStringLiteral("  80"));
-    QCOMPARE(form_->State().DivisionCount, 80);
-    QCOMPARE(form_->State().geometry.OriginX, 255);
-    QCOMPARE(form_->State().geometry.OriginY, 276);
-    QCOMPARE(form_->State().geometry.UnitPixels, 41);
+    QCOMPARE(form_->Sheet().DivisionCount(), 80);
+    QCOMPARE(form_->Sheet().geometry().OriginX, 255);
+    QCOMPARE(form_->Sheet().geometry().OriginY, 276);
+    QCOMPARE(form_->Sheet().geometry().UnitPixels, 41);
     QCOMPARE(form_->ComboBoxEquation->currentIndex(), -1);
-    QVERIFY(!form_->Image->HasBitmap());
+    QVERIFY(!form_->Sheet().picture().Exists());
     QVERIFY(boxes_.isEmpty());
   }
 
@@ -138,7 +143,7 @@ class EventHandlingTest : public QObject {
     QCOMPARE(form_->ComboBoxEquation->currentIndex(), equation);
     QCOMPARE(form_->LabelCurve->text(), caption);
     QCOMPARE(State(), Flags::EquationChosen);
-    QVERIFY(form_->Image->HasBitmap());
+    QVERIFY(form_->Sheet().picture().Exists());
     QCOMPARE(Picture().pixelColor(255, 276), QColor(Qt::black));  // the bare axes
     QVERIFY(boxes_.isEmpty());
   }
@@ -154,7 +159,7 @@ class EventHandlingTest : public QObject {
     QCOMPARE(lines[2], QStringLiteral("   -3.00     4.0000000     4.0000000     4.0000000     4.0000000"));
     QVERIFY(lines.last().startsWith(QStringLiteral("    5.00")));
     QCOMPARE(form_->Memo->font().pixelSize(), 13);
-    QCOMPARE(form_->State().table.XValues[80], 5.0);
+    QCOMPARE(form_->Sheet().table().XValues[80], 5.0);
 
     Click(form_->ButtonGraph);  // Euler in blue over fresh axes
     QVERIFY(PictureHas(QColor(0, 0, 255)));
@@ -192,7 +197,7 @@ class EventHandlingTest : public QObject {
       QCOMPARE(form_->EditYB->text(), QStringLiteral(" "));
       QCOMPARE(form_->Memo->toPlainText(), memo);
       QCOMPARE(State(), Flags::EquationChosen);
-      QCOMPARE(form_->State().table.XValues[1], 0.0);
+      QCOMPARE(form_->Sheet().table().XValues[1], 0.0);
     } else {
       QVERIFY(boxes_.isEmpty());
       QCOMPARE(State(), Flags::Calculated);
@@ -218,10 +223,10 @@ class EventHandlingTest : public QObject {
     Type(form_->EditN, typed);
     QTest::keyClick(form_->EditN, Qt::Key_Tab);
     QCOMPARE(form_->EditN->text(), shown);
-    QCOMPARE(form_->State().DivisionCount, count);
+    QCOMPARE(form_->Sheet().DivisionCount(), count);
     if (count == 80) {
       QCOMPARE(boxes_.size(), 1);
-      QCOMPARE(boxes_[0].text, QStringLiteral(u"'%1' は整数ではありません").arg(typed));
+      QCOMPARE(boxes_[0].text, QStringLiteral(u"'%1' は整数ではありません.").arg(typed));
     } else {
       QVERIFY(boxes_.isEmpty());
     }
@@ -232,10 +237,10 @@ class EventHandlingTest : public QObject {
     Type(form_->EditN, QStringLiteral("2000"));
     Click(form_->ButtonGo);  // leaving EditN runs first
     QCOMPARE(form_->EditN->text(), QStringLiteral("1000"));
-    QCOMPARE(form_->State().DivisionCount, 1000);
+    QCOMPARE(form_->Sheet().DivisionCount(), 1000);
     QCOMPARE(MemoLines().size(), 2 + 1000 / 8 + 1);
-    QCOMPARE(form_->State().table.XValues[1000], form_->State().table.XValues[1000]);
-    QVERIFY(form_->State().table.YRunge[1000] != 0.0);
+    QCOMPARE(form_->Sheet().table().XValues[1000], 5.0000000000000062);
+    QVERIFY(form_->Sheet().table().YRunge[1000] != 0.0);
   }
 
   void unreadableRowStepAtTheFirstCalculation() {
@@ -245,7 +250,7 @@ class EventHandlingTest : public QObject {
     Click(form_->ButtonGo);
     QCOMPARE(boxes_.size(), 1);
     QCOMPARE(boxes_[0].kind, BoxKind::Error);
-    QCOMPARE(boxes_[0].text, QStringLiteral(u"'abc' は整数ではありません"));
+    QCOMPARE(boxes_[0].text, QStringLiteral(u"'abc' は整数ではありません."));
     QCOMPARE(form_->EditYB->text(), QStringLiteral("0.11"));  // the calculation ran
     QCOMPARE(form_->Memo->toPlainText(), help);
     QCOMPARE(State(), Flags::EquationChosen);
@@ -297,7 +302,7 @@ class EventHandlingTest : public QObject {
     if (!button.isEmpty()) Click(form_->findChild<QWidget*>(button));
     QVERIFY(!boxes_.isEmpty());
     QCOMPARE(boxes_.last().kind, BoxKind::Error);
-    QCOMPARE(boxes_.last().text, message);
+    QCOMPARE(boxes_.last().text, message + QLatin1Char('.'));
 
     // Still usable: the designed calculation goes through.
     boxes_.clear();
@@ -326,7 +331,7 @@ class EventHandlingTest : public QObject {
   // The all-zero columns collapse onto the origin: segments of length zero paint nothing.
   void methodChosenBeforeAnythingMakesABlankPicture() {
     form_->RadioGroupHou->Item(2)->click();
-    QVERIFY(form_->Image->HasBitmap());
+    QVERIFY(form_->Sheet().picture().Exists());
     QVERIFY(!PictureHas(QColor(255, 0, 0)));
     QVERIFY(!PictureHas(QColor(Qt::black)));  // no axes
     form_->RadioGroupHou->Item(2)->click();  // already chosen: nothing happens
@@ -395,9 +400,9 @@ class EventHandlingTest : public QObject {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(odestep::ApplicationTitle(path), title);
-    QCOMPARE(odestep::ErrorBoxText(QStringLiteral(u"範囲チェックエラー")), QStringLiteral(u"範囲チェックエラー."));
-    QCOMPARE(odestep::ErrorBoxText(QStringLiteral("end.")), QStringLiteral("end."));
-    QCOMPARE(odestep::ErrorBoxText(QStringLiteral("end-")), QStringLiteral("end-"));
+    QCOMPARE(odestep::ErrorBoxText("範囲チェックエラー"), std::string("範囲チェックエラー."));
+    QCOMPARE(odestep::ErrorBoxText("end."), std::string("end."));
+    QCOMPARE(odestep::ErrorBoxText("end-"), std::string("end-"));
   }
 
   // Random sequences of a person's actions against a model of the three states.
@@ -465,7 +470,7 @@ class EventHandlingTest : public QObject {
         QVERIFY2(state != Flags::Other, qPrintable(QStringLiteral("sequence %1 step %2").arg(sequence).arg(step)));
         if (expected != model || boxes_.size() == before) QCOMPARE(state, expected);
         model = state;
-        const int count = form_->State().DivisionCount;
+        const int count = form_->Sheet().DivisionCount();
         QVERIFY(count >= 1 && count <= 1000);
       }
     }

@@ -530,12 +530,6 @@ class MainWindowTest : public QObject {
     QFETCH(QPoint, expected);
     QCOMPARE(odestep::StartPosition(desktop), expected);
   }
-
-  void oneWindowAtATime() {
-    QCOMPARE(odestep::Form1, form_.get());
-    form_.reset();
-    QCOMPARE(odestep::Form1, nullptr);
-  }
 };
 
 int main(int argc, char* argv[]) {

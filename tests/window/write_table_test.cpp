@@ -1,4 +1,4 @@
-#include "display/write_table.h"
+#include "window/write_table.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -34,7 +34,7 @@ class WriteTableTest : public QObject {
     memo->setPlainText(QStringLiteral(" help\n   text\n"));
     window.show();
 
-    WriteTable(*memo, window, table, last_index, row_step);
+    WriteTable(*memo, window, ListingLines(table, last_index, row_step));
 
     QStringList expected;
     for (const std::string& line : ListingLines(table, last_index, row_step))
@@ -42,16 +42,6 @@ class WriteTableTest : public QObject {
     QCOMPARE(memo->toPlainText(), expected.join(QLatin1Char('\n')));
     QCOMPARE(memo->blockCount(), int(expected.size()));
     QCOMPARE(memo->font().pixelSize(), 13);
-  }
-
-  void RowStepBelowOneLeavesTheMemoAlone() {
-    QWidget window;
-    auto* memo = new QPlainTextEdit(&window);
-    memo->setPlainText(QStringLiteral("kept"));
-    const int pixel_size = memo->font().pixelSize();
-    WriteTable(*memo, window, SolutionTable{}, 80, 0);
-    QCOMPARE(memo->toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(memo->font().pixelSize(), pixel_size);
   }
 };
 

@@ -1,12 +1,15 @@
 #pragma once
 
+// The program's vocabulary of failures and refusals, at the bottom of the tree: the readers,
+// the arithmetic, the drawing and every front end raise and show them by kind.
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace odestep {
 
-// Every failure the program can meet is one of these; the window shows its message in the
+// Every failure the program can meet is one of these; the front ends show its message in the
 // error box. Nothing is ever returned as an error code.
 enum class FaultKind {
   IntegerConversion,  // a text read as an integer breaks the reader's rules
@@ -18,10 +21,19 @@ enum class FaultKind {
   IntegerOverflow,    // a checked signed 32-bit addition, subtraction or multiplication
 };
 
+// The program's own checks: no fault, a plain box that says what to change.
+enum class Refusal {
+  IntervalThroughZero,  // rows 2 and 3 divide by x, so their interval must keep x away from 0
+  RowStepBelowOne,      // a listing step below 1 would never advance or would walk backwards
+};
+
 // The message of a fault, without the error box's full stop. `text` is the whole text of the
 // edit box and is used only by the two conversion faults:
 //   FaultMessage(FaultKind::IntegerConversion, "")  gives  '' は整数ではありません
 std::string FaultMessage(FaultKind kind, std::string_view text = {});
+
+//   RefusalMessage(Refusal::IntervalThroughZero)  gives  区間に 0 が入らないようにしてください
+std::string_view RefusalMessage(Refusal refusal);
 
 class Fault : public std::runtime_error {
  public:
@@ -33,5 +45,9 @@ class Fault : public std::runtime_error {
  private:
   FaultKind kind_;
 };
+
+// The one way to raise a fault; out of line so that a checked operation stays a compare and a
+// never-taken branch.
+[[noreturn]] void RaiseFault(FaultKind kind, std::string_view text = {});
 
 }  // namespace odestep

@@ -1,7 +1,8 @@
-#include "numeric/fault.h"
+#include "fault/fault.h"
 
 namespace odestep {
 
+// Every text the program shows for a failure or a refusal.
 std::string FaultMessage(FaultKind kind, std::string_view text) {
   switch (kind) {
     case FaultKind::IntegerConversion:
@@ -21,5 +22,17 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
   }
   __builtin_unreachable();  // every kind is listed above
 }
+
+std::string_view RefusalMessage(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::IntervalThroughZero:
+      return "区間に 0 が入らないようにしてください";
+    case Refusal::RowStepBelowOne:
+      return "間隔は 1 以上の整数にしてください";
+  }
+  __builtin_unreachable();
+}
+
+void RaiseFault(FaultKind kind, std::string_view text) { throw Fault(kind, text); }
 
 }  // namespace odestep

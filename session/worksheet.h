@@ -1,0 +1,124 @@
+#pragma once
+
+// One session of the program without any screen: everything the user's actions share, and one
+// operation per action. Each takes the texts the front end holds and says what changed, so that
+// a window, a command line or a page only reads its controls, calls, and shows the result.
+//
+// A fault ends an action where it occurs: what was stored before it stays, and the outcome
+// carries the error box. The worksheet itself never fails.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/graph_plotter.h"
+#include "numeric/equation_catalogue.h"
+#include "numeric/solution_table.h"
+
+namespace odestep {
+
+enum class BoxKind {
+  Error,  // a fault: stop icon, the message with ErrorBoxText's full stop
+  Plain,  // one of the program's own refusals: no icon, the text as it is
+};
+
+struct Box {
+  BoxKind kind;
+  std::string text;  // exactly what the box shows
+};
+
+// The fault's message with a full stop when its last character sorts after "." (by code point):
+//   "範囲チェックエラー" -> "範囲チェックエラー."
+std::string ErrorBoxText(std::string_view message);
+
+// The enabled flags of ButtonGo, ButtonWrite and ButtonGraph; these alone are the dialogue's
+// state (no equation, equation chosen, calculated).
+struct Buttons {
+  bool go = false;
+  bool write = false;
+  bool graph = false;
+  friend bool operator==(const Buttons&, const Buttons&) = default;
+};
+
+// What the front end shows, as the worksheet last wrote it.
+struct WorksheetView {
+  std::string edit_n;
+  std::string edit_yb;
+  std::string caption;                // LabelCurve
+  std::vector<std::string> listing;   // the memo's lines once a listing has replaced the help text
+  bool listed = false;
+  Buttons buttons;
+};
+
+// Which parts of the view an action wrote (in the order a front end should show them), and the
+// one box it ends with, if any.
+struct Outcome {
+  bool edit_n = false;
+  bool edit_yb = false;
+  bool caption = false;
+  bool picture = false;
+  bool listing = false;
+  bool buttons = false;
+  std::optional<Box> box;
+};
+
+// The three boxes of the points, read together by the calculation.
+struct PointTexts {
+  std::string_view xa;
+  std::string_view ya;
+  std::string_view xb;
+};
+
+class Worksheet {
+ public:
+  Worksheet();
+
+  const WorksheetView& view() const { return view_; }
+  const SolutionTable& table() const { return table_; }
+  int32_t DivisionCount() const { return division_count_; }
+  double CurveConst() const { return curve_const_; }
+  Equation equation() const { return equation_; }
+  const PlotGeometry& geometry() const { return geometry_; }
+  const Picture& picture() const { return picture_; }
+
+  // The image area's size, reported by the front end whenever it changes; the geometry takes it
+  // at FormCreate, the picture at its first drawing.
+  void SetImageSize(int32_t width, int32_t height);
+
+  // The window is built: buttons off, the step count normalised, the graph geometry fixed.
+  Outcome FormCreate(std::string_view n_text);
+  // An item chosen (its index) or the list's text typed over (-1 unless it equals an item).
+  Outcome ComboBoxEquationChange(int32_t equation_index, std::string_view xa_text,
+                                 std::string_view ya_text);
+  // The focus left EditXA, EditYA or EditXB.
+  Outcome EditXAExit(std::string_view xa_text, std::string_view ya_text);
+  // The focus left EditN.
+  Outcome EditNExit(std::string_view n_text);
+  Outcome ButtonGoClick(const PointTexts& points, std::string_view m_text);
+  Outcome ButtonWriteClick(std::string_view m_text);
+  Outcome ButtonGraphClick(int32_t method_index);
+  // Another method chosen; `method_index` is the new one.
+  Outcome RadioGroupHouClick(int32_t method_index);
+
+ private:
+  template <typename Body>
+  Outcome Guarded(Body&& body);
+  void UpdateCurveLabel(std::string_view xa_text, std::string_view ya_text, Outcome& outcome);
+  void NormaliseStepCount(std::string_view n_text, Outcome& outcome);
+  void List(std::string_view m_text, Outcome& outcome);
+  void SetButtons(Buttons buttons, Outcome& outcome);
+
+  SolutionTable table_;
+  int32_t division_count_ = 0;
+  double curve_const_ = 0.0;
+  Equation equation_ = Equation::None;
+  PlotGeometry geometry_;
+  int32_t image_width_ = 0;
+  int32_t image_height_ = 0;
+  Picture picture_;
+  WorksheetView view_;
+};
+
+}  // namespace odestep

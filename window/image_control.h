@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "display/graph_plotter.h"
+
+namespace odestep {
+
+// The image area: shows the picture's bitmap unscaled at its top-left corner; until the first
+// drawing there is none and the window's background shows through.
+class ImageControl : public QWidget {
+  Q_OBJECT
+
+ public:
+  ImageControl(const Picture& picture, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const Picture& picture_;
+};
+
+// The bitmap as an image that shares its memory (valid while the bitmap is unchanged in size).
+QImage ImageView(const Bitmap& bitmap);
+
+}  // namespace odestep

@@ -1,0 +1,28 @@
+#include "window/write_table.h"
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace odestep {
+namespace {
+
+// 10 points at 96 pixels per inch.
+constexpr int kListingPixelSize = 13;
+// The header and the empty line come before the first row.
+constexpr size_t kLinesBeforeRows = 2;
+
+}  // namespace
+
+void WriteTable(QPlainTextEdit& memo, QWidget& window, const std::vector<std::string>& lines) {
+  QFont font = memo.font();
+  font.setPixelSize(kListingPixelSize);
+  memo.setFont(font);
+  memo.clear();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    memo.appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    if (i >= kLinesBeforeRows) window.repaint();
+  }
+}
+
+}  // namespace odestep
