@@ -32,6 +32,6 @@ expect 64 '' 'odestep --help' --bogus
 expect 64 '' 'odestep --help' --equation 5
 expect 64 '' 'odestep --help' --steps 10
 expect 64 '' 'odestep --help' --equation 1 --format xml
-expect 0 '' '^' --equation 1 --graph picture.png --methods euler,heun
+expect 0 '' '' --equation 1 --graph picture.png --methods euler,heun
 [ "$(head -c 8 picture.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "no PNG written"
 echo "command line ok"
