@@ -123,7 +123,9 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
   if (action != Action::LeaveStepCount && sheet_.DivisionCount() != count_before) {
     return "DivisionCount changed";
   }
-  if (sheet_.DivisionCount() < 1 || sheet_.DivisionCount() > kMaxDivisions) {
+  // Zero only while no step count has ever been read (a start-up that faulted).
+  const bool never_set = sheet_.DivisionCount() == 0 && count_before == 0;
+  if (!never_set && (sheet_.DivisionCount() < 1 || sheet_.DivisionCount() > kMaxDivisions)) {
     return "DivisionCount out of range";
   }
   if (action != Action::Go && view.edit_yb != view_before.edit_yb) return "EditYB changed";
