@@ -9,6 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+BENCH_PACKAGES := hyperfine
 FUZZ_SECONDS ?= 60
 # FUZZ_RUNS=N bounds each target by its number of inputs instead of its time.
 FUZZ_RUNS ?=
@@ -53,7 +54,10 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@$(MAKE) --no-print-directory install-missing WANTED="$(BENCH_PACKAGES)"
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	BUILD_DIR=$(BUILD_DIR) sh bench/command_line_bench.sh
+	BUILD_DIR=$(BUILD_DIR) sh bench/listing_bench.sh
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
