@@ -55,7 +55,10 @@ test: build
 
 bench: build
 	@$(MAKE) --no-print-directory install-missing WANTED="$(BENCH_PACKAGES)"
-	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@# The listing benchmark needs a real display; its script gives it one.
+	@for b in $(BUILD_DIR)/bench/*_bench; do \
+	  case "$$b" in *listing_bench) ;; *) [ -x "$$b" ] && "$$b" ;; esac; \
+	done
 	BUILD_DIR=$(BUILD_DIR) sh bench/command_line_bench.sh
 	BUILD_DIR=$(BUILD_DIR) sh bench/listing_bench.sh
 
