@@ -4,8 +4,8 @@ namespace odestep {
 
 void RaiseFault(FaultKind kind) { throw Fault(kind); }
 
-void RaiseNonFinite(long double result) {
-  RaiseFault(std::isnan(result) ? FaultKind::InvalidOperation : FaultKind::Overflow);
+void RaiseNonFinite(bool is_nan) {
+  RaiseFault(is_nan ? FaultKind::InvalidOperation : FaultKind::Overflow);
 }
 
 }  // namespace odestep

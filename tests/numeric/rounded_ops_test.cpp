@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -159,17 +158,14 @@ TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
       }
     }
     EXPECT_EQ(mismatches, 0);
-    if (LDBL_MANT_DIG > DBL_MANT_DIG) {
-      EXPECT_GT(differs_from_plain, 0);
-    }
+    EXPECT_GT(differs_from_plain, 0);
   }
 }
 
 TEST(RoundedOpsTest, SumNearAMidpointTakesTheExtendedRoute) {
   // 1 + 2^-53 + 2^-65 rounds to the midpoint 1 + 2^-53 with 64 bits, then to even.
-  const double expected = LDBL_MANT_DIG > DBL_MANT_DIG ? 1.0 : 1.0 + 0x1p-52;
-  EXPECT_EQ(AddRounded(1.0, 0x1p-53 + 0x1p-65), expected);
-  EXPECT_EQ(AddRounded(-1.0, -(0x1p-53 + 0x1p-65)), -expected);
+  EXPECT_EQ(AddRounded(1.0, 0x1p-53 + 0x1p-65), 1.0);
+  EXPECT_EQ(AddRounded(-1.0, -(0x1p-53 + 0x1p-65)), -1.0);
 }
 
 }  // namespace
