@@ -12,6 +12,7 @@
 
 #include "numeric/equation_catalogue.h"
 #include "numeric/step_methods.h"
+#include "tests/numeric/random_samples.h"
 
 namespace odestep {
 namespace {
@@ -65,7 +66,10 @@ double SplitPath(const double* v) {
 }
 
 template <class Operation>
-[[gnu::target("fma"), gnu::flatten]] double FusedPath(const double* v) {
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma"), gnu::flatten]]
+#endif
+double FusedPath(const double* v) {
   return Operation{}(exact::FusedProduct{}, v);
 }
 
@@ -131,7 +135,7 @@ const OperationCase kOperations[] = {
 // either path; the count of inputs where plain double arithmetic differs shows that the hard
 // cases were met.
 TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
-  constexpr int kSamples = 400000;
+  const int samples = RandomSamples(400000);
   const bool fused = exact::HasFusedMultiplyAdd();
   if (!fused) std::cout << "no fused multiply-add here: only the split products are tested\n";
   for (const auto& op : kOperations) {
@@ -139,7 +143,7 @@ TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
     RandomDoubles random;
     int mismatches = 0;
     int differs_from_plain = 0;
-    for (int i = 0; i < kSamples && mismatches < 5; ++i) {
+    for (int i = 0; i < samples && mismatches < 5; ++i) {
       double v[5];
       for (int k = 0; k < op.operands; ++k) {
         v[k] = i % 4 == 0 ? random.Any() : random.Next(i % 2 == 0 ? 3 : 40);
