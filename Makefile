@@ -21,7 +21,7 @@ FUZZ_RUNS ?=
 # Longer inputs add no case the readers treat differently, but slow the grammar checks tenfold.
 FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
-FUZZ_TARGETS := integer_reader float_reader formatter
+FUZZ_TARGETS := integer_reader float_reader formatter extended_routes
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize test-soft \
         arm64-deps test-arm64 fuzz clean
