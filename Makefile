@@ -6,19 +6,26 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev \
+PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev qt6-base-dev libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
+# The ARM64 cross build: compiler, emulator, GoogleTest's sources and Boost's headers. Its C
+# library lacks the character-set converters; Debian's own arm64 libc6 (multiarch) has them.
+ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev
+ARM64_BUILD_DIR ?= build-arm64
+# The random tests take a tenth of their samples under the emulator; every fixed case stays.
+ARM64_SAMPLE_DIVISOR ?= 10
 FUZZ_SECONDS ?= 60
 # FUZZ_RUNS=N bounds each target by its number of inputs instead of its time.
 FUZZ_RUNS ?=
 # Longer inputs add no case the readers treat differently, but slow the grammar checks tenfold.
 FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
-FUZZ_TARGETS := integer_reader float_reader formatter worksheet
+FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes
 
-.PHONY: all deps install-missing configure build run test bench test-sanitize fuzz clean
+.PHONY: all deps install-missing configure build run test bench test-sanitize test-soft \
+        arm64-deps test-arm64 fuzz clean
 
 all: build
 
@@ -72,6 +79,39 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The core's suite with the extended format computed in software, as on processors without the
+# x87 format, on this one.
+test-soft: deps
+	cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DODESTEP_SOFT_EXTENDED=ON \
+	  -DODESTEP_WITH_QT=OFF
+	cmake --build build-soft -j $(JOBS)
+	cd build-soft && ctest --output-on-failure -j $(JOBS)
+
+arm64-deps:
+	@$(MAKE) --no-print-directory install-missing WANTED="$(ARM64_PACKAGES)"
+	@if ! dpkg-query -W -f='$${Status}' libc6:arm64 2>/dev/null | grep -q 'install ok installed'; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing: libc6:arm64"; \
+	    version=$$(dpkg-query -W -f='$${Version}' libc6:$$(dpkg --print-architecture)); \
+	    dpkg --add-architecture arm64 && apt-get update -qq && \
+	    { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "libc6:arm64=$$version" || \
+	      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libc6:arm64; }; \
+	  else \
+	    echo "Missing libc6:arm64. Run:"; \
+	    echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update && sudo apt-get install -y libc6:arm64"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+# The core and its suite cross-built for 64-bit ARM (no window, no benchmarks), run under qemu.
+test-arm64: arm64-deps
+	cmake -S . -B $(ARM64_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DODESTEP_WITH_QT=OFF -DODESTEP_BENCHMARKS=OFF -DODESTEP_GTEST_SOURCE_DIR=/usr/src/googletest
+	cmake --build $(ARM64_BUILD_DIR) -j $(JOBS)
+	cd $(ARM64_BUILD_DIR) && ODESTEP_RANDOM_SAMPLE_DIVISOR=$(ARM64_SAMPLE_DIVISOR) \
+	  ctest --output-on-failure -j $(JOBS)
+
 # Each fuzz target for FUZZ_SECONDS (or FUZZ_RUNS inputs); new inputs go to build-fuzz/corpus/,
 # the kept corpus in tests/fuzz/corpus/ is the seed.
 fuzz:
@@ -88,4 +128,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitize build-soft $(ARM64_BUILD_DIR) build-fuzz

@@ -1,5 +1,6 @@
-// The full calculation at the largest step count, with the checked extended arithmetic, beside
-// the same four routines in plain unchecked double: the price of the checks.
+// The full calculation at the largest step count, with the checked extended arithmetic of the
+// route this build takes, beside the same four routines in plain unchecked double: the price of
+// the checks. Build with ODESTEP_SOFT_EXTENDED=ON for the software route's figure.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "numeric/calculation.h"
+#include "numeric/extended.h"
 #include "text/number_text.h"
 
 namespace odestep {
@@ -143,8 +145,16 @@ void BM_Calculation(benchmark::State& state) {
   }
 }
 
+// Named by the route this build takes: the x87 unit, or the software format (forced on x86 by
+// ODESTEP_SOFT_EXTENDED).
+#if ODESTEP_X87_EXTENDED
+constexpr const char* kCheckedName = "checked_extended_x87";
+#else
+constexpr const char* kCheckedName = "checked_extended_software";
+#endif
+
 BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kChecked)
-    ->Name("checked_extended")
+    ->Name(kCheckedName)
     ->DenseRange(0, 3);
 BENCHMARK_TEMPLATE(BM_Calculation, Arithmetic::kUncheckedExtended)
     ->Name("unchecked_extended")

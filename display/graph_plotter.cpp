@@ -29,9 +29,9 @@ PlotGeometry ComputePlotGeometry(int32_t image_width, int32_t image_height) {
 }
 
 PixelPoint MapPoint(const PlotGeometry& geometry, double x, double y) {
-  const long double unit = geometry.UnitPixels;
-  const int32_t px = RoundToInt32(unit * static_cast<long double>(x) + geometry.OriginX);
-  const int32_t py = RoundToInt32(geometry.OriginY - unit * static_cast<long double>(y));
+  const Extended unit = geometry.UnitPixels;
+  const int32_t px = RoundToInt32(unit * x + geometry.OriginX);
+  const int32_t py = RoundToInt32(Extended(geometry.OriginY) - unit * y);
   return {px, py};
 }
 

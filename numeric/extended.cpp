@@ -2,8 +2,8 @@
 
 namespace odestep {
 
-void RaiseNonFinite(long double result) {
-  RaiseFault(std::isnan(result) ? FaultKind::InvalidOperation : FaultKind::Overflow);
+void RaiseNonFinite(bool is_nan) {
+  RaiseFault(is_nan ? FaultKind::InvalidOperation : FaultKind::Overflow);
 }
 
 }  // namespace odestep

@@ -1,7 +1,9 @@
 #pragma once
 
-// Checked arithmetic in the extended format (long double: a 64-bit significand with GCC on
-// x86-64; where long double is plain double the same code runs in double).
+// Checked arithmetic in the 80-bit extended format (a 64-bit significand), the same bits on
+// every processor: by the x87 unit where long double is that format, in software elsewhere
+// (extended_software.h). The CMake option ODESTEP_SOFT_EXTENDED takes the software route on
+// x86 too. Callers see only Extended; no long double leaves numeric/.
 //
 // Faults are found by testing each operation's operands and result right where it happens,
 // not by trapping or by reading the status flags afterwards: a test on a value is a data
@@ -17,70 +19,92 @@
 //   ToDouble(Extended(1e300) * 1e300)  -> Fault Overflow (fine in extended, not in double)
 
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "fault/fault.h"
+#include "numeric/extended_software.h"
+#ifndef ODESTEP_SOFT_EXTENDED
+#include "numeric/extended_hardware.h"
+#endif
 
 namespace odestep {
 
 // Classifies a result that failed the finiteness test.
-[[noreturn]] void RaiseNonFinite(long double result);
+[[noreturn]] void RaiseNonFinite(bool is_nan);
 
-class Extended {
+// `Format` computes (SoftExtended or X87Extended); this adds the checks.
+template <class Format>
+class BasicExtended {
  public:
-  constexpr Extended(double value) : value_(value) {}  // exact: every double is an extended
-  // A long double would silently narrow through the double constructor; use FromLong.
-  Extended(long double) = delete;
-  static constexpr Extended FromLong(long double value) { return Extended(value, 0); }
+  constexpr BasicExtended(double value) : value_(Format::FromDouble(value)) {}  // exact
+  constexpr BasicExtended(int32_t value) : value_(Format::FromInt32(value)) {}  // exact
 
-  constexpr long double value() const { return value_; }
+  // The decimal digits times 10^exponent rounded once, or nothing beyond the extended range.
+  static std::optional<BasicExtended> FromDecimal(std::string_view digits, int64_t exponent) {
+    const Format value = Format::FromDecimal(digits, exponent);
+    if (!value.IsFinite()) return std::nullopt;
+    return BasicExtended(value);
+  }
 
-  friend Extended operator+(Extended a, Extended b) { return Checked(a.value_ + b.value_); }
-  friend Extended operator-(Extended a, Extended b) { return Checked(a.value_ - b.value_); }
-  friend Extended operator*(Extended a, Extended b) { return Checked(a.value_ * b.value_); }
-  friend Extended operator/(Extended a, Extended b) {
-    if (b.value_ == 0) [[unlikely]] {
-      RaiseFault(a.value_ == 0 || std::isnan(a.value_) ? FaultKind::InvalidOperation
-                                                       : FaultKind::DivisionByZero);
+  // A value from its memory image (tests, and the ends of the range); faults like a result.
+  static BasicExtended FromBits(Float80Bits bits) { return Checked(Format::FromBits(bits)); }
+  Float80Bits Bits() const { return value_.Bits(); }
+
+  constexpr const Format& format() const { return value_; }
+
+  friend BasicExtended operator+(BasicExtended a, BasicExtended b) { return Checked(a.value_ + b.value_); }
+  friend BasicExtended operator-(BasicExtended a, BasicExtended b) { return Checked(a.value_ - b.value_); }
+  friend BasicExtended operator*(BasicExtended a, BasicExtended b) { return Checked(a.value_ * b.value_); }
+  friend BasicExtended operator/(BasicExtended a, BasicExtended b) {
+    if (b.value_ == Format()) [[unlikely]] {
+      RaiseFault(a.value_ == Format() || a.value_.IsNaN() ? FaultKind::InvalidOperation
+                                                          : FaultKind::DivisionByZero);
     }
     return Checked(a.value_ / b.value_);
   }
-  friend constexpr Extended operator-(Extended a) { return FromLong(-a.value_); }
+  friend constexpr BasicExtended operator-(BasicExtended a) { return BasicExtended(-a.value_); }
 
-  friend Extended Sqrt(Extended a) {
-    if (!(a.value_ >= 0)) [[unlikely]] RaiseFault(FaultKind::InvalidOperation);
-    return FromLong(std::sqrt(a.value_));
+  friend BasicExtended Sqrt(BasicExtended a) {
+    if (!(a.value_ >= Format())) [[unlikely]] RaiseFault(FaultKind::InvalidOperation);
+    return BasicExtended(Sqrt(a.value_));
   }
 
-  friend constexpr bool operator==(Extended a, Extended b) { return a.value_ == b.value_; }
-  friend constexpr auto operator<=>(Extended a, Extended b) { return a.value_ <=> b.value_; }
+  friend constexpr bool operator==(BasicExtended a, BasicExtended b) { return a.value_ == b.value_; }
+  friend constexpr std::partial_ordering operator<=>(BasicExtended a, BasicExtended b) {
+    return a.value_ <=> b.value_;
+  }
 
  private:
-  constexpr Extended(long double value, int) : value_(value) {}
+  constexpr explicit BasicExtended(Format value) : value_(value) {}
 
-  static Extended Checked(long double result) {
-    if (!std::isfinite(result)) [[unlikely]] {
-      RaiseNonFinite(result);
+  static BasicExtended Checked(Format result) {
+    if (!result.IsFinite()) [[unlikely]] {
+      RaiseNonFinite(result.IsNaN());
     }
-    return FromLong(result);
+    return BasicExtended(result);
   }
 
-  long double value_;
+  Format value_;
 };
 
+#if ODESTEP_X87_EXTENDED
+using Extended = BasicExtended<X87Extended>;
+#else
+using Extended = BasicExtended<SoftExtended>;
+#endif
+
 // The one rounding point to double: a finite extended value beyond the double range overflows.
-inline double ToDouble(Extended x) {
-  const double rounded = static_cast<double>(x.value());
+template <class Format>
+double ToDouble(BasicExtended<Format> x) {
+  const double rounded = x.format().ToDouble();
   if (!(std::fabs(rounded) <= std::numeric_limits<double>::max())) [[unlikely]] {
-    RaiseFault(std::isnan(x.value()) ? FaultKind::InvalidOperation : FaultKind::Overflow);
+    RaiseFault(x.format().IsNaN() ? FaultKind::InvalidOperation : FaultKind::Overflow);
   }
   return rounded;
-}
-
-// A value read from text arrives as a long double; it is checked like any other result.
-inline double ToDouble(long double x) {
-  if (std::isnan(x)) [[unlikely]] RaiseFault(FaultKind::InvalidOperation);
-  return ToDouble(Extended::FromLong(x));
 }
 
 }  // namespace odestep

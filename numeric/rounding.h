@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "numeric/extended.h"
 #include "fault/fault.h"
 
 namespace odestep {
@@ -10,13 +10,17 @@ namespace odestep {
 // Rounds an extended value to the nearest integer, halves to even (the default rounding mode),
 // as the FPU stores it: beyond the signed 64-bit range it is an invalid operation, beyond the
 // signed 32-bit range of the destination a range-check fault.
-inline int32_t RoundToInt32(long double value) {
-  if (std::isnan(value)) RaiseFault(FaultKind::InvalidOperation);
-  const long double rounded = std::nearbyint(value);
-  constexpr long double kInt64Limit = 9223372036854775808.0L;  // 2^63
-  if (rounded < -kInt64Limit || rounded >= kInt64Limit) RaiseFault(FaultKind::InvalidOperation);
-  if (rounded < INT32_MIN || rounded > INT32_MAX) RaiseFault(FaultKind::RangeCheck);
-  return static_cast<int32_t>(rounded);
+template <class Format>
+int32_t RoundToInt32(BasicExtended<Format> value) {
+  const Format x = value.format();
+  if (x.IsNaN()) RaiseFault(FaultKind::InvalidOperation);
+  const Format rounded = x.NearbyInt();
+  const Format int64_limit = Format::FromDouble(9223372036854775808.0);  // 2^63
+  if (rounded < -int64_limit || rounded >= int64_limit) RaiseFault(FaultKind::InvalidOperation);
+  if (rounded < Format::FromInt32(INT32_MIN) || rounded > Format::FromInt32(INT32_MAX)) {
+    RaiseFault(FaultKind::RangeCheck);
+  }
+  return static_cast<int32_t>(rounded.ToDouble());
 }
 
 }  // namespace odestep

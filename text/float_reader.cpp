@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "numeric/extended.h"
 #include "fault/fault.h"
 #include "text/number_text.h"
 
@@ -60,19 +60,16 @@ bool Parse(std::string_view text, std::string_view separator, DecimalText& numbe
 
 }  // namespace
 
-// The grammar is checked here; the value comes from the C library's correctly rounding reader,
-// given a text with no decimal point, so that the locale cannot change what it reads.
-long double ReadFloat(std::string_view text) {
+// The grammar is checked here; the value is the digits and the power of ten rounded once to the
+// extended format, as the C library's reader of x86 gives it.
+Extended ReadFloat(std::string_view text) {
   DecimalText number;
   if (!Parse(text, DecimalSeparator(), number)) RaiseFault(FaultKind::FloatConversion, text);
-  if (number.digits.empty()) return number.negative ? -0.0L : 0.0L;
+  if (number.digits.empty()) return number.negative ? -0.0 : 0.0;
 
-  std::string canonical = std::move(number.digits);
-  canonical += 'e';
-  canonical += std::to_string(number.exponent);
-  long double magnitude = std::strtold(canonical.c_str(), nullptr);
-  if (std::isinf(magnitude)) RaiseFault(FaultKind::FloatConversion, text);
-  return number.negative ? -magnitude : magnitude;
+  const std::optional<Extended> magnitude = Extended::FromDecimal(number.digits, number.exponent);
+  if (!magnitude) RaiseFault(FaultKind::FloatConversion, text);
+  return number.negative ? -*magnitude : *magnitude;
 }
 
 }  // namespace odestep::text

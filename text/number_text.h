@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/extended.h"
+
 namespace odestep::text {
 
 // The decimal separator that reading and formatting share: one character (UTF-8), "." until
@@ -27,7 +29,7 @@ int32_t ReadInteger(std::string_view text);
 //   "1." -> 1   "." -> 0   "-.5" -> -0.5   "2e" and "2e+" -> 2   " 1.5 " -> 1.5
 //   "1e999" -> 1e999 (extended)   "1e-4950" -> a denormal of the extended format
 //   "1,5", "1e5000", "1e-5000", "2e4932", "", " ", "-", "inf", "0x1" -> fault
-long double ReadFloat(std::string_view text);
+Extended ReadFloat(std::string_view text);
 
 // One argument of Format: a text (%s), an integer (%d) or a double (%f).
 class FormatArg {

@@ -2,7 +2,6 @@
 // has the sign and size its digits say; what the grammar accepts with a moderate exponent, the
 // reader accepts too.
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "numeric/extended.h"
 #include "fault/fault.h"
 #include "text/number_text.h"
 
@@ -41,11 +41,13 @@ std::optional<Parsed> Parse(const std::string& text) {
   return p;
 }
 
+const odestep::Extended kZero = 0.0;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::optional<long double> got;
+  std::optional<odestep::Extended> got;
   try {
     got = odestep::text::ReadFloat(text);
   } catch (const odestep::Fault& fault) {
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<Parsed> parsed = Parse(text);
   if (got) {
     FUZZ_CHECK(parsed && !parsed->exponent_too_long);
-    FUZZ_CHECK(std::isfinite(*got));
+    FUZZ_CHECK(got->format().IsFinite());
   }
   if (!parsed || parsed->exponent_too_long) {
     FUZZ_CHECK(!got);
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto first = parsed->digits.find_first_not_of('0');
   if (first == std::string::npos) {  // all zeros
-    FUZZ_CHECK(got && *got == 0);
+    FUZZ_CHECK(got && *got == kZero);
     return 0;
   }
   // Decimal magnitude: value = 0.d1d2… × 10^magnitude.
@@ -74,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!got);
   } else if (magnitude < 4900) {
     FUZZ_CHECK(got);
-    FUZZ_CHECK(parsed->negative ? *got <= 0 : *got >= 0);
+    FUZZ_CHECK(parsed->negative ? *got <= kZero : *got >= kZero);
     if (magnitude > -4900) {
       // The leading digits decide the size to well within a factor of ten.
-      const long double size = std::fabs(*got);
-      FUZZ_CHECK(size >= std::pow(10.0L, static_cast<long double>(magnitude - 2)));
-      FUZZ_CHECK(size <= std::pow(10.0L, static_cast<long double>(magnitude + 1)));
+      const odestep::Extended size = *got < kZero ? -*got : *got;
+      FUZZ_CHECK(size >= *odestep::Extended::FromDecimal("1", magnitude - 2));
+      FUZZ_CHECK(size <= *odestep::Extended::FromDecimal("1", magnitude + 1));
     }
   }
   return 0;

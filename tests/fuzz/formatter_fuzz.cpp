@@ -9,11 +9,15 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "numeric/extended.h"
 #include "text/number_text.h"
 
 namespace {
 
+using odestep::Extended;
 using odestep::text::Format;
+
+Extended Magnitude(Extended x) { return x < Extended(0.0) ? -x : x; }
 
 constexpr int kPrecisions = 10;
 
@@ -45,16 +49,17 @@ void CheckFixed(double value, int width, int precision) {
   const std::string body = Unpad(Format(templ, {value}), width);
 
   static const std::regex exponent_form(R"(-?[1-9](\.[0-9]*[1-9])?E[0-9]+)");
-  const long double back = odestep::text::ReadFloat(body);
-  const long double v = value;
+  // The difference is formed in extended, where it is exact enough for these bounds.
+  const Extended error = Magnitude(odestep::text::ReadFloat(body) - value);
+  const Extended size = std::fabs(value);
   if (std::regex_match(body, exponent_form)) {
-    FUZZ_CHECK(std::fabs(v) >= 9.99999999999999999e17L);
-    FUZZ_CHECK(std::fabs(back - v) <= std::fabs(v) * 1e-17L);
+    FUZZ_CHECK(size >= *Extended::FromDecimal("999999999999999999", 0));
+    FUZZ_CHECK(error <= size * 1e-17);
   } else {
     FUZZ_CHECK(std::regex_match(body, FixedForm(precision)));
-    FUZZ_CHECK(std::fabs(v) < 1e18L);
-    const long double half_unit = 0.5L * std::pow(10.0L, -precision);
-    FUZZ_CHECK(std::fabs(back - v) <= half_unit * (1 + 1e-15L) + std::fabs(v) * 1e-17L);
+    FUZZ_CHECK(size < 1e18);
+    const Extended half_unit = *Extended::FromDecimal("5", -1 - precision);
+    FUZZ_CHECK(error <= half_unit * (1 + 1e-15) + size * 1e-17);
   }
   const bool shows_nonzero = body.find_first_of("123456789") != std::string::npos;
   FUZZ_CHECK((body[0] == '-') == (std::signbit(value) && shows_nonzero));

@@ -18,6 +18,9 @@ struct FaultCase {
   const char* message;
 };
 
+constexpr Float80Bits kQuietNaN = {0xC000000000000000, 0x7FFF};
+constexpr Float80Bits kLargest = {0xFFFFFFFFFFFFFFFF, 0x7FFE};
+
 const FaultCase kFaultCases[] = {
     {"nonzero over zero", [] { (void)(Extended(1.0) / 0.0); }, FaultKind::DivisionByZero,
      "0 による浮動小数点数除算"},
@@ -29,15 +32,15 @@ const FaultCase kFaultCases[] = {
      "不正な浮動小数点数演算命令"},
     {"operation on NaN", [] { (void)(Extended(std::numeric_limits<double>::quiet_NaN()) + 1.0); },
      FaultKind::InvalidOperation, "不正な浮動小数点数演算命令"},
-    {"rounding NaN to double",
-     [] { (void)ToDouble(std::numeric_limits<long double>::quiet_NaN()); },
+    {"NaN entering from its bits", [] { (void)ToDouble(Extended::FromBits(kQuietNaN)); },
      FaultKind::InvalidOperation, "不正な浮動小数点数演算命令"},
-    {"rounding beyond int64", [] { (void)RoundToInt32(1e19L); }, FaultKind::InvalidOperation,
+    {"rounding beyond int64", [] { (void)RoundToInt32(Extended(1e19)); }, FaultKind::InvalidOperation,
      "不正な浮動小数点数演算命令"},
     {"finite extended rounding to infinity",
      [] { (void)ToDouble(Extended(DBL_MAX) + DBL_MAX); }, FaultKind::Overflow,
      "浮動小数点数のオーバーフロー"},
-    {"extended read from text beyond double", [] { (void)ToDouble(1e999L); }, FaultKind::Overflow,
+    {"extended read from text beyond double",
+     [] { (void)ToDouble(*Extended::FromDecimal("1", 999)); }, FaultKind::Overflow,
      "浮動小数点数のオーバーフロー"},
     {"beyond the extended range",
      [] {
@@ -46,7 +49,7 @@ const FaultCase kFaultCases[] = {
      },
      FaultKind::Overflow, "浮動小数点数のオーバーフロー"},
     {"quotient beyond the extended range",
-     [] { (void)(Extended::FromLong(LDBL_MAX) / 0.5); }, FaultKind::Overflow,
+     [] { (void)(Extended::FromBits(kLargest) / 0.5); }, FaultKind::Overflow,
      "浮動小数点数のオーバーフロー"},
 };
 
@@ -66,12 +69,9 @@ TEST(ExtendedTest, EachFaultRaisesItsKindAndMessage) {
 TEST(ExtendedTest, KeepsTheExtendedSignificandUntilRounded) {
   // 1 + 2^-60 - 1 vanishes in double but not with a 64-bit significand.
   const double tiny = 0x1p-60;
-  const double expected = LDBL_MANT_DIG >= 64 ? tiny : 0.0;
-  EXPECT_EQ(ToDouble((Extended(1.0) + tiny) - 1.0), expected);
+  EXPECT_EQ(ToDouble((Extended(1.0) + tiny) - 1.0), tiny);
   // A product too large for double is fine in extended as long as it comes back in range.
-  if (LDBL_MAX_EXP > DBL_MAX_EXP) {
-    EXPECT_EQ(ToDouble(Extended(1e300) * 1e300 / 1e300), 1e300);
-  }
+  EXPECT_EQ(ToDouble(Extended(1e300) * 1e300 / 1e300), 1e300);
 }
 
 TEST(ExtendedTest, UnderflowAndZeroResultsPassSilently) {

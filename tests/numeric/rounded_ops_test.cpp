@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "numeric/equation_catalogue.h"
 #include "numeric/step_methods.h"
+#include "tests/numeric/random_samples.h"
 
 namespace odestep {
 namespace {
@@ -66,7 +66,10 @@ double SplitPath(const double* v) {
 }
 
 template <class Operation>
-[[gnu::target("fma"), gnu::flatten]] double FusedPath(const double* v) {
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma"), gnu::flatten]]
+#endif
+double FusedPath(const double* v) {
   return Operation{}(exact::FusedProduct{}, v);
 }
 
@@ -132,7 +135,7 @@ const OperationCase kOperations[] = {
 // either path; the count of inputs where plain double arithmetic differs shows that the hard
 // cases were met.
 TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
-  constexpr int kSamples = 400000;
+  const int samples = RandomSamples(400000);
   const bool fused = exact::HasFusedMultiplyAdd();
   if (!fused) std::cout << "no fused multiply-add here: only the split products are tested\n";
   for (const auto& op : kOperations) {
@@ -140,7 +143,7 @@ TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
     RandomDoubles random;
     int mismatches = 0;
     int differs_from_plain = 0;
-    for (int i = 0; i < kSamples && mismatches < 5; ++i) {
+    for (int i = 0; i < samples && mismatches < 5; ++i) {
       double v[5];
       for (int k = 0; k < op.operands; ++k) {
         v[k] = i % 4 == 0 ? random.Any() : random.Next(i % 2 == 0 ? 3 : 40);
@@ -159,17 +162,14 @@ TEST(RoundedOpsTest, MatchesTheCheckedExtendedRoute) {
       }
     }
     EXPECT_EQ(mismatches, 0);
-    if (LDBL_MANT_DIG > DBL_MANT_DIG) {
-      EXPECT_GT(differs_from_plain, 0);
-    }
+    EXPECT_GT(differs_from_plain, 0);
   }
 }
 
 TEST(RoundedOpsTest, SumNearAMidpointTakesTheExtendedRoute) {
   // 1 + 2^-53 + 2^-65 rounds to the midpoint 1 + 2^-53 with 64 bits, then to even.
-  const double expected = LDBL_MANT_DIG > DBL_MANT_DIG ? 1.0 : 1.0 + 0x1p-52;
-  EXPECT_EQ(AddRounded(1.0, 0x1p-53 + 0x1p-65), expected);
-  EXPECT_EQ(AddRounded(-1.0, -(0x1p-53 + 0x1p-65)), -expected);
+  EXPECT_EQ(AddRounded(1.0, 0x1p-53 + 0x1p-65), 1.0);
+  EXPECT_EQ(AddRounded(-1.0, -(0x1p-53 + 0x1p-65)), -1.0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fault/fault.h"
+#include "tests/numeric/extended_printer.h"
 #include "text/number_text.h"
 
 namespace odestep::text {
@@ -19,8 +20,8 @@ class DecimalSeparatorTest : public testing::Test {
 
 TEST_F(DecimalSeparatorTest, CommaServesReaderAndFormatter) {
   SetDecimalSeparator(",");
-  EXPECT_EQ(ReadFloat("1,5"), 1.5L);
-  EXPECT_EQ(ReadFloat(" -,5e1 "), -5.0L);
+  EXPECT_EQ(ReadFloat("1,5"), Extended(1.5));
+  EXPECT_EQ(ReadFloat(" -,5e1 "), Extended(-5.0));
   EXPECT_THROW(ReadFloat("1.5"), Fault);
   EXPECT_EQ(Format("%0.2f", {0.125}), "0,13");
   EXPECT_EQ(Format("%0.2f", {1.5e20}), "1,5E20");
@@ -28,7 +29,7 @@ TEST_F(DecimalSeparatorTest, CommaServesReaderAndFormatter) {
 
 TEST_F(DecimalSeparatorTest, MultiByteSeparatorCountsItsColumns) {
   SetDecimalSeparator("\u066B");  // Arabic decimal separator, one column
-  EXPECT_EQ(ReadFloat("1\u066B25"), 1.25L);
+  EXPECT_EQ(ReadFloat("1\u066B25"), Extended(1.25));
   EXPECT_EQ(Format("%8.2f", {-9.999}), "  -10\u066B00");
   SetDecimalSeparator("・");  // double-byte in code page 932
   EXPECT_EQ(Format("%6.1f", {0.25}), "  0・3");
