@@ -9,7 +9,7 @@
 #include <string>
 
 #include "numeric/calculation.h"
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "text/number_text.h"
 
 namespace odestep {

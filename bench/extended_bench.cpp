@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/extended.h"
-#include "numeric/extended_hardware.h"
-#include "numeric/extended_software.h"
+#include "extended/extended.h"
+#include "extended/extended_hardware.h"
+#include "extended/extended_software.h"
 
 namespace odestep {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "numeric/rounded_ops.h"
 
 namespace odestep {

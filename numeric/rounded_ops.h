@@ -22,7 +22,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 
 namespace odestep {
 namespace exact {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "fault/fault.h"
 
 namespace odestep {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "numeric/rounded_ops.h"
 #include "numeric/solution_table.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "text/number_text.h"
 
 namespace odestep {

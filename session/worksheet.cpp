@@ -6,7 +6,7 @@
 #include "display/listing_lines.h"
 #include "fault/fault.h"
 #include "numeric/calculation.h"
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "session/interface_texts.h"
 #include "text/number_text.h"
 

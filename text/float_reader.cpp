@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "fault/fault.h"
 #include "text/number_text.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 
 namespace odestep::text {
 

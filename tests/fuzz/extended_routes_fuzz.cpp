@@ -10,9 +10,9 @@
 #include <variant>
 
 #include "fuzz_check.h"
-#include "numeric/extended.h"
-#include "numeric/extended_hardware.h"
-#include "numeric/extended_software.h"
+#include "extended/extended.h"
+#include "extended/extended_hardware.h"
+#include "extended/extended_software.h"
 #include "numeric/rounding.h"
 #include "tests/numeric/route_session.h"
 

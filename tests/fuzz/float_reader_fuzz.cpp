@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "fault/fault.h"
 #include "text/number_text.h"
 

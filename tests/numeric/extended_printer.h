@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 
 namespace odestep {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <variant>
 
-#include "numeric/extended.h"
-#include "numeric/extended_hardware.h"
-#include "numeric/extended_software.h"
+#include "extended/extended.h"
+#include "extended/extended_hardware.h"
+#include "extended/extended_software.h"
 #include "numeric/rounding.h"
 #include "tests/numeric/extended_printer.h"
 #include "tests/numeric/random_samples.h"

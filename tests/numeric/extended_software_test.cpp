@@ -2,7 +2,7 @@
 // binade, borrows, gradual underflow, overflow. The expected bits are the x87 unit's; these
 // tests run on every processor.
 
-#include "numeric/extended_software.h"
+#include "extended/extended_software.h"
 
 #include <gtest/gtest.h>
 

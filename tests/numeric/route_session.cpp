@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "fault/fault.h"
 #include "tests/numeric/extended_printer.h"
 #include "text/number_text.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/extended_software.h"
+#include "extended/extended_software.h"
 
 namespace odestep {
 

@@ -1,4 +1,4 @@
-#include "numeric/extended_software.h"
+#include "extended/extended_software.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "numeric/extended.h"
+#include "extended/extended.h"
 
 namespace odestep {
 

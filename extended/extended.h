@@ -26,9 +26,9 @@
 #include <string_view>
 
 #include "fault/fault.h"
-#include "numeric/extended_software.h"
+#include "extended/extended_software.h"
 #ifndef ODESTEP_SOFT_EXTENDED
-#include "numeric/extended_hardware.h"
+#include "extended/extended_hardware.h"
 #endif
 
 namespace odestep {
