@@ -84,7 +84,8 @@ Part<Convergence> Converge(const CalculationInputs& inputs) {
       convergence.runs.push_back(RunAt(inputs, n, *scratch));
     } catch (const std::exception& failure) {
       // A calculation may fail only on a finer grid, so the run is named.
-      return {.reason = text::Format("N = %d の計算で止まりました: %s", {n, failure.what()})};
+      return {.reason = text::Format("N = %d の計算で止まりました: %s", {n, failure.what()}),
+              .faulted = true};
     }
   }
   for (size_t i = 0; i + 1 < convergence.runs.size(); ++i) {
@@ -107,6 +108,7 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
     analysis.errors.result = ErrorsAlongX(table, inputs.n);
   } catch (const std::exception& failure) {
     analysis.errors.reason = "誤差を求める途中で止まりました: " + std::string(failure.what());
+    analysis.errors.faulted = true;
   }
   analysis.convergence = Converge(inputs);
   return analysis;

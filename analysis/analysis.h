@@ -73,6 +73,7 @@ template <class Result>
 struct Part {
   std::optional<Result> result{};
   std::string reason{};
+  bool faulted = false;  // the reason ends with a fault's message, not one of the program's checks
 };
 
 struct Analysis {

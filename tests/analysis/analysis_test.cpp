@@ -136,6 +136,7 @@ TEST(Analysis, SaysWhyAPartIsMissing) {
     }
     EXPECT_EQ(analysis.convergence.reason, c.convergence_reason);
     EXPECT_EQ(analysis.convergence.result.has_value(), *c.convergence_reason == '\0');
+    EXPECT_EQ(analysis.convergence.faulted, c.convergence_reason[0] == 'N');
   }
 }
 
@@ -165,8 +166,9 @@ TEST(ErrorsAlongX, FaultsWhereTheErrorLeavesTheDoubleRange) {
     EXPECT_EQ(fault.kind(), FaultKind::Overflow);
   }
   const CalculationInputs inputs = Inputs(Equation::Reciprocal, 0, 1, 1, 1);
-  EXPECT_EQ(Analyse(inputs, *table).errors.reason,
-            "誤差を求める途中で止まりました: 浮動小数点数のオーバーフロー");
+  const Analysis analysis = Analyse(inputs, *table);
+  EXPECT_EQ(analysis.errors.reason, "誤差を求める途中で止まりました: 浮動小数点数のオーバーフロー");
+  EXPECT_TRUE(analysis.errors.faulted);
 }
 
 // Everything a worksheet holds, as bytes.
