@@ -30,6 +30,9 @@ constexpr int kMostLinearTicks = 8;
 constexpr int kMostDecadeTicks = 8;
 constexpr int kTextPixels = 13;
 constexpr int kPlotPenWidth = 2;
+// Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
+// neither hides the other.
+constexpr int kMethodPenWidths[kMethodCount] = {kPlotPenWidth, 2 * kPlotPenWidth, kPlotPenWidth};
 constexpr double kStepAxisMargin = 0.05;  // of a decade, for the end points' markers
 const QColor kRoundingLevelColour{128, 128, 128};
 
@@ -104,12 +107,17 @@ class DecadeAxis {
   double high_ = -std::numeric_limits<double>::infinity();
 };
 
-QLineSeries* MakeSeries(const QString& name, const QColor& colour, Qt::PenStyle style) {
+QLineSeries* MakeSeries(const QString& name, const QColor& colour, Qt::PenStyle style,
+                        int width = kPlotPenWidth) {
   auto* series = new QLineSeries;
   series->setName(name);
-  QPen pen(colour, kPlotPenWidth, style);
-  series->setPen(pen);
+  series->setPen(QPen(colour, width, style));
   return series;
+}
+
+QLineSeries* MethodSeries(int method) {
+  return MakeSeries(MethodLabel(method), MethodColour(method), Qt::SolidLine,
+                    kMethodPenWidths[method]);
 }
 
 QChart* NewChart(QChartView* view, const QString& title) {
@@ -187,6 +195,8 @@ void AnalysisWindow::Build() {
   OrderTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   OrderTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OrderTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // As large as its cells, every run in sight at once.
+  OrderTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
   RuleNotes = MakeNote(this, "RuleNotes", QStringLiteral(u"次数と丸め誤差の読み方"));
   RuleNotes->setText(FromUtf8(analysis::OrderRuleNote() + "\n" + analysis::RoundingRuleNote()));
@@ -205,7 +215,7 @@ void AnalysisWindow::Build() {
   grid->addWidget(ErrorNote, 1, 0);
   grid->addWidget(ConvergenceNote, 1, 1);
   grid->addWidget(RuleNotes, 2, 0, Qt::AlignTop);
-  grid->addWidget(OrderTable, 2, 1);
+  grid->addWidget(OrderTable, 2, 1, Qt::AlignLeft | Qt::AlignTop);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button :
@@ -250,7 +260,7 @@ void AnalysisWindow::ShowErrors(const analysis::Part<analysis::ErrorProfile>& er
   const analysis::ErrorProfile& profile = *errors.result;
   DecadeAxis error_axis;
   for (int method = 0; method < kMethodCount; ++method) {
-    QLineSeries* series = MakeSeries(MethodLabel(method), MethodColour(method), Qt::SolidLine);
+    QLineSeries* series = MethodSeries(method);
     const std::vector<double>& column = profile.error[static_cast<size_t>(method)];
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(column.size()));
@@ -286,7 +296,7 @@ void AnalysisWindow::ShowConvergence(const analysis::Part<analysis::Convergence>
     return QPointF(std::log10(run.n), std::log10(error));
   };
   for (int method = 0; method < kMethodCount; ++method) {
-    QLineSeries* series = MakeSeries(MethodLabel(method), MethodColour(method), Qt::SolidLine);
+    QLineSeries* series = MethodSeries(method);
     series->setPointsVisible(true);
     for (const analysis::ConvergenceRun& run : runs) {
       const double error = run.end_error[static_cast<size_t>(method)];
@@ -323,7 +333,6 @@ void AnalysisWindow::ShowConvergence(const analysis::Part<analysis::Convergence>
     }
   }
   OrderTable->resizeRowsToContents();
-  // Every run in sight at once.
   OrderTable->setMinimumHeight(OrderTable->horizontalHeader()->sizeHint().height() +
                                OrderTable->verticalHeader()->length() +
                                2 * OrderTable->frameWidth());

@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <memory>
@@ -36,6 +38,10 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   OpenAnalysis = MakeAction(this, QStringLiteral(u"誤差と収束…"));
   OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   window.addAction(OpenAnalysis);  // Ctrl+E anywhere in the window
+  // Text boxes take Ctrl+E as the end of the line where the platform binds it so (X11); once
+  // there is a calculation to analyse, the window's shortcut comes first.
+  for (QLineEdit* edit : window.findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  memo.installEventFilter(this);
 
   connect(SaveListing, &QAction::triggered, this, &ResultMenus::SaveListingClick);
   connect(SaveCsv, &QAction::triggered, this, &ResultMenus::SaveCsvClick);
@@ -53,6 +59,14 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
     std::unique_ptr<QMenu> menu(ImageMenu());
     menu->exec(image_.mapToGlobal(position));
   });
+}
+
+bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && OpenAnalysis->isEnabled() &&
+      static_cast<QKeyEvent*>(event)->keyCombination() == OpenAnalysis->shortcut()[0]) {
+    return true;  // not claimed by the box: the shortcut goes ahead
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void ResultMenus::Update() {

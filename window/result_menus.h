@@ -43,6 +43,9 @@ class ResultMenus : public QObject {
   QAction* CopyImage;
   QAction* OpenAnalysis;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SaveListingClick();
   void SaveCsvClick();

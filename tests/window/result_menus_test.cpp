@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -49,6 +51,21 @@ QByteArray CommandLineOutput(const QStringList& arguments) {
 QStringList ActionTexts(const QMenu& menu) {
   QStringList texts;
   for (const QAction* action : menu.actions()) texts << action->text();
+  return texts;
+}
+
+// The entries of the menu that a right click on `target` pops up (closed again at once).
+QStringList PoppedUpTexts(QWidget* target) {
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      texts = ActionTexts(*menu);
+      menu->close();
+    }
+  });
+  const QPoint at(5, 5);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+  QApplication::sendEvent(target, &click);
   return texts;
 }
 
@@ -160,6 +177,9 @@ class ResultMenusTest : public QObject {
     QCOMPARE(ActionTexts(*image_menu),
              (QStringList{QStringLiteral(u"画像を保存…"), QStringLiteral(u"画像をコピー"), QString(),
                           QStringLiteral(u"誤差と収束…")}));
+    // These are what a right click shows.
+    QCOMPARE(PoppedUpTexts(form_->Memo->viewport()), memo_texts);
+    QCOMPARE(PoppedUpTexts(form_->Image), ActionTexts(*image_menu));
   }
 
   void savedListingAndCsvAreTheCommandLines() {
@@ -243,8 +263,10 @@ class ResultMenusTest : public QObject {
     Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
               QStringLiteral("1000"));
     QTest::mouseClick(form_->ButtonGraph, Qt::LeftButton);
+    // Ctrl+E from inside a box: the box is not left as by the user, so nothing is redrawn.
+    form_->EditXA->setFocus(Qt::MouseFocusReason);
     const QByteArray before = MainWindowState();
-    QTest::keyClick(form_.get(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(form_->EditXA, Qt::Key_E, Qt::ControlModifier);
     odestep::AnalysisWindow* analysis = Menus().Analysis();
     QVERIFY(analysis != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(analysis));
