@@ -17,6 +17,9 @@ constexpr size_t kLinesBeforeRows = 2;
 void WriteTable(QPlainTextEdit& memo, QWidget& window, const std::vector<std::string>& lines) {
   QFont font = memo.font();
   font.setPixelSize(kListingPixelSize);
+  // Plain characters on a fixed grid need no shaping beyond the font's own advances, and shaping
+  // each new row again would cost more than painting the window.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   memo.setFont(font);
   memo.clear();
   // A listing is no edit of the user's to take back; recording each line costs more than it.
