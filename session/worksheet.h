@@ -80,6 +80,7 @@ struct CalculationInputs {
   double xa = 0.0;
   double ya = 0.0;
   double xb = 0.0;
+  friend bool operator==(const CalculationInputs&, const CalculationInputs&) = default;
 };
 
 class Worksheet {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_texts.h"
@@ -127,7 +128,9 @@ QChart* NewChart(QChartView* view, const QString& title) {
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->legend()->setFont(UiFont(Face::kProportionalGothic, kTextPixels));
   chart->setBackgroundRoundness(0);
-  view->setChart(chart);  // the view owns it and deletes the one before
+  // The view owns the new chart but only lets go of the one before.
+  const std::unique_ptr<QChart> before(view->chart());
+  view->setChart(chart);
   return chart;
 }
 

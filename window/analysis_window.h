@@ -24,6 +24,10 @@ class AnalysisWindow : public QWidget {
 
   // Shows `analysis` in place of what was there.
   void Show(const analysis::Analysis& analysis);
+  // The calculation shown; empty before the first.
+  std::optional<CalculationInputs> Inputs() const {
+    return analysis_ ? std::optional(analysis_->inputs) : std::nullopt;
+  }
 
   QLabel* Heading;
   QChartView* ErrorPlot;

@@ -77,6 +77,11 @@ void ResultMenus::Update() {
   SaveImage->setEnabled(drawn);
   CopyImage->setEnabled(drawn);
   OpenAnalysis->setEnabled(calculated);
+  // An open analysis follows each new calculation.
+  if (calculated && analysis_window_ && analysis_window_->isVisible() &&
+      analysis_window_->Inputs() != sheet_.LastCalculation()) {
+    analysis_window_->Show(*analysis::Analyse(sheet_));
+  }
 }
 
 QMenu* ResultMenus::MemoMenu(const QPoint& position) {

@@ -275,6 +275,28 @@ class ResultMenusTest : public QObject {
     QVERIFY(boxes_.isEmpty());
   }
 
+  // An open analysis window follows each new calculation; a closed one waits to be opened.
+  void analysisFollowsNewCalculationsWhileOpen() {
+    auto calculate = [this](const char* n) {
+      Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+                QString::fromLatin1(n));
+    };
+    auto heading_has = [this](const char* n) {
+      return Menus().Analysis()->Heading->text().endsWith(
+          QStringLiteral(u"まで %1 等分").arg(QString::fromLatin1(n)));
+    };
+    calculate("10");
+    QVERIFY(OpenAnalysis() != nullptr);
+    QVERIFY(heading_has("10"));
+    calculate("20");
+    QVERIFY(heading_has("20"));
+    Menus().Analysis()->close();
+    calculate("40");
+    QVERIFY(heading_has("20"));
+    OpenAnalysis();
+    QVERIFY(heading_has("40"));
+  }
+
   void analysisWindowNamesEveryControlAndSavesItsTables() {
     Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
               QStringLiteral("100"));
@@ -310,17 +332,33 @@ class ResultMenusTest : public QObject {
     QVERIFY(boxes_.isEmpty());
   }
 
-  // Where the convergence cannot be measured, the window says which and why in one line.
+  // Where a part cannot be made, the window says which and why in one line.
+  void analysisWindowSaysWhyAPartIsMissing_data() {
+    QTest::addColumn<int>("equation");
+    QTest::addColumn<QString>("ya");
+    QTest::addColumn<QString>("error_note");  // empty: the errors are there
+    QTest::addColumn<QString>("convergence_note");
+    const QString no_curve = QStringLiteral(u"始点を通る曲線の式がないので、真の値との誤差は求められません");
+    QTest::newRow("a finer run faults")
+        << 0 << QStringLiteral("4") << QString()
+        << QStringLiteral(u"N = 40 の計算で止まりました: 不正な浮動小数点数演算命令");
+    QTest::newRow("no closed form") << 1 << QStringLiteral("0") << no_curve << no_curve;
+  }
+
   void analysisWindowSaysWhyAPartIsMissing() {
-    Calculate(0, QStringLiteral("-3"), QStringLiteral("4"), QStringLiteral("5"),
-              QStringLiteral("20"));
+    QFETCH(int, equation);
+    QFETCH(QString, ya);
+    QFETCH(QString, error_note);
+    QFETCH(QString, convergence_note);
+    const QString xa = equation == 0 ? QStringLiteral("-3") : QStringLiteral("0");
+    Calculate(equation, xa, ya, QStringLiteral("5"), QStringLiteral("20"));
     odestep::AnalysisWindow* window = OpenAnalysis();
     QVERIFY(window != nullptr);
-    QCOMPARE(window->ConvergenceNote->text(),
-             QStringLiteral(u"N = 40 の計算で止まりました: 不正な浮動小数点数演算命令"));
+    QCOMPARE(window->ConvergenceNote->text(), convergence_note);
     QVERIFY(!window->SaveConvergenceTable->isEnabled());
-    QVERIFY(window->SaveErrorTable->isEnabled());
     QCOMPARE(window->OrderTable->rowCount(), 0);
+    QCOMPARE(window->SaveErrorTable->isEnabled(), error_note.isEmpty());
+    if (!error_note.isEmpty()) QCOMPARE(window->ErrorNote->text(), error_note);
   }
 };
 
