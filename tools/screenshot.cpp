@@ -4,12 +4,15 @@
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
-// analysis window and saves that window alone.
+// analysis window and saves that window alone. ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
+
+#include "cli/command_line.h"
 
 #include "window/main_window.h"
 #include "window/start_up.h"
@@ -21,7 +24,9 @@ int main(int argc, char* argv[]) {
                stderr);
     return 2;
   }
-  odestep::KeepDevicePixels();
+  odestep::cli::WindowChoices choices;
+  if (odestep::cli::Run({QStringLiteral("odestep")}, std::cout, std::cerr, &choices)) return 2;
+  odestep::KeepDevicePixels(choices.scale);
   QApplication application(argc, argv);
   odestep::TForm1 form;
   form.show();
