@@ -21,7 +21,9 @@ void AppendLine(std::string& csv, const Fields& fields) {
 }
 
 void AddMethodTitles(Fields& fields, std::string_view suffix) {
-  for (std::string_view title : kMethodTitles) fields.push_back(std::string(title) + std::string(suffix));
+  for (std::string_view title : kMethodTitles) {
+    fields.push_back(std::string(title) + std::string(suffix));
+  }
 }
 
 }  // namespace

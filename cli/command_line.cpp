@@ -267,6 +267,7 @@ int RequireScale(const QString& value, const char* source) {
   try {
     scale = text::ReadInteger(Utf8(value));
   } catch (const Fault&) {
+    // an unreadable text is as wrong as one out of range
   }
   if (scale < 1 || scale > kMostScale) {
     throw UsageError{std::string(source) + " は 1 から 4 までの整数にしてください: '" +

@@ -131,7 +131,8 @@ Outcome Worksheet::ButtonGoClick(const PointTexts& points, std::string_view m_te
     const double ya = ReadDouble(points.ya);
     const double xb = ReadDouble(points.xb);
     // A fault part-way leaves the table holding no one calculation; a refusal leaves it as it was.
-    const std::optional<CalculationInputs> previous = std::exchange(last_calculation_, std::nullopt);
+    const std::optional<CalculationInputs> previous =
+        std::exchange(last_calculation_, std::nullopt);
     const CalculationResult result =
         RunCalculation(equation_, curve_const_, division_count_, xa, ya, xb, table_);
     if (result.refused) {

@@ -60,7 +60,8 @@ class FormatArg {
 //   "%0.2f" of 0.125 -> "0.13"   of -0.004 -> "0.00"   of 9.999 -> "10.00"   of 1.5e20 -> "1.5E20"
 //   "%4d" of 80 -> "  80"        "%8.2f" of -3 -> "   -3.00"   "%8s" of "ｘ" -> "      ｘ"
 //   "%0.3f" of 0.1245 -> "0.125" (0.12449999999999999956 is 0.124500000000000000 at 18 digits)
-//   "%.2e" of 0.018287 -> "1.83E-2"   of 9.996e-5 -> "1.00E-4"   of 0 -> "0.00E0"   "%.0e" of 1e-15 -> "1E-15"
+//   "%.2e" of 0.018287 -> "1.83E-2"   of 9.996e-5 -> "1.00E-4"   of 0 -> "0.00E0"
+//   "%.0e" of 1e-15 -> "1E-15"
 std::string Format(std::string_view templ, std::initializer_list<FormatArg> args);
 
 // As Format, appending to `out` (the listing reuses one buffer for all its rows).

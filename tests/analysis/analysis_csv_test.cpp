@@ -66,7 +66,8 @@ TEST(ConvergenceCsv, SeparatesBySemicolonsWhereTheDecimalSeparatorIsAComma) {
   convergence.runs = {{.n = 10, .end_error = {0.5, 0.25, 0.125}, .rounding_level = 0}};
   const std::string csv = ConvergenceCsv(convergence);
   text::SetDecimalSeparator(".");
-  EXPECT_EQ(Cells(csv, ';')[1], (std::vector<std::string>{"10", "0,5", "0,25", "0,125", "", "", ""}));
+  EXPECT_EQ(Cells(csv, ';')[1],
+            (std::vector<std::string>{"10", "0,5", "0,25", "0,125", "", "", ""}));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ CalculationInputs Inputs(Equation equation, double xa, double ya, double xb, int
 
 int OrdersShown(const Convergence& convergence, int method) {
   int shown = 0;
-  for (const auto& orders : convergence.orders) shown += orders[static_cast<size_t>(method)] ? 1 : 0;
+  for (const auto& orders : convergence.orders) {
+    shown += orders[static_cast<size_t>(method)] ? 1 : 0;
+  }
   return shown;
 }
 

@@ -39,7 +39,8 @@ TEST(LinearTicks, TakeRoundStepsThatCoverTheRange) {
 }
 
 TEST(DecadeTicks, LabelPowersOfTenAtTheirExponents) {
-  EXPECT_EQ(Labels(DecadeTicks(-3, 0, 10)), (std::vector<std::string>{"1E-3", "1E-2", "1E-1", "1E0"}));
+  EXPECT_EQ(Labels(DecadeTicks(-3, 0, 10)),
+            (std::vector<std::string>{"1E-3", "1E-2", "1E-1", "1E0"}));
   const std::vector<Tick> sparse = DecadeTicks(-16, 2, 6);
   EXPECT_EQ(Labels(sparse),
             (std::vector<std::string>{"1E-15", "1E-12", "1E-9", "1E-6", "1E-3", "1E0"}));

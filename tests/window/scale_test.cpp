@@ -57,7 +57,8 @@ int Dump(int argc, char* argv[]) {
   }
   form.Image->grab().save(folder + QStringLiteral("/image.png"));
   form.LabelCurve->grab().save(folder + QStringLiteral("/label.png"));
-  odestep::ImageView(*form.Sheet().picture().bitmap()).save(folder + QStringLiteral("/picture.png"));
+  odestep::ImageView(*form.Sheet().picture().bitmap())
+      .save(folder + QStringLiteral("/picture.png"));
   return 0;
 }
 
@@ -94,7 +95,9 @@ class ScaleTest : public QObject {
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ODESTEP_SCALE"));
-    if (!scale_variable.isEmpty()) environment.insert(QStringLiteral("ODESTEP_SCALE"), scale_variable);
+    if (!scale_variable.isEmpty()) {
+      environment.insert(QStringLiteral("ODESTEP_SCALE"), scale_variable);
+    }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     run.setProcessEnvironment(environment);
     run.start(QCoreApplication::applicationFilePath(),
