@@ -6,7 +6,9 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev qt6-base-dev libgl-dev \
+# Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them.
+PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev qt6-base-dev \
+            qt6-charts-dev libqt6opengl6-dev libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine

@@ -12,6 +12,7 @@
 #include "numeric/solution_table.h"
 #include "window/main_window.h"
 #include "window/start_up.h"
+#include "window_bench_main.h"
 #include "window/write_table.h"
 
 namespace odestep {
@@ -78,12 +79,4 @@ BENCHMARK(BM_BareRepaints)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 }  // namespace
 }  // namespace odestep
 
-int main(int argc, char** argv) {
-  odestep::KeepDevicePixels();
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

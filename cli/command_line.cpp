@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
+#include "analysis/analysis_csv.h"
+#include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "session/table_csv.h"
 #include "session/worksheet.h"
@@ -20,6 +23,9 @@ constexpr int32_t kImageWidth = 511;
 constexpr int32_t kImageHeight = 552;
 
 const char* const kMethodNames[] = {"euler", "heun", "runge", "true"};
+
+// Four times 1005 x 637 already fills an 8K screen.
+constexpr int kMostScale = 4;
 
 struct Options {
   QCommandLineOption equation{QStringLiteral("equation"),
@@ -47,18 +53,31 @@ struct Options {
                              QStringLiteral(u"グラフに描く解法をこの順にカンマ区切りで: "
                                             u"euler,heun,runge,true（既定 euler）"),
                              QStringLiteral(u"解法"), QStringLiteral("euler")};
+  QCommandLineOption errors{QStringLiteral("errors"),
+                            QStringLiteral(u"一覧の代わりに誤差の表を CSV で出力する: 全行のｘと"
+                                           u"各解法の |Ｙ－真の値|")};
+  QCommandLineOption convergence{
+      QStringLiteral("convergence"),
+      QStringLiteral(u"一覧の代わりに収束の表を CSV で出力する: 同じ区間を Ｎ＝10, 20, 40, 80, "
+                     u"160, 320, 640, 1000 で計算した終点の誤差と次数（--errors と共になら、"
+                     u"その後に空行を挟んで）")};
+  QCommandLineOption scale{QStringLiteral("scale"),
+                           QStringLiteral(u"ウィンドウ全体を N 倍（1～4）に拡大して表示する"
+                                          u"（環境変数 ODESTEP_SCALE でも）"),
+                           QStringLiteral("N")};
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                           QStringLiteral(u"この説明を表示する")};
   QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                              QStringLiteral(u"版を表示する")};
 
   std::vector<const QCommandLineOption*> All() const {
-    return {&equation, &start_x, &start_y, &end_x, &steps, &every,
-            &format,   &graph,   &methods, &help,  &version};
+    return {&equation, &start_x, &start_y, &end_x,       &steps, &every, &format,
+            &graph,    &methods, &errors,  &convergence, &scale, &help,  &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
-    return {&equation, &start_x, &start_y, &end_x, &steps, &every, &format, &graph, &methods};
+    return {&equation, &start_x, &start_y, &end_x,   &steps,
+            &every,    &format,  &graph,   &methods, &errors, &convergence};
   }
 };
 
@@ -161,6 +180,29 @@ class Batch {
   int status_ = 0;
 };
 
+// The analysis's tables in place of the listing; nothing is printed unless every table asked for
+// can be made.
+int PrintAnalysis(const Worksheet& sheet, bool errors, bool convergence, std::ostream& out,
+                  std::ostream& err) {
+  const analysis::Analysis analysis = *analysis::Analyse(sheet);
+  const auto missing = [&err](const auto& part) {
+    err << part.reason << '\n';
+    return part.faulted ? kFaultStatus : kRefusalStatus;
+  };
+  std::string tables;
+  if (errors) {
+    if (!analysis.errors.result) return missing(analysis.errors);
+    tables += analysis::ErrorsCsv(*analysis.errors.result);
+  }
+  if (convergence) {
+    if (!analysis.convergence.result) return missing(analysis.convergence);
+    if (errors) tables += '\n';
+    tables += analysis::ConvergenceCsv(*analysis.convergence.result);
+  }
+  out << tables;
+  return 0;
+}
+
 bool SavePicture(const Worksheet& sheet, const QString& path) {
   const Bitmap* bitmap = sheet.picture().bitmap();
   if (bitmap == nullptr) return false;
@@ -177,6 +219,11 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
   const QString format = parser.value(options.format);
   if (format != QLatin1String("text") && format != QLatin1String("csv")) {
     throw UsageError{"--format は text か csv にしてください: '" + Utf8(format) + "'"};
+  }
+  const bool errors = parser.isSet(options.errors);
+  const bool convergence = parser.isSet(options.convergence);
+  if ((errors || convergence) && parser.isSet(options.format)) {
+    throw UsageError{"--errors と --convergence は --format と共には使えません"};
   }
   const std::vector<int32_t> methods = RequireMethods(parser.value(options.methods));
   auto text_of = [&](const QCommandLineOption& option, std::string_view start) {
@@ -203,6 +250,7 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
     err << "'" << Utf8(parser.value(options.graph)) << "' に画像を書けません\n";
     return kFaultStatus;
   }
+  if (errors || convergence) return PrintAnalysis(sheet, errors, convergence, out, err);
   if (format == QLatin1String("csv")) {
     out << TableCsv(sheet.table(), sheet.DivisionCount());
   } else {
@@ -212,9 +260,36 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
   return 0;
 }
 
+// A scale of the window from `source` (the option or the variable) read as the boxes read
+// integers.
+int RequireScale(const QString& value, const char* source) {
+  int scale = 0;
+  try {
+    scale = text::ReadInteger(Utf8(value));
+  } catch (const Fault&) {
+    // an unreadable text is as wrong as one out of range
+  }
+  if (scale < 1 || scale > kMostScale) {
+    throw UsageError{std::string(source) + " は 1 から 4 までの整数にしてください: '" +
+                     Utf8(value) + "'"};
+  }
+  return scale;
+}
+
+WindowChoices RequireWindowChoices(const QCommandLineParser& parser, const Options& options) {
+  WindowChoices choices;
+  if (parser.isSet(options.scale)) {
+    choices.scale = RequireScale(parser.value(options.scale), "--scale");
+  } else if (const QString variable = qEnvironmentVariable("ODESTEP_SCALE"); !variable.isEmpty()) {
+    choices.scale = RequireScale(variable, "ODESTEP_SCALE");
+  }
+  return choices;
+}
+
 }  // namespace
 
-std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ostream& err,
+                       WindowChoices* window) {
   Options options;
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -235,6 +310,8 @@ std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ost
     for (const QCommandLineOption* option : options.Session()) {
       if (parser.isSet(*option)) return RunSession(parser, options, out, err);
     }
+    const WindowChoices choices = RequireWindowChoices(parser, options);
+    if (window != nullptr) *window = choices;
     return std::nullopt;
   } catch (const UsageError& usage) {
     err << "odestep: " << usage.message << "\n詳しくは odestep --help を見てください。\n";

@@ -14,8 +14,14 @@ inline constexpr int kFaultStatus = 1;    // the error box's message went to sta
 inline constexpr int kRefusalStatus = 2;  // the plain box's message went to standard error
 inline constexpr int kUsageStatus = 64;   // the arguments themselves are wrong
 
+// What the arguments ask of the window, when they ask for it.
+struct WindowChoices {
+  int scale = 0;  // 1 … 4 from --scale, else from ODESTEP_SCALE; 0 when neither is given
+};
+
 // Runs what the arguments (program name first) ask for and returns the exit status, or nothing
-// when they ask for the window.
-std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ostream& err);
+// when they ask for the window; then `window`, if given, receives its choices.
+std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ostream& err,
+                       WindowChoices* window = nullptr);
 
 }  // namespace odestep::cli

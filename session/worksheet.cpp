@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "display/listing_lines.h"
 #include "fault/fault.h"
@@ -129,12 +130,17 @@ Outcome Worksheet::ButtonGoClick(const PointTexts& points, std::string_view m_te
     const double xa = ReadDouble(points.xa);
     const double ya = ReadDouble(points.ya);
     const double xb = ReadDouble(points.xb);
+    // A fault part-way leaves the table holding no one calculation; a refusal leaves it as it was.
+    const std::optional<CalculationInputs> previous =
+        std::exchange(last_calculation_, std::nullopt);
     const CalculationResult result =
         RunCalculation(equation_, curve_const_, division_count_, xa, ya, xb, table_);
     if (result.refused) {
+      last_calculation_ = previous;
       outcome.box = PlainBox(Refusal::IntervalThroughZero);
       return;
     }
+    last_calculation_ = CalculationInputs{equation_, curve_const_, division_count_, xa, ya, xb};
     view_.edit_yb = text::Format("%0.2f", {result.end_value});
     outcome.edit_yb = true;
     List(m_text, outcome);

@@ -71,6 +71,18 @@ struct PointTexts {
   std::string_view xb;
 };
 
+// What the last calculation that ran to its end was asked; until the next ButtonGoClick the
+// table's entries 0 … n hold its results, whatever the boxes have been changed to since.
+struct CalculationInputs {
+  Equation equation = Equation::None;
+  double curve_const = 0.0;
+  int32_t n = 0;
+  double xa = 0.0;
+  double ya = 0.0;
+  double xb = 0.0;
+  friend bool operator==(const CalculationInputs&, const CalculationInputs&) = default;
+};
+
 class Worksheet {
  public:
   Worksheet();
@@ -82,6 +94,8 @@ class Worksheet {
   Equation equation() const { return equation_; }
   const PlotGeometry& geometry() const { return geometry_; }
   const Picture& picture() const { return picture_; }
+  // Empty before the first completed calculation and after one that faulted.
+  const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
 
   // The image area's size, reported by the front end whenever it changes; the geometry takes it
   // at FormCreate, the picture at its first drawing.
@@ -119,6 +133,7 @@ class Worksheet {
   int32_t image_height_ = 0;
   Picture picture_;
   WorksheetView view_;
+  std::optional<CalculationInputs> last_calculation_;
 };
 
 }  // namespace odestep

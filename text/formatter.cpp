@@ -20,7 +20,7 @@ constexpr int kFieldLimit = 100000;
 struct Directive {
   int width = 0;
   int precision = -1;  // none given
-  char type = 0;       // 's', 'd' or 'f'
+  char type = 0;       // 's', 'd', 'f' or 'e'
 };
 
 // Reads the directive that starts with the '%' at templ[at]; returns its length, or 0
@@ -40,7 +40,7 @@ size_t ReadDirective(std::string_view templ, size_t at, Directive& directive) {
   }
   if (i == templ.size()) return 0;
   char type = templ[i] | 0x20;  // either case
-  if (type != 's' && type != 'd' && type != 'f') return 0;
+  if (type != 's' && type != 'd' && type != 'f' && type != 'e') return 0;
   directive.type = type;
   return i + 1 - at;
 }
@@ -125,7 +125,24 @@ void AppendFixed(std::string& out, bool negative, const SignificantDigits& reduc
   }
 }
 
-void AppendFloat(std::string& out, double value, int decimals) {
+// The digits scaled to one before the point, rounded as AppendFixed rounds; a carry out of
+// the first digit moves to the exponent: 9.996e-5 with two decimals -> "1.00E-4".
+void AppendScientific(std::string& out, bool negative, SignificantDigits reduced, int decimals) {
+  int exponent = reduced.exponent;
+  reduced.exponent = 0;
+  const size_t start = out.size();
+  AppendFixed(out, negative, reduced, decimals);
+  const size_t first_digit = start + (out[start] == '-' ? 1 : 0);
+  if (out.compare(first_digit, 2, "10") == 0) {  // "10.00": every digit after the 1 is 0
+    out.erase(first_digit + 1, 1);
+    ++exponent;
+  }
+  out += 'E';
+  char buffer[8];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, exponent).ptr);
+}
+
+void AppendFloat(std::string& out, double value, int decimals, bool scientific) {
   bool negative = std::signbit(value);
   if (!std::isfinite(value)) {
     // Never met in practice: the arithmetic faults before such a value is stored.
@@ -133,7 +150,9 @@ void AppendFloat(std::string& out, double value, int decimals) {
     return;
   }
   SignificantDigits reduced = Reduce(std::fabs(value));
-  if (reduced.exponent >= kSignificantDigits) {
+  if (scientific) {
+    AppendScientific(out, negative, reduced, decimals);
+  } else if (reduced.exponent >= kSignificantDigits) {
     AppendExponentForm(out, negative, reduced);
   } else {
     AppendFixed(out, negative, reduced, decimals);
@@ -156,10 +175,12 @@ void AppendArgument(std::string& out, const Directive& directive, const FormatAr
       if (arg.kind() != Kind::Integer) break;
       AppendInteger(out, arg.integer());
       return;
-    case 'f': {
+    case 'f':
+    case 'e': {
       if (arg.kind() == Kind::Text) break;
       double value = arg.kind() == Kind::Double ? arg.number() : arg.integer();
-      AppendFloat(out, value, directive.precision < 0 ? kDefaultDecimals : directive.precision);
+      AppendFloat(out, value, directive.precision < 0 ? kDefaultDecimals : directive.precision,
+                  directive.type == 'e');
       return;
     }
   }

@@ -52,15 +52,18 @@ class FormatArg {
   double number_ = 0.0;
 };
 
-// Formats by a template of "%[width][.precision](s|d|f)" directives; widths count display
+// Formats by a template of "%[width][.precision](s|d|f|e)" directives; widths count display
 // columns (a full-width character is 2). Halves go away from zero after the value is reduced
-// to 18 significant digits; a value showing as zero has no minus; from 1E18 up the exponent
-// form is used. %f takes an integer argument too; precision means nothing to %s and %d.
+// to 18 significant digits; a value showing as zero has no minus; from 1E18 up %f uses the
+// exponent form. %e always does, with `precision` digits after the first. %f and %e take an
+// integer argument too; precision means nothing to %s and %d.
 // A '%' that starts no directive is copied as it stands. A missing argument, or one that
 // does not suit its directive, is a mistake in the program: std::invalid_argument.
 //   "%0.2f" of 0.125 -> "0.13"   of -0.004 -> "0.00"   of 9.999 -> "10.00"   of 1.5e20 -> "1.5E20"
 //   "%4d" of 80 -> "  80"        "%8.2f" of -3 -> "   -3.00"   "%8s" of "ｘ" -> "      ｘ"
 //   "%0.3f" of 0.1245 -> "0.125" (0.12449999999999999956 is 0.124500000000000000 at 18 digits)
+//   "%.2e" of 0.018287 -> "1.83E-2"   of 9.996e-5 -> "1.00E-4"   of 0 -> "0.00E0"
+//   "%.0e" of 1e-15 -> "1E-15"
 std::string Format(std::string_view templ, std::initializer_list<FormatArg> args);
 
 // As Format, appending to `out` (the listing reuses one buffer for all its rows).

@@ -1,39 +1,61 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
-// whole screen as a PNG: screenshot OUTPUT.png [calculated]
+// whole screen as a PNG:
+//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N]]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
-// Euler, Heun and Runge-Kutta over one another.
+// Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
+// from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
+// analysis window and saves that window alone. ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
+
+#include "cli/command_line.h"
 
 #include "window/main_window.h"
 #include "window/start_up.h"
 
 int main(int argc, char* argv[]) {
-  if (argc != 2 && argc != 3) {
-    std::fputs("usage: odestep_screenshot OUTPUT.png [calculated]\n", stderr);
+  const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
+  if (argc < 2 || (argc > 3 && !(analysis && argc == 8))) {
+    std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N]]\n",
+               stderr);
     return 2;
   }
-  odestep::KeepDevicePixels();
+  odestep::cli::WindowChoices choices;
+  if (odestep::cli::Run({QStringLiteral("odestep")}, std::cout, std::cerr, &choices)) return 2;
+  odestep::KeepDevicePixels(choices.scale);
   QApplication application(argc, argv);
   odestep::TForm1 form;
   form.show();
-  if (argc == 3) {
+  if (argc >= 3) {
     QTimer::singleShot(300, [&] {
-      form.ComboBoxEquation->setCurrentIndex(0);
-      emit form.ComboBoxEquation->activated(0);
+      const int row = argc == 8 ? QByteArray(argv[3]).toInt() - 1 : 0;
+      if (argc == 8) {
+        form.EditXA->setText(QString::fromLocal8Bit(argv[4]));
+        form.EditYA->setText(QString::fromLocal8Bit(argv[5]));
+        form.EditXB->setText(QString::fromLocal8Bit(argv[6]));
+        form.EditN->setText(QString::fromLocal8Bit(argv[7]));
+        form.EditNExit();  // as when the focus leaves the box
+      }
+      form.ComboBoxEquation->setCurrentIndex(row);
+      emit form.ComboBoxEquation->activated(row);
       form.ButtonGo->click();
       form.ButtonGraph->click();
       form.RadioGroupHou->Item(1)->click();
       form.RadioGroupHou->Item(2)->click();
+      if (analysis) form.Results().OpenAnalysis->trigger();
     });
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
   int status = 1;
   QTimer::singleShot(2500, [&] {
-    status = form.screen()->grabWindow(0).save(output) ? 0 : 1;
+    QWidget* analysis_window = form.Results().Analysis();
+    const QPixmap shot = analysis && analysis_window ? analysis_window->grab()
+                                                     : form.screen()->grabWindow(0);
+    status = shot.save(output) ? 0 : 1;
     form.close();
   });
   application.exec();

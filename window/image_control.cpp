@@ -17,7 +17,9 @@ void ImageControl::paintEvent(QPaintEvent*) {
   const Bitmap* bitmap = picture_.bitmap();
   if (bitmap == nullptr || bitmap->pixels.empty()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, ImageView(*bitmap));
+  // Under a zoom each pixel of the picture becomes a square block, never a blur.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(0, 0, bitmap->width, bitmap->height), ImageView(*bitmap));
 }
 
 }  // namespace odestep

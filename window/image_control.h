@@ -7,8 +7,9 @@
 
 namespace odestep {
 
-// The image area: shows the picture's bitmap unscaled at its top-left corner; until the first
-// drawing there is none and the window's background shows through.
+// The image area: shows the picture's bitmap at its top-left corner, a logical pixel to each of
+// its pixels (so a zoom enlarges it without smoothing); until the first drawing there is none
+// and the window's background shows through.
 class ImageControl : public QWidget {
   Q_OBJECT
 

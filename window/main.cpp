@@ -10,7 +10,9 @@ int main(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   // Help, version and sessions on the command line need no display.
-  if (const std::optional<int> status = odestep::cli::Run(arguments, std::cout, std::cerr)) {
+  odestep::cli::WindowChoices choices;
+  if (const std::optional<int> status =
+          odestep::cli::Run(arguments, std::cout, std::cerr, &choices)) {
     return *status;
   }
   if (!odestep::DisplayAvailable()) {
@@ -19,7 +21,7 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
-  odestep::KeepDevicePixels();
+  odestep::KeepDevicePixels(choices.scale);
   QApplication application(argc, argv);
   odestep::TForm1 form;
   form.show();

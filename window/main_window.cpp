@@ -131,10 +131,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   AlignLayout::PlaceTree(this);
   ComboBoxEquation->setFocus(Qt::OtherFocusReason);
   ReadDecimalSeparator();
+  results_ = new ResultMenus(*this, *Memo, *Image, sheet_);
   FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetBoxPresenter(BoxPresenter presenter) {
+  present_box_ = presenter;
+  results_->Dialogs().present_box = std::move(presenter);
+}
+
+void TForm1::SetSavePathChooser(SavePathChooser chooser) {
+  results_->Dialogs().choose_path = std::move(chooser);
+}
 
 void TForm1::BuildTopRow() {
   PanelTop = MakePanel(this, "PanelTop", QString(), QRect(0, 0, 1005, 41), Qt::AlignHCenter);
@@ -346,6 +356,7 @@ void TForm1::Show(const Outcome& outcome) {
     ButtonWrite->setEnabled(view.buttons.write);
     ButtonGraph->setEnabled(view.buttons.graph);
   }
+  results_->Update();
   if (outcome.box) present_box_(this, outcome.box->kind, FromUtf8(outcome.box->text));
 }
 

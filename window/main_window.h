@@ -12,6 +12,7 @@
 #include "window/controls.h"
 #include "window/image_control.h"
 #include "window/message_boxes.h"
+#include "window/result_menus.h"
 
 namespace odestep {
 
@@ -26,7 +27,11 @@ class TForm1 : public QWidget {
 
   const Worksheet& Sheet() const { return sheet_; }
   // Replaces the modal boxes, for tests that drive the window without a person.
-  void SetBoxPresenter(BoxPresenter presenter) { present_box_ = std::move(presenter); }
+  void SetBoxPresenter(BoxPresenter presenter);
+  // Replaces the save dialog likewise.
+  void SetSavePathChooser(SavePathChooser chooser);
+  // The context menus' entries and the analysis window.
+  ResultMenus& Results() { return *results_; }
 
   Panel* PanelBottom;
   Panel* PanelShiten;
@@ -83,6 +88,7 @@ class TForm1 : public QWidget {
   int running_handlers_ = 0;
   Worksheet sheet_;
   BoxPresenter present_box_ = ShowMessageBox;
+  ResultMenus* results_ = nullptr;
 };
 
 }  // namespace odestep

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "text/number_text.h"
+
 namespace odestep {
 
 QPoint StartPosition(QSize desktop, QSize outer) {
@@ -12,12 +14,14 @@ QPoint StartPosition(QSize desktop, QSize outer) {
   return QPoint(std::max(left, 0), std::max(top, 0));
 }
 
-void KeepDevicePixels() {
+void KeepDevicePixels(int scale) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   qunsetenv("QT_USE_PHYSICAL_DPI");
+  // The global factor still applies with the screens' own scaling off, and exactly.
+  if (scale > 0) qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(text::Format("%d", {scale})));
 }
 
 bool DisplayAvailable() {

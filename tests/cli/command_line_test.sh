@@ -32,6 +32,19 @@ expect 64 '' 'odestep --help' --bogus
 expect 64 '' 'odestep --help' --equation 5
 expect 64 '' 'odestep --help' --steps 10
 expect 64 '' 'odestep --help' --equation 1 --format xml
+smooth=(--equation 2 --start-x 0 --start-y 1 --end-x 1)
+expect 0 '^0.25,0.050000000000000044,0.004687499999999956,1.3573386687837363e-05$' '' "${smooth[@]}" --steps 4 --errors
+[ "$(wc -l <out.txt)" = 6 ] || fail "--errors: a header and five rows"
+expect 0 '^1000,0.000173375943121723,6.254687440199191e-08,3.83026943495679e-15,1.0006486857241044,2.0009444428749226,丸め誤差$' '' "${smooth[@]}" --convergence
+[ "$(wc -l <out.txt)" = 9 ] || fail "--convergence: a header and eight runs"
+expect 0 '^$' '' "${smooth[@]}" --steps 4 --errors --convergence
+[ "$(wc -l <out.txt)" = 16 ] || fail "both tables, an empty line between"
+expect 1 '' '^N = 40 の計算で止まりました: 不正な浮動小数点数演算命令$' --equation 1 --steps 20 --convergence
+[ ! -s out.txt ] || fail "a table printed before the fault"
+expect 2 '' '^始点を通る曲線の式がないので、真の値との誤差は求められません$' --equation 2 --start-y 0 --errors
+expect 64 '' 'odestep --help' --equation 1 --errors --format csv
+expect 64 '' "^odestep: --scale は 1 から 4 までの整数にしてください: '5'$" --scale 5
+ODESTEP_SCALE=9 expect 64 '' "^odestep: ODESTEP_SCALE は 1 から 4 までの整数にしてください: '9'$"
 expect 0 '' '' --equation 1 --graph picture.png --methods euler,heun
 [ "$(head -c 8 picture.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "no PNG written"
 echo "command line ok"

@@ -65,6 +65,24 @@ TEST(Format, WritesHugeMagnitudesInExponentForm) {
   for (const OneArgument& c : cases) ExpectFormats(c);
 }
 
+TEST(Format, WritesAnyMagnitudeInExponentFormOnRequest) {
+  const OneArgument cases[] = {
+      {"%.2e", 0.018287, "1.83E-2"},
+      {"%.2e", 9.996e-5, "1.00E-4"},  // the carry moves into the exponent
+      {"%.0e", 9.5, "1E1"},
+      {"%.2e", -0.0, "0.00E0"},
+      {"%.2e", -2.5e-300, "-2.50E-300"},
+      {"%.1e", 4.9406564584124654e-324, "4.9E-324"},
+      {"%.2e", 1.5e20, "1.50E20"},
+      {"%.0e", 1e-15, "1E-15"},
+      {"%.2e", 0.125, "1.25E-1"},
+      {"%.1e", 0.125, "1.3E-1"},  // halves away from zero, as %f
+      {"%e", 3, "3.00E0"},        // two decimals unless told, an integer widened
+      {"%9.1e", -12345.0, "   -1.2E4"},
+  };
+  for (const OneArgument& c : cases) ExpectFormats(c);
+}
+
 TEST(Format, PadsToDisplayColumnsWithoutCutting) {
   const OneArgument cases[] = {
       {"%4d", 1, "   1"},

@@ -1,0 +1,122 @@
+#include "analysis/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <memory>
+
+#include "fault/fault.h"
+#include "numeric/calculation.h"
+#include "numeric/rounded_ops.h"
+#include "text/number_text.h"
+
+namespace odestep::analysis {
+namespace {
+
+const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
+  const SolutionColumn* columns[kMethodCount] = {&table.YEuler, &table.YHeun, &table.YRunge};
+  return *columns[method];
+}
+
+// |y − t| rounded once; beyond the double range it faults instead of showing infinity.
+double Distance(double y, double t) { return std::fabs(AddRounded(y, -t)); }
+
+std::string NoClosedFormReason() {
+  return "始点を通る曲線の式がないので、真の値との誤差は求められません";
+}
+
+std::string RefusedReason() {
+  return "この区間では計算できません: " + std::string(RefusalMessage(Refusal::IntervalThroughZero));
+}
+
+}  // namespace
+
+ErrorProfile ErrorsAlongX(const SolutionTable& table, int32_t n) {
+  ErrorProfile profile;
+  const auto rows = static_cast<size_t>(n) + 1;
+  profile.x.reserve(rows);
+  for (auto& column : profile.error) column.reserve(rows);
+  for (int32_t row = 0; row <= n; ++row) {
+    profile.x.push_back(At(table.XValues, row));
+    const double y_true = At(table.YTrue, row);
+    for (int method = 0; method < kMethodCount; ++method) {
+      const double error = Distance(At(MethodColumn(table, method), row), y_true);
+      profile.error[static_cast<size_t>(method)].push_back(error);
+      if (error == 0) ++profile.exact_zeros[static_cast<size_t>(method)];
+    }
+  }
+  return profile;
+}
+
+double RoundingLevel(const SolutionColumn& y_true, int32_t n) {
+  double largest = 0;
+  for (int32_t row = 0; row <= n; ++row) largest = std::max(largest, std::fabs(At(y_true, row)));
+  const double ulp = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
+  return kRoundingMargin * n * ulp;
+}
+
+Order ObservedOrder(const ConvergenceRun& first, const ConvergenceRun& second, int method) {
+  if (first.AtRoundingLevel(method) || second.AtRoundingLevel(method)) return std::nullopt;
+  // Logarithms of each: the quotient of a blown-up error and a small one could overflow.
+  const auto m = static_cast<size_t>(method);
+  return (std::log(first.end_error[m]) - std::log(second.end_error[m])) /
+         std::log(static_cast<double>(second.n) / first.n);
+}
+
+ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& scratch) {
+  RunCalculation(inputs.equation, inputs.curve_const, n, inputs.xa, inputs.ya, inputs.xb, scratch);
+  ConvergenceRun run{.n = n, .rounding_level = RoundingLevel(scratch.YTrue, n)};
+  const double y_true = At(scratch.YTrue, n);
+  for (int method = 0; method < kMethodCount; ++method) {
+    run.end_error[static_cast<size_t>(method)] =
+        Distance(At(MethodColumn(scratch, method), n), y_true);
+  }
+  return run;
+}
+
+Part<Convergence> Converge(const CalculationInputs& inputs) {
+  if (!IntervalAllowed(inputs.equation, inputs.xa, inputs.xb)) return {.reason = RefusedReason()};
+  const auto scratch = std::make_unique<SolutionTable>();
+  Convergence convergence;
+  for (const int32_t n : kRunSteps) {
+    try {
+      convergence.runs.push_back(RunAt(inputs, n, *scratch));
+    } catch (const std::exception& failure) {
+      // A calculation may fail only on a finer grid, so the run is named.
+      return {.reason = text::Format("N = %d の計算で止まりました: %s", {n, failure.what()}),
+              .faulted = true};
+    }
+  }
+  for (size_t i = 0; i + 1 < convergence.runs.size(); ++i) {
+    std::array<Order, kMethodCount>& orders = convergence.orders.emplace_back();
+    for (int method = 0; method < kMethodCount; ++method) {
+      orders[static_cast<size_t>(method)] =
+          ObservedOrder(convergence.runs[i], convergence.runs[i + 1], method);
+    }
+  }
+  return {.result = std::move(convergence)};
+}
+
+Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
+  Analysis analysis{.inputs = inputs};
+  if (!CurveExists(inputs.equation, inputs.xa, inputs.ya)) {
+    analysis.errors.reason = analysis.convergence.reason = NoClosedFormReason();
+    return analysis;
+  }
+  try {
+    analysis.errors.result = ErrorsAlongX(table, inputs.n);
+  } catch (const std::exception& failure) {
+    analysis.errors.reason = "誤差を求める途中で止まりました: " + std::string(failure.what());
+    analysis.errors.faulted = true;
+  }
+  analysis.convergence = Converge(inputs);
+  return analysis;
+}
+
+std::optional<Analysis> Analyse(const Worksheet& sheet) {
+  if (!sheet.LastCalculation()) return std::nullopt;
+  return Analyse(*sheet.LastCalculation(), sheet.table());
+}
+
+}  // namespace odestep::analysis

@@ -1,0 +1,43 @@
+#include "analysis/analysis_texts.h"
+
+#include "session/interface_texts.h"
+#include "text/number_text.h"
+
+namespace odestep::analysis {
+
+std::string_view MethodName(int method) {
+  static constexpr std::string_view kNames[kMethodCount] = {"Euler", "Heun", "Runge-Kutta"};
+  return kNames[method];
+}
+
+std::string Heading(const CalculationInputs& inputs) {
+  std::string_view equation;
+  if (inputs.equation != Equation::None) {
+    equation = EquationItems()[static_cast<size_t>(inputs.equation)];
+    equation.remove_prefix(equation.find_first_not_of(' '));
+  }
+  return text::Format("%s　始点 (%0.2f, %0.2f) から ｘ＝%0.2f まで %d 等分",
+                      {equation, inputs.xa, inputs.ya, inputs.xb, inputs.n});
+}
+
+std::string ExactZerosNote(const ErrorProfile& profile) {
+  std::string note = "誤差がちょうど 0 の点は対数目盛に描けないので除きました: ";
+  for (int method = 0; method < kMethodCount; ++method) {
+    text::FormatTo(note, method == 0 ? "%s %d 点" : "、%s %d 点",
+                   {MethodName(method), profile.exact_zeros[static_cast<size_t>(method)]});
+  }
+  return note;
+}
+
+std::string OrderRuleNote() {
+  return "次数は log2(e(N)/e(2N))、e は終点での |Ｙ－真の値| です。1000 は 640 の倍ではないので、"
+         "640→1000 は ln(e(640)/e(1000))/ln(1000/640) として同じ尺度に直しています。";
+}
+
+std::string RoundingRuleNote() {
+  return "「丸め誤差」: 終点の誤差が 16·N·ulp(M) 以下になったところです（M はその計算の真の値の"
+         "絶対値の最大、ulp(M) は M での倍精度の数の間隔）。そこでは誤差の多くが倍精度の丸めから来て"
+         "いて、次数に意味がありません。";
+}
+
+}  // namespace odestep::analysis

@@ -1,0 +1,26 @@
+#pragma once
+
+// What every front end says around the analysis's numbers, in UTF-8.
+
+#include <string>
+#include <string_view>
+
+#include "analysis/analysis.h"
+
+namespace odestep::analysis {
+
+// "Euler", "Heun", "Runge-Kutta", in the methods' order.
+std::string_view MethodName(int method);
+
+// Which calculation is analysed: "ｙ'＝－ｙ^2　始点 (0.00, 1.00) から ｘ＝1.00 まで 1000 等分"
+std::string Heading(const CalculationInputs& inputs);
+
+// How many exact zeros each method's errors hold, which the logarithmic axis leaves out:
+//   "誤差がちょうど 0 の点は対数目盛に描けないので除きました: Euler 1 点、Heun 1 点、Runge-Kutta 3 点"
+std::string ExactZerosNote(const ErrorProfile& profile);
+
+// How the orders are measured and when the rounding level is reached, one text each.
+std::string OrderRuleNote();
+std::string RoundingRuleNote();
+
+}  // namespace odestep::analysis

@@ -1,0 +1,86 @@
+// Opening the analysis after a calculation at N = 1000: the analysis itself (the error along x
+// and the eight convergence runs), and the window from the menu entry until it is drawn, the
+// first time (the window and its plots built) and again. The goal is under 100 ms.
+// Runs on the offscreen platform when there is no display.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "analysis/analysis.h"
+#include "numeric/solution_table.h"
+#include "window/main_window.h"
+#include "window/start_up.h"
+#include "window_bench_main.h"
+
+namespace odestep {
+namespace {
+
+// The window after y' = -y^2 from (0, 1) to 1 in 1000 steps, with Runge-Kutta drawn.
+std::unique_ptr<TForm1> CalculatedWindow() {
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  if (!QTest::qWaitForWindowExposed(form.get())) std::abort();
+  form->ComboBoxEquation->setCurrentIndex(1);
+  emit form->ComboBoxEquation->activated(1);
+  form->EditXA->setText(QStringLiteral("0"));
+  form->EditYA->setText(QStringLiteral("1"));
+  form->EditXB->setText(QStringLiteral("1"));
+  form->EditN->setText(QStringLiteral("1000"));
+  form->EditNExit();
+  form->ButtonGo->click();
+  form->ButtonGraph->click();
+  if (form->Sheet().LastCalculation()->n != kMaxDivisions) std::abort();
+  return form;
+}
+
+// The menu entry, then the window drawn once in full.
+void OpenAndDraw(TForm1& form) {
+  form.Results().OpenAnalysis->trigger();
+  benchmark::DoNotOptimize(form.Results().Analysis()->grab());
+}
+
+void BM_Analyse(benchmark::State& state) {
+  const std::unique_ptr<TForm1> form = CalculatedWindow();
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::Analyse(form->Sheet()));
+}
+
+void BM_OpenAnalysisFirstTime(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TForm1> form = CalculatedWindow();
+    state.ResumeTiming();
+    OpenAndDraw(*form);
+    state.PauseTiming();
+    form.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_OpenAnalysisAgain(benchmark::State& state) {
+  const std::unique_ptr<TForm1> form = CalculatedWindow();
+  OpenAndDraw(*form);
+  for (auto _ : state) {
+    OpenAndDraw(*form);
+    state.PauseTiming();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAnalysisFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_OpenAnalysisAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+}  // namespace
+}  // namespace odestep
+
+int main(int argc, char** argv) {
+  if (!odestep::DisplayAvailable()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform says on every opening that it cannot raise a window.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  return RunWindowBenchmarks(argc, argv);
+}

@@ -1,0 +1,141 @@
+#include "window/result_menus.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <memory>
+
+#include "session/table_csv.h"
+#include "session/worksheet.h"
+#include "window/image_control.h"
+#include "window/qt_text.h"
+
+namespace odestep {
+namespace {
+
+QAction* MakeAction(QObject* parent, const QString& text) {
+  auto* action = new QAction(text, parent);
+  action->setEnabled(false);
+  return action;
+}
+
+QByteArray Bytes(const std::string& text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
+                         const Worksheet& sheet)
+    : QObject(&window), window_(window), memo_(memo), image_(image), sheet_(sheet) {
+  SaveListing = MakeAction(this, QStringLiteral(u"一覧を保存…"));
+  SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
+  SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));
+  CopyImage = MakeAction(this, QStringLiteral(u"画像をコピー"));
+  OpenAnalysis = MakeAction(this, QStringLiteral(u"誤差と収束…"));
+  OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  window.addAction(OpenAnalysis);  // Ctrl+E anywhere in the window
+  // Text boxes take Ctrl+E as the end of the line where the platform binds it so (X11); once
+  // there is a calculation to analyse, the window's shortcut comes first.
+  for (QLineEdit* edit : window.findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  memo.installEventFilter(this);
+
+  connect(SaveListing, &QAction::triggered, this, &ResultMenus::SaveListingClick);
+  connect(SaveCsv, &QAction::triggered, this, &ResultMenus::SaveCsvClick);
+  connect(SaveImage, &QAction::triggered, this, &ResultMenus::SaveImageClick);
+  connect(CopyImage, &QAction::triggered, this, &ResultMenus::CopyImageClick);
+  connect(OpenAnalysis, &QAction::triggered, this, &ResultMenus::OpenAnalysisClick);
+
+  memo.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&memo, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    std::unique_ptr<QMenu> menu(MemoMenu(position));
+    menu->exec(memo_.viewport()->mapToGlobal(position));
+  });
+  image.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&image, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    std::unique_ptr<QMenu> menu(ImageMenu());
+    menu->exec(image_.mapToGlobal(position));
+  });
+}
+
+bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && OpenAnalysis->isEnabled() &&
+      static_cast<QKeyEvent*>(event)->keyCombination() == OpenAnalysis->shortcut()[0]) {
+    return true;  // not claimed by the box: the shortcut goes ahead
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ResultMenus::Update() {
+  const bool calculated = sheet_.LastCalculation().has_value();
+  const bool drawn = sheet_.picture().Exists();
+  SaveListing->setEnabled(sheet_.view().listed);
+  SaveCsv->setEnabled(calculated);
+  SaveImage->setEnabled(drawn);
+  CopyImage->setEnabled(drawn);
+  OpenAnalysis->setEnabled(calculated);
+  // An open analysis follows each new calculation.
+  if (calculated && analysis_window_ && analysis_window_->isVisible() &&
+      analysis_window_->Inputs() != sheet_.LastCalculation()) {
+    analysis_window_->Show(*analysis::Analyse(sheet_));
+  }
+}
+
+QMenu* ResultMenus::MemoMenu(const QPoint& position) {
+  QMenu* menu = memo_.createStandardContextMenu(position);
+  menu->addSeparator();
+  menu->addActions({SaveListing, SaveCsv});
+  menu->addSeparator();
+  menu->addAction(OpenAnalysis);
+  return menu;
+}
+
+QMenu* ResultMenus::ImageMenu() {
+  auto* menu = new QMenu(&image_);
+  menu->addActions({SaveImage, CopyImage});
+  menu->addSeparator();
+  menu->addAction(OpenAnalysis);
+  return menu;
+}
+
+void ResultMenus::SaveListingClick() {
+  // A line break ends every line, as on the command line.
+  SaveThroughDialog(&window_, dialogs_,
+                    {SaveListing->text(), QStringLiteral(u"一覧.txt"),
+                     QStringLiteral(u"テキスト (*.txt)"),
+                     [this] { return (memo_.toPlainText() + QLatin1Char('\n')).toUtf8(); }});
+}
+
+void ResultMenus::SaveCsvClick() {
+  SaveThroughDialog(&window_, dialogs_,
+                    {SaveCsv->text(), QStringLiteral(u"表.csv"), QStringLiteral(u"CSV (*.csv)"),
+                     [this] {
+                       return Bytes(TableCsv(sheet_.table(), sheet_.LastCalculation()->n));
+                     }});
+}
+
+void ResultMenus::SaveImageClick() {
+  SaveThroughDialog(&window_, dialogs_,
+                    {SaveImage->text(), QStringLiteral(u"グラフ.png"),
+                     QStringLiteral(u"PNG 画像 (*.png)"),
+                     [this] { return PngBytes(ImageView(*sheet_.picture().bitmap())); }});
+}
+
+void ResultMenus::CopyImageClick() {
+  QGuiApplication::clipboard()->setImage(ImageView(*sheet_.picture().bitmap()).copy());
+}
+
+void ResultMenus::OpenAnalysisClick() {
+  const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
+  if (!analysis) return;
+  if (!analysis_window_) analysis_window_ = new AnalysisWindow(dialogs_, &window_);
+  analysis_window_->Show(*analysis);
+  analysis_window_->show();
+  analysis_window_->raise();
+  analysis_window_->activateWindow();
+}
+
+}  // namespace odestep

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QPoint>
+
+#include "window/analysis_window.h"
+#include "window/save_file.h"
+
+class QMenu;
+class QPlainTextEdit;
+
+namespace odestep {
+
+class ImageControl;
+class Worksheet;
+
+// What the main window offers beyond its controls, on the context menus of the memo and of the
+// image area and by Ctrl+E: saving the listing, the table's CSV and the picture, copying the
+// picture, and the analysis window. The entries are usable only when there is something to
+// save or analyse.
+class ResultMenus : public QObject {
+  Q_OBJECT
+
+ public:
+  ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image, const Worksheet& sheet);
+
+  SaveDialogs& Dialogs() { return dialogs_; }
+  // Enables each entry by what the worksheet now holds.
+  void Update();
+
+  // The menus as they pop up: the memo's after Qt's own entries (`position` in the memo's
+  // viewport). The caller owns them.
+  QMenu* MemoMenu(const QPoint& position);
+  QMenu* ImageMenu();
+
+  // Null until the analysis is first opened.
+  AnalysisWindow* Analysis() const { return analysis_window_; }
+
+  QAction* SaveListing;
+  QAction* SaveCsv;
+  QAction* SaveImage;
+  QAction* CopyImage;
+  QAction* OpenAnalysis;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SaveListingClick();
+  void SaveCsvClick();
+  void SaveImageClick();
+  void CopyImageClick();
+  void OpenAnalysisClick();
+
+  QWidget& window_;
+  QPlainTextEdit& memo_;
+  ImageControl& image_;
+  const Worksheet& sheet_;
+  SaveDialogs dialogs_;
+  AnalysisWindow* analysis_window_ = nullptr;  // the main window owns it
+};
+
+}  // namespace odestep
