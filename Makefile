@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libfmt-dev qt6-base-dev libgl-dev \
-            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream
+            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
 # FUZZ_RUNS=N bounds each target by its number of inputs instead of its time.

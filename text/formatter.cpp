@@ -26,7 +26,7 @@ struct Directive {
 
 // Reads the directive that starts with the '%' at templ[at]; returns its length, or 0
 // when the '%' starts none and is to be copied as it stands.
-size_t ReadDirective(std::string_view templ, size_t at, Directive& spec) {
+size_t ReadDirective(std::string_view templ, size_t at, Directive& directive) {
   size_t i = at + 1;
   auto read_number = [&](int& number) {
     number = 0;
@@ -34,15 +34,15 @@ size_t ReadDirective(std::string_view templ, size_t at, Directive& spec) {
       number = std::min(number * 10 + (templ[i] - '0'), kFieldLimit);
     }
   };
-  read_number(spec.width);
+  read_number(directive.width);
   if (i < templ.size() && templ[i] == '.') {
     ++i;
-    read_number(spec.precision);
+    read_number(directive.precision);
   }
   if (i == templ.size()) return 0;
   char type = templ[i] | 0x20;  // either case
   if (type != 's' && type != 'd' && type != 'f') return 0;
-  spec.type = type;
+  directive.type = type;
   return i + 1 - at;
 }
 
@@ -144,9 +144,9 @@ void AppendInteger(std::string& out, int32_t value) {
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-void AppendArgument(std::string& out, const Directive& spec, const FormatArg& arg) {
+void AppendArgument(std::string& out, const Directive& directive, const FormatArg& arg) {
   using Kind = FormatArg::Kind;
-  switch (spec.type) {
+  switch (directive.type) {
     case 's':
       if (arg.kind() != Kind::Text) break;
       out += arg.text();
@@ -158,7 +158,7 @@ void AppendArgument(std::string& out, const Directive& spec, const FormatArg& ar
     case 'f': {
       if (arg.kind() == Kind::Text) break;
       double value = arg.kind() == Kind::Double ? arg.number() : arg.integer();
-      AppendFloat(out, value, spec.precision < 0 ? kDefaultDecimals : spec.precision);
+      AppendFloat(out, value, directive.precision < 0 ? kDefaultDecimals : directive.precision);
       return;
     }
   }
@@ -175,8 +175,8 @@ void FormatTo(std::string& out, std::string_view templ, std::initializer_list<Fo
     out.append(templ, i, percent - i);
     if (percent == templ.size()) break;
 
-    Directive spec;
-    size_t length = ReadDirective(templ, percent, spec);
+    Directive directive;
+    size_t length = ReadDirective(templ, percent, directive);
     if (length == 0) {
       out += '%';
       i = percent + 1;
@@ -184,10 +184,10 @@ void FormatTo(std::string& out, std::string_view templ, std::initializer_list<Fo
     }
     if (next == args.end()) throw std::invalid_argument("format has more directives than arguments");
     const size_t field_start = out.size();
-    AppendArgument(out, spec, *next++);
+    AppendArgument(out, directive, *next++);
     // Blanks go on the left up to the width; a wider text stays whole.
     int columns = DisplayWidth(std::string_view(out).substr(field_start));
-    if (columns < spec.width) out.insert(field_start, spec.width - columns, ' ');
+    if (columns < directive.width) out.insert(field_start, directive.width - columns, ' ');
     i = percent + length;
   }
 }

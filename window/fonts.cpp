@@ -11,7 +11,7 @@ const char* FaceFamily(Face face) {
     case Face::kFixedMincho:
       return "IPAMincho";
   }
-  return "IPAGothic";
+  __builtin_unreachable();  // every face is listed above
 }
 
 QFont UiFont(Face face, int pixel_height, bool bold) {

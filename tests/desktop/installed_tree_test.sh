@@ -22,6 +22,14 @@ for file in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
   [ -f "$share/icons/hicolor/$file" ] || fail "Icon=$icon has no hicolor/$file"
 done
 
+manual="$share/man/man1/$program.1"
+[ -f "$manual" ] || fail "no manual page $program.1"
+grep -q '^\.SH OPTIONS\|^\.SH DESCRIPTION' "$manual" || fail "the manual page has no description"
+if command -v man >/dev/null; then
+  LC_ALL=C.UTF-8 man -l "$manual" 2>/dev/null | grep -q -- '--equation' || fail "man cannot show $program.1"
+fi
+[ -f "$share/doc/odestep/copyright" ] || fail "no copyright file"
+
 # The metainfo's launchable names the desktop entry; validate-tree reports a mismatch.
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "desktop-file-validate"

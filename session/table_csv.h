@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "numeric/solution_table.h"
+
+namespace odestep {
+
+// The solution table for spreadsheets: a header of the listing's titles, then x and the four
+// columns of rows 0 … last_index, each number in the shortest text that reads back exactly.
+// Fields are separated by "," or, where the decimal separator is ",", by ";".
+//   ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,真の値
+//   0,1,1,1,1
+//   1,0,0.5,0.4856363932291667,0.5
+std::string TableCsv(const SolutionTable& table, int32_t last_index);
+
+// The shortest text that the floating-point reader turns back into exactly `value` (with the
+// current decimal separator); 17 significant digits where the shortest one would not survive
+// the reader's rounding through the extended format.
+//   0.4856363932291667 -> "0.4856363932291667"   1e300 -> "1e+300"   -0.0 -> "-0"
+std::string FormatRoundTrip(double value);
+
+// The field separator that goes with the current decimal separator.
+char CsvSeparator();
+
+}  // namespace odestep
