@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "text/number_text.h"
-#include "text/scientific_text.h"
+#include "text/decimal_text.h"
 
 namespace odestep::text {
 namespace {
@@ -55,7 +55,7 @@ struct SignificantDigits {
 
 SignificantDigits Reduce(double magnitude) {
   // "d.<17 digits>e±xx"
-  const ScientificText text = Scientific17(magnitude);
+  const DecimalText text = ScientificText(magnitude, kSignificantDigits - 1);
   const char* buffer = text.chars;
   SignificantDigits reduced;
   reduced.digits[0] = buffer[0];
