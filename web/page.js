@@ -42,6 +42,8 @@
   let runningHandlers = 0;
   let listing = null;       // rows still to be appended, and what the handler does after them
   let sessionOpen = false;
+  let focusLeavingTo = null;  // where the focus goes while an exit handler runs
+  let focusAfterBox = null;
 
   // Which handlers ran, in order, for the browser tests.
   const handlerLog = [];
@@ -176,7 +178,10 @@
 
   // ---- the boxes ----
 
+  // The focus comes back where it was, or where it was going when an exit handler opened the
+  // box; the browser alone would leave it nowhere in that case.
   function ShowBox(box) {
+    focusAfterBox = focusLeavingTo ?? document.activeElement;
     const dialog = box.error ? ErrorBox : PlainBox;
     dialog.querySelector('.box-text').textContent = box.text;
     dialog.showModal();
@@ -281,7 +286,18 @@
   // leaving.
   function BoxLeft(event) {
     if (!sessionOpen || runningHandlers > 0 || !document.hasFocus()) return;
-    kExitHandlers.get(event.target)();
+    focusLeavingTo = event.relatedTarget;
+    try {
+      kExitHandlers.get(event.target)();
+    } finally {
+      focusLeavingTo = null;
+    }
+  }
+
+  function BoxClosed() {
+    const target = focusAfterBox;
+    focusAfterBox = null;
+    if (sessionOpen && target && target !== document.body && target.isConnected) target.focus();
   }
 
   // What a press of the mouse focuses, as on the desktop: a control that can hold the focus
@@ -369,6 +385,7 @@
     Memo.addEventListener('mousedown', FinishListing);
     for (const box of [ErrorBox, PlainBox]) {
       box.querySelector('button').addEventListener('click', () => box.close());
+      box.addEventListener('close', BoxClosed);
     }
     $('ButtonStartAgain').addEventListener('click', StartSession);
     window.addEventListener('languagechange', ReadDecimalSeparator);
