@@ -7,7 +7,8 @@
   const kImageWidth = 511;
   const kImageHeight = 552;
   // A browser paints between tasks only, so the listing's rows go in batches, one per frame:
-  // the longest listing (1001 rows) takes about 25 frames.
+  // the longest listing (1001 rows) in eight batches of 126 rows, a short one in one frame.
+  const kListingFrames = 8;
   const kListingRowsPerFrame = 40;
   const kEquationPrompt = '\u3000'.repeat(6) + 'ｙ\'の方程式を選んでください';
   const kMethodIds = ['RadioGroupHouEuler', 'RadioGroupHouHeun', 'RadioGroupHouRunge',
@@ -48,10 +49,12 @@
   // Which handlers ran, in order, for the browser tests.
   const handlerLog = [];
   window.odestepHandlerLog = handlerLog;
+  window.odestepMemoText = () => MemoText();
 
   // ---- the handlers: read the controls, let the worksheet act, show what changed ----
 
-  function RunHandler(name, action) {
+  function RunHandler(name, action, readsNumbers = true) {
+    if (readsNumbers) EnsureDecimalSeparator();
     FinishListing();
     ++runningHandlers;
     handlerLog.push(name);
@@ -64,7 +67,10 @@
 
   function MethodIndex() { return Methods.findIndex((item) => item.checked); }
 
-  function FormCreate() { RunHandler('FormCreate', () => sheet.FormCreate(EditN.value)); }
+  // Only the step count's integer is read and written here: the decimal separator can wait.
+  function FormCreate() {
+    RunHandler('FormCreate', () => sheet.FormCreate(EditN.value), false);
+  }
   function ComboBoxEquationChange() {
     RunHandler('ComboBoxEquationChange',
                () => sheet.ComboBoxEquationChange(equationIndex, EditXA.value, EditYA.value));
@@ -129,29 +135,43 @@
 
   // ---- the listing ----
 
+  // The memo's text, a block of lines at a time.
+  function SetMemoText(lines) {
+    Memo.replaceChildren();
+    AppendMemoBlock(lines);
+  }
+
+  function AppendMemoBlock(lines) {
+    const block = document.createElement('div');
+    block.textContent = lines.join('\n');
+    Memo.append(block);
+  }
+
+  function MemoText() { return Memo.innerText; }
+
   function StartListing(lines, then) {
     performance.mark('odestep-listing-start');
     Memo.classList.add('listing');
-    Memo.value = '';
-    listing = {lines, shown: 0, then, frame: 0};
-    AppendRows(kListingRowsPerFrame);
+    Memo.replaceChildren();
+    const batch = Math.max(kListingRowsPerFrame, Math.ceil(lines.length / kListingFrames));
+    listing = {lines, shown: 0, batch, then, frame: 0};
+    AppendRows(batch);
   }
 
-  // The memo follows the end of the listing while its view is at the end, and its caret stays
-  // where the emptied memo had it, at the start.
+  // The memo's view follows the end of the listing, as it started at the end of the emptied
+  // memo and nothing else can move it meanwhile. The view moves at the start of each frame, when
+  // the last frame has laid the memo out already.
   function AppendRows(count) {
     const pending = listing;
+    Memo.scrollTop = Memo.scrollHeight;
     const end = Math.min(pending.lines.length, pending.shown + count);
-    const atEnd = Memo.scrollTop + Memo.clientHeight >= Memo.scrollHeight - 1;
-    const rows = pending.lines.slice(pending.shown, end).join('\n');
-    Memo.value += pending.shown === 0 ? rows : '\n' + rows;
-    Memo.setSelectionRange(0, 0);
-    if (atEnd) Memo.scrollTop = Memo.scrollHeight;
+    AppendMemoBlock(pending.lines.slice(pending.shown, end));
     pending.shown = end;
     if (end < pending.lines.length) {
-      pending.frame = requestAnimationFrame(() => AppendRows(kListingRowsPerFrame));
+      pending.frame = requestAnimationFrame(() => AppendRows(pending.batch));
       return;
     }
+    Memo.scrollTop = Memo.scrollHeight;
     listing = null;
     performance.mark('odestep-listing-done');
     ++runningHandlers;
@@ -313,7 +333,7 @@
       if (!BoxOpen()) ListOpen() ? CloseEquationList() : OpenEquationList();
       return;
     }
-    if (target.matches('input[type="text"], textarea')) return;
+    if (target.closest('input[type="text"], #Memo')) return;
     const control = target.closest('button, input') ?? target.closest('label')?.control;
     event.preventDefault();
     if (control && !control.disabled) control.focus();
@@ -361,9 +381,18 @@
   }
 
   // The decimal separator follows the browser's language, as the desktop's follows the locale.
+  // The first use of the locale's data takes a while, so it is read once the page is usable, or
+  // at the first action that may read or write a number, whichever comes first.
+  let separatorRead = false;
+
   function ReadDecimalSeparator() {
     const parts = new Intl.NumberFormat(navigator.language).formatToParts(0.5);
     core.SetDecimalSeparator(parts.find((part) => part.type === 'decimal')?.value ?? '.');
+    separatorRead = true;
+  }
+
+  function EnsureDecimalSeparator() {
+    if (!separatorRead) ReadDecimalSeparator();
   }
 
   function Wire() {
@@ -408,7 +437,7 @@
     EditM.value = start.m;
     Methods[0].checked = true;
     Memo.classList.remove('listing');
-    Memo.value = core.HelpLines().join('\n');
+    SetMemoText(core.HelpLines());
     Image.getContext('2d').clearRect(0, 0, Image.width, Image.height);
     for (const button of [ButtonGo, ButtonWrite, ButtonGraph]) button.disabled = false;
     SessionEnded.hidden = true;
@@ -421,11 +450,9 @@
 
   async function Boot() {
     const faces = ['12px "odestep Mincho"', '12px "odestep Gothic"', '12px "odestep PGothic"'];
-    const [module] = await Promise.all([
+    [core] = await Promise.all([
       createOdestep(), ...faces.map((face) => document.fonts.load(face)),
     ]);
-    core = module;
-    ReadDecimalSeparator();
     BuildEquationList();
     Wire();
     Form1.hidden = false;
@@ -434,6 +461,7 @@
     requestAnimationFrame(() => {
       performance.mark('odestep-ready');
       document.documentElement.dataset.state = 'ready';
+      setTimeout(EnsureDecimalSeparator);
     });
   }
 

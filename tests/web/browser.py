@@ -49,23 +49,31 @@ class Browser:
             lambda d: d.execute_script("return document.documentElement.dataset.state")
             == "ready")
 
-    def requests(self):
-        """Every URL the page asked for since the last call, from the performance log."""
-        urls = []
+    def network_log(self):
+        """(method, parameters) of the network events since the last call."""
+        events = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                urls.append(message["params"]["request"]["url"])
-        return urls
+            if message["method"].startswith("Network."):
+                events.append((message["method"], message["params"]))
+        return events
+
+    def requests(self):
+        """Every URL the page asked for since the last call."""
+        return [params["request"]["url"] for method, params in self.network_log()
+                if method == "Network.requestWillBeSent"]
 
     def transferred_bytes(self):
-        """Bytes received over the network since the last call (headers and bodies)."""
-        total = 0
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.loadingFinished":
-                total += message["params"]["encodedDataLength"]
-        return total
+        """Bytes the site sent since the last call (headers and bodies), per URL."""
+        urls, sizes = {}, {}
+        for method, params in self.network_log():
+            if method == "Network.requestWillBeSent":
+                urls[params["requestId"]] = params["request"]["url"]
+            elif method == "Network.loadingFinished":
+                url = urls.get(params["requestId"], "")
+                if url.startswith(self.base_url):
+                    sizes[url] = sizes.get(url, 0) + params["encodedDataLength"]
+        return sizes
 
     def close(self):
         self.driver.quit()

@@ -45,6 +45,7 @@ class Session:
     m: str = "8"
     methods: tuple = ()      # drawn as the command line's --methods does
     edit_n: str | None = None  # what EditN must show afterwards
+    box: bool = False        # whether it ends in a box
 
 
 SESSIONS = [
@@ -55,25 +56,27 @@ SESSIONS = [
     Session("leftward circle, every row", 1, xa="3", ya="4", xb="-4", n="70", m="1",
             methods=("euler", "runge")),
     Session("leftward parabola", 4, xa="2", ya="1", xb="0.5", n="25", m="4", methods=("heun",)),
-    Session("longest run, every 125th row", 1, n="1000", m="125",
+    Session("longest run, every 125th row", 2, n="1000", m="125",
             methods=("euler", "heun", "runge", "true"), edit_n="1000"),
     Session("step count 0 becomes 1", 2, n="0", m="1", edit_n="   1"),
-    Session("step count 5000 becomes 1000", 1, n="5000", m="100", edit_n="1000"),
+    Session("step count 5000 becomes 1000", 2, n="5000", m="100", edit_n="1000"),
     Session("step count in hexadecimal", 1, n="$10", m="5", edit_n="  16"),
     Session("step count with leading blanks", 1, n="  7", m="2", edit_n="   7"),
     # The faults the window can meet, and its two refusals.
-    Session("integer conversion, step count", 1, n="7a"),
-    Session("integer conversion, row step", 1, m="abc"),
-    Session("floating-point conversion", 1, xa="1,5"),
-    Session("floating-point conversion, end", 1, xb=" "),
-    Session("overflow reading", 1, ya="1e400"),
-    Session("division by zero", 1, xa="1", ya="0", xb="2"),
-    Session("invalid operation", 1, xa="-3", ya="4", xb="6"),
-    Session("overflow in Euler", 2, xa="0", ya="1e200", xb="1"),
-    Session("range check drawing", 4, xa="1", ya="1e12", xb="2", methods=("euler",)),
-    Session("invalid operation drawing", 4, xa="1", ya="1e30", xb="2", methods=("runge",)),
-    Session("interval through zero refused", 3),
-    Session("row step below one refused", 1, m="0"),
+    Session("integer conversion, step count", 1, n="7a", box=True),
+    Session("integer conversion, row step", 1, m="abc", box=True),
+    Session("floating-point conversion", 1, xa="1,5", box=True),
+    Session("floating-point conversion, end", 1, xb=" ", box=True),
+    Session("overflow reading", 1, ya="1e400", box=True),
+    Session("division by zero", 1, xa="1", ya="0", xb="2", box=True),
+    Session("invalid operation", 1, xa="-3", ya="4", xb="6", box=True),
+    Session("invalid operation past the circle's end", 1, n="1000", box=True),
+    Session("overflow in Euler", 2, xa="0", ya="1e200", xb="1", box=True),
+    Session("range check drawing", 4, xa="1", ya="1e12", xb="2", methods=("euler",), box=True),
+    Session("invalid operation drawing", 4, xa="1", ya="1e30", xb="2", methods=("runge",),
+            box=True),
+    Session("interval through zero refused", 3, box=True),
+    Session("row step below one refused", 1, m="0", box=True),
 ]
 
 
@@ -170,7 +173,7 @@ class Page:
         WebDriverWait(self.driver, 10).until(lambda d: self.js(
             "return performance.getEntriesByName('odestep-listing-start').length === "
             "performance.getEntriesByName('odestep-listing-done').length"))
-        return self.value("Memo").split("\n")
+        return self.js("return window.odestepMemoText()").split("\n")
 
     def picture(self):
         data_url = self.js("return document.getElementById('Image').toDataURL('image/png')")
@@ -234,6 +237,7 @@ class SessionsMatchTheCommandLine(BrowserTestCase):
                     graph = f"{scratch}/graph{number}.png"
                     status, out, err = run_command_line(session, graph)
                     box = self.page.run(session)
+                    self.assertEqual(status != 0, session.box, err)
                     if status == 0:
                         self.assertIsNone(box)
                         lines = out.split("\n")[:-1]
@@ -247,6 +251,41 @@ class SessionsMatchTheCommandLine(BrowserTestCase):
                                                err.rstrip("\n")))
                     if session.edit_n is not None:
                         self.assertEqual(self.page.value("EditN"), session.edit_n)
+
+
+class ListingAndGraph(BrowserTestCase):
+    def test_the_listing_grows_in_batches_and_the_next_action_waits_for_it(self):
+        self.page.choose_equation(1)
+        self.page.type_into("EditN", "1000")
+        self.page.type_into("EditM", "1")
+        during = self.page.js("""
+            const go = document.getElementById('ButtonGo');
+            go.click();
+            const first = window.odestepMemoText().split('\\n').length;
+            const writeDisabled = document.getElementById('ButtonWrite').disabled;
+            go.click();  // the first listing ends before the second calculation starts
+            return [first, writeDisabled, window.odestepMemoText().split('\\n').length];""")
+        self.assertEqual(during, [126, True, 126])
+        self.assertEqual(self.page.handlers()[-2:], ["ButtonGoClick", "ButtonGoClick"])
+        self.assertEqual(len(self.page.memo_lines()), 1003)
+        self.assertEqual(self.page.buttons(), [True, True, True])
+
+    def test_a_zoomed_graph_keeps_its_pixels(self):
+        self.page.choose_equation(0)
+        self.page.click("ButtonGo")
+        self.page.click("ButtonGraph")
+        self.page.click("RadioGroupHouRunge")
+        picture = self.page.picture()
+        driver = self.page.driver
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 1100, "height": 800, "deviceScaleFactor": 2,
+                                "mobile": False})
+        try:
+            shot = Image.open(io.BytesIO(self.page.element("Image").screenshot_as_png))
+        finally:
+            driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        doubled = picture.resize((2 * picture.width, 2 * picture.height), Image.NEAREST)
+        self.assertEqual(shot.convert("RGB").tobytes(), doubled.tobytes())
 
 
 class FocusAndKeys(BrowserTestCase):
