@@ -325,17 +325,17 @@
   // action; anything else (panels, the caption, the graph, the page around) leaves the focus
   // where it is.
   function Pressed(event) {
-    if (event.button !== 0 || BoxOpen() || !sessionOpen) return;
+    if (BoxOpen() || !sessionOpen) return;
     const target = event.target;
+    if (target.closest('input[type="text"], #Memo')) return;  // they place the caret themselves
+    event.preventDefault();
+    if (event.button !== 0) return;
     if (target === ComboArrow) {
-      event.preventDefault();
       ComboBoxEquation.focus();
       if (!BoxOpen()) ListOpen() ? CloseEquationList() : OpenEquationList();
       return;
     }
-    if (target.closest('input[type="text"], #Memo')) return;
     const control = target.closest('button, input') ?? target.closest('label')?.control;
-    event.preventDefault();
     if (control && !control.disabled) control.focus();
   }
 
