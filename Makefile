@@ -9,13 +9,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libfmt-dev qt6-base-dev libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+BENCH_PACKAGES := hyperfine
 FUZZ_SECONDS ?= 60
 # FUZZ_RUNS=N bounds each target by its number of inputs instead of its time.
 FUZZ_RUNS ?=
 # Longer inputs add no case the readers treat differently, but slow the grammar checks tenfold.
 FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
-FUZZ_TARGETS := integer_reader float_reader formatter
+FUZZ_TARGETS := integer_reader float_reader formatter worksheet
 # The browser edition: building it, then testing it in a headless Chromium.
 WEB_PACKAGES := cmake make g++ libfmt-dev emscripten python3 python3-fonttools python3-brotli \
                 fonts-ipafont-gothic fonts-ipafont-mincho
@@ -64,7 +65,13 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@$(MAKE) --no-print-directory install-missing WANTED="$(BENCH_PACKAGES)"
+	@# The listing benchmark needs a real display; its script gives it one.
+	@for b in $(BUILD_DIR)/bench/*_bench; do \
+	  case "$$b" in *listing_bench) ;; *) [ -x "$$b" ] && "$$b" ;; esac; \
+	done
+	BUILD_DIR=$(BUILD_DIR) sh bench/command_line_bench.sh
+	BUILD_DIR=$(BUILD_DIR) sh bench/listing_bench.sh
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

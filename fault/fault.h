@@ -3,7 +3,7 @@
 // The program's vocabulary of failures and refusals, at the bottom of the tree: the readers,
 // the arithmetic, the drawing and every front end raise and show them by kind.
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -35,15 +35,19 @@ std::string FaultMessage(FaultKind kind, std::string_view text = {});
 //   RefusalMessage(Refusal::IntervalThroughZero)  gives  区間に 0 が入らないようにしてください
 std::string_view RefusalMessage(Refusal refusal);
 
-class Fault : public std::runtime_error {
+class Fault : public std::exception {
  public:
   explicit Fault(FaultKind kind, std::string_view text = {})
-      : std::runtime_error(FaultMessage(kind, text)), kind_(kind) {}
+      : kind_(kind), message_(FaultMessage(kind, text)) {}
 
   FaultKind kind() const noexcept { return kind_; }
+  // The whole message; what() would end it at a NUL typed into the box.
+  const std::string& message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   FaultKind kind_;
+  std::string message_;
 };
 
 // The one way to raise a fault; out of line so that a checked operation stays a compare and a

@@ -45,7 +45,7 @@ Outcome Worksheet::Guarded(Body&& body) {
   try {
     body(outcome);
   } catch (const Fault& fault) {
-    outcome.box = Box{BoxKind::Error, ErrorBoxText(fault.what())};
+    outcome.box = Box{BoxKind::Error, ErrorBoxText(fault.message())};
   } catch (const std::exception& failure) {
     outcome.box = Box{BoxKind::Error, ErrorBoxText(failure.what())};
   }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     got = odestep::text::ReadFloat(text);
   } catch (const odestep::Fault& fault) {
     FUZZ_CHECK(fault.kind() == odestep::FaultKind::FloatConversion);
-    FUZZ_CHECK(std::strcmp(fault.what(), ("'" + text + "' は浮動小数点数ではありません").c_str()) == 0);
+    FUZZ_CHECK(fault.message() == "'" + text + "' は浮動小数点数ではありません");
   }
   const std::optional<Parsed> parsed = Parse(text);
   if (got) {

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     got = odestep::text::ReadInteger(text);
   } catch (const odestep::Fault& fault) {
     FUZZ_CHECK(fault.kind() == odestep::FaultKind::IntegerConversion);
-    FUZZ_CHECK(std::strcmp(fault.what(), ("'" + text + "' は整数ではありません").c_str()) == 0);
+    FUZZ_CHECK(fault.message() == "'" + text + "' は整数ではありません");
   }
   FUZZ_CHECK(got == Expected(text));
   return 0;

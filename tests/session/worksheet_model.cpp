@@ -64,7 +64,12 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
   const SolutionTable table_before = sheet_.table();
   const int32_t count_before = sheet_.DivisionCount();
   const double constant_before = sheet_.CurveConst();
-  const WorksheetView view_before = sheet_.view();
+  // The listing is only ever replaced whole, so its buffer tells whether it was written.
+  const WorksheetView& view = sheet_.view();
+  const std::string edit_n_before = view.edit_n;
+  const std::string edit_yb_before = view.edit_yb;
+  const std::string caption_before = view.caption;
+  const std::string* const listing_before = view.listing.data();
 
   Outcome outcome;
   bool chose_equation = false;
@@ -100,7 +105,6 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
       break;
   }
 
-  const WorksheetView& view = sheet_.view();
   if (outcome.box && !IsKnownBox(*outcome.box)) return "unknown box: " + outcome.box->text;
   if (outcome.box && outcome.box->kind == BoxKind::Plain && action != Action::Go &&
       action != Action::Write) {
@@ -119,15 +123,17 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
   // Each piece of state has its writers.
   const bool labels = chose_equation || action == Action::LeaveStartPoint;
   if (!labels && !SameBits(sheet_.CurveConst(), constant_before)) return "CurveConst changed";
-  if (!labels && view.caption != view_before.caption) return "caption changed";
+  if (!labels && view.caption != caption_before) return "caption changed";
   if (action != Action::LeaveStepCount && sheet_.DivisionCount() != count_before) {
     return "DivisionCount changed";
   }
-  if (sheet_.DivisionCount() < 1 || sheet_.DivisionCount() > kMaxDivisions) {
+  // Zero only while no step count has ever been read (a start-up that faulted).
+  const bool never_set = sheet_.DivisionCount() == 0 && count_before == 0;
+  if (!never_set && (sheet_.DivisionCount() < 1 || sheet_.DivisionCount() > kMaxDivisions)) {
     return "DivisionCount out of range";
   }
-  if (action != Action::Go && view.edit_yb != view_before.edit_yb) return "EditYB changed";
-  if (action != Action::Go && action != Action::Write && view.listing != view_before.listing) {
+  if (action != Action::Go && view.edit_yb != edit_yb_before) return "EditYB changed";
+  if (action != Action::Go && action != Action::Write && view.listing.data() != listing_before) {
     return "listing changed";
   }
   // The columns change only in a calculation, and only in rows 0 … N of it.
@@ -139,10 +145,10 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
     return "a refused run changed the columns";
   }
   // What the outcome says was written is what changed.
-  if (!outcome.edit_yb && view.edit_yb != view_before.edit_yb) return "EditYB written unsaid";
-  if (!outcome.caption && view.caption != view_before.caption) return "caption written unsaid";
-  if (!outcome.listing && view.listing != view_before.listing) return "listing written unsaid";
-  if (!outcome.edit_n && view.edit_n != view_before.edit_n) return "EditN written unsaid";
+  if (!outcome.edit_yb && view.edit_yb != edit_yb_before) return "EditYB written unsaid";
+  if (!outcome.caption && view.caption != caption_before) return "caption written unsaid";
+  if (!outcome.listing && view.listing.data() != listing_before) return "listing written unsaid";
+  if (!outcome.edit_n && view.edit_n != edit_n_before) return "EditN written unsaid";
   return {};
 }
 

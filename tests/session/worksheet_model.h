@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "session/interface_texts.h"
 #include "session/worksheet.h"
 
 namespace odestep::testing {
@@ -24,13 +25,13 @@ enum class Action : uint8_t {
 };
 inline constexpr int kActionCount = 8;
 
-// What the boxes hold when an action happens.
+// What the boxes hold when an action happens; at first their start-up texts.
 struct BoxTexts {
-  std::string xa = "-3";
-  std::string ya = "4";
-  std::string xb = "5";
-  std::string n = "80";
-  std::string m = "8";
+  std::string xa{kStartTexts.xa};
+  std::string ya{kStartTexts.ya};
+  std::string xb{kStartTexts.xb};
+  std::string n{kStartTexts.n};
+  std::string m{kStartTexts.m};
   std::string equation;  // for TypeEquation
 };
 

@@ -199,6 +199,15 @@ TEST(WorksheetTest, AbscissaOverflowAfterEulersOrdinate) {
   EXPECT_EQ(sheet.view().edit_yb, " ");
 }
 
+// A NUL typed into a box is quoted whole, and the box keeps its full stop.
+TEST(WorksheetTest, ConversionMessageQuotesTheWholeText) {
+  Worksheet sheet = Started();
+  const std::string typed("+\0x", 3);
+  const Outcome outcome = sheet.EditNExit(typed);
+  ASSERT_TRUE(outcome.box);
+  EXPECT_EQ(outcome.box->text, "'" + typed + "' は整数ではありません.");
+}
+
 TEST(WorksheetTest, ErrorBoxFullStop) {
   EXPECT_EQ(ErrorBoxText("範囲チェックエラー"), "範囲チェックエラー.");
   EXPECT_EQ(ErrorBoxText("end."), "end.");
