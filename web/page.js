@@ -314,6 +314,12 @@
     }
   }
 
+  // OK, Enter on it, or Escape: the box closes and the focus is back before the next key.
+  function CloseBox(box) {
+    box.close();
+    BoxClosed();
+  }
+
   function BoxClosed() {
     const target = focusAfterBox;
     focusAfterBox = null;
@@ -413,7 +419,12 @@
     Memo.addEventListener('keydown', FinishListing);
     Memo.addEventListener('mousedown', FinishListing);
     for (const box of [ErrorBox, PlainBox]) {
-      box.querySelector('button').addEventListener('click', () => box.close());
+      box.querySelector('button').addEventListener('click', () => CloseBox(box));
+      box.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape') return;
+        event.preventDefault();
+        CloseBox(box);
+      });
       box.addEventListener('close', BoxClosed);
     }
     $('ButtonStartAgain').addEventListener('click', StartSession);

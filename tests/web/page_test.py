@@ -382,6 +382,7 @@ class FocusAndKeys(BrowserTestCase):
             self.assertEqual(self.page.value("EditN"), "5000")
         finally:
             driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        WebDriverWait(driver, 10).until(lambda d: self.page.js("return document.hasFocus()"))
         self.page.click("EditN")
         self.page.keys(Keys.TAB)
         self.assertEqual(self.page.handlers(), ["FormCreate", "EditNExit"])
@@ -466,6 +467,7 @@ class Boxes(BrowserTestCase):
                                "icon": False, "ok": "OK", "focus": "PlainBoxOK"})
         self.page.keys(Keys.ESCAPE)
         self.assertIsNone(self.page.box())
+        self.assertEqual(self.page.focus_name(), "ButtonGo")
 
     def test_the_page_takes_no_input_under_a_box(self):
         self.page.choose_equation(2)
