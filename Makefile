@@ -7,8 +7,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them.
-PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev qt6-base-dev \
-            qt6-charts-dev libqt6opengl6-dev libgl-dev \
+PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev \
+            qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
@@ -25,9 +25,19 @@ FUZZ_RUNS ?=
 FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes
+# The browser edition: building it, then testing it in a headless Chromium.
+WEB_PACKAGES := cmake make g++ libfmt-dev emscripten python3 python3-fonttools python3-brotli \
+                fonts-ipafont-gothic fonts-ipafont-mincho
+WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
+WEB_DIR ?= build-web
+WEB_PORT ?= 8012
+# Debian's Python, which has the packages above (another python3 may come first on the PATH).
+PYTHON3 := /usr/bin/python3
+# emcc runs its tools with the first node on the PATH, which needs Debian's modules.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize test-soft \
-        arm64-deps test-arm64 fuzz clean
+        arm64-deps test-arm64 fuzz clean web web-serve test-web bench-web
 
 all: build
 
@@ -129,5 +139,24 @@ fuzz:
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$t.log; exit 1; fi; \
 	done
 
+# The static site in $(WEB_DIR)/site: the page, the worksheet as WebAssembly, the fonts.
+web:
+	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_PACKAGES)"
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DODESTEP_PYTHON=$(PYTHON3)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-serve: web
+	$(PYTHON3) web/serve_site.py $(WEB_DIR)/site $(WEB_PORT)
+
+# Sessions typed and clicked in a headless Chromium, each compared with the command line's.
+test-web: build web
+	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
+	$(PYTHON3) tests/web/page_test.py --site $(WEB_DIR)/site --cli $(BUILD_DIR)/window/odestep
+
+bench-web: web
+	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
+	$(PYTHON3) bench/web_bench.py --site $(WEB_DIR)/site
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-soft $(ARM64_BUILD_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitize build-soft $(ARM64_BUILD_DIR) build-fuzz $(WEB_DIR)

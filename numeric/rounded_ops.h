@@ -18,7 +18,6 @@
 //   AddRounded(1.0, 0x1p-53 + 0x1p-65)  -> 1.0 (the extended route), though 1 + b in double
 //                                          gives 1 + 2^-52
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -94,7 +93,8 @@ inline bool NotTiny(double value) { return std::fabs(value) >= 0x1p-960; }
 // or NaN hi (slack holds at least |hi| 2^-63) and for a NaN residual.
 inline bool RoundsTo(double hi, double residual, double slack, double scale) {
   const double magnitude = std::fabs(hi);
-  const double below = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) - 1);
+  // The builtin, as WebAssembly's C++ library has no std::bit_cast.
+  const double below = __builtin_bit_cast(double, __builtin_bit_cast(uint64_t, magnitude) - 1);
   const double spacing = (magnitude - below) - 0x1p-953;
   return 2 * (std::fabs(residual) + slack * scale) < spacing * scale;
 }

@@ -1,8 +1,7 @@
 #include "session/table_csv.h"
 
-#include <charconv>
-
 #include "extended/extended.h"
+#include "text/decimal_text.h"
 #include "text/number_text.h"
 
 namespace odestep {
@@ -10,13 +9,13 @@ namespace {
 
 constexpr int kRoundTripDigits = 17;  // always enough for a double, whatever the reader does
 
-std::string WithSeparator(const char* begin, const char* end) {
+std::string WithSeparator(std::string_view written) {
   std::string out;
-  for (const char* c = begin; c != end; ++c) {
-    if (*c == '.') {
+  for (const char c : written) {
+    if (c == '.') {
       out += text::DecimalSeparator();
     } else {
-      out += *c;
+      out += c;
     }
   }
   return out;
@@ -25,14 +24,9 @@ std::string WithSeparator(const char* begin, const char* end) {
 }  // namespace
 
 std::string FormatRoundTrip(double value) {
-  char buffer[40];
-  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  std::string shortest = WithSeparator(buffer, end);
+  std::string shortest = WithSeparator(text::ShortestText(value).view());
   if (ToDouble(text::ReadFloat(shortest)) == value) return shortest;
-  end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                      kRoundTripDigits - 1)
-            .ptr;
-  return WithSeparator(buffer, end);
+  return WithSeparator(text::ScientificText(value, kRoundTripDigits - 1).view());
 }
 
 char CsvSeparator() { return text::DecimalSeparator() == "," ? ';' : ','; }

@@ -1,6 +1,3 @@
-#include <iconv.h>
-
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -10,44 +7,19 @@
 namespace odestep::text {
 namespace {
 
-constexpr char32_t kBmpSize = 0x10000;
-
-// Bytes per character in code page 932, for the basic multilingual plane, asked of the
-// system's encoder once. A character the encoder cannot take (and every one beyond the plane,
-// where code page 932 has nothing) counts 1 column: converting the text to that code page
-// leaves a single "?" in its place, so that is the width it would have had there.
-class Cp932Widths {
- public:
-  Cp932Widths() {
-    widths_.fill(1);
-    iconv_t encoder = iconv_open("CP932", "UTF-32LE");
-    if (encoder == reinterpret_cast<iconv_t>(-1)) return;
-    for (char32_t code = 0x80; code < kBmpSize; ++code) {
-      unsigned char in[4] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
-                             0, 0};
-      char out[8];
-      char* in_ptr = reinterpret_cast<char*>(in);
-      char* out_ptr = out;
-      size_t in_left = sizeof in;
-      size_t out_left = sizeof out;
-      iconv(encoder, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(encoder, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) &&
-          out_ptr - out == 2) {
-        widths_[code] = 2;
-      }
-    }
-    iconv_close(encoder);
-  }
-
-  int Of(char32_t code) const { return code < kBmpSize ? widths_[code] : 1; }
-
- private:
-  std::array<uint8_t, kBmpSize> widths_;
+// Which characters of the basic multilingual plane take two bytes in code page 932, as the
+// build machine's converter said (text/double_byte_table_generator.cpp). A character the code
+// page lacks, and every one beyond the plane, counts 1 column: converting the text to that code
+// page leaves a single "?" in its place, so that is the width it would have had there.
+constexpr uint64_t kDoubleByte[] = {
+#include "double_byte_table.inc"
 };
+constexpr char32_t kPlaneSize = sizeof kDoubleByte * 8;
+static_assert(kPlaneSize == 0x10000);
 
-const Cp932Widths& Widths() {
-  static const Cp932Widths widths;
-  return widths;
+int ColumnsOf(char32_t code) {
+  if (code >= kPlaneSize) return 1;
+  return (kDoubleByte[code / 64] >> (code % 64) & 1) != 0 ? 2 : 1;
 }
 
 // Decodes the UTF-8 character at `text[i]` and advances `i`; a malformed byte is taken alone
@@ -83,7 +55,7 @@ int DisplayWidth(std::string_view text) {
       ++i;
       continue;
     }
-    columns += Widths().Of(NextCodePoint(text, i));
+    columns += ColumnsOf(NextCodePoint(text, i));
   }
   return columns;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/number_text.h"
+#include "text/decimal_text.h"
 
 namespace odestep::text {
 namespace {
@@ -53,17 +54,15 @@ struct SignificantDigits {
 };
 
 SignificantDigits Reduce(double magnitude) {
-  // "d.<17 digits>e±xxx": 18 significant digits, exactly rounded, whatever the locale.
-  char buffer[32];
-  char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                            kSignificantDigits - 1)
-                  .ptr;
+  // "d.<17 digits>e±xx"
+  const DecimalText text = ScientificText(magnitude, kSignificantDigits - 1);
+  const char* buffer = text.chars;
   SignificantDigits reduced;
   reduced.digits[0] = buffer[0];
   std::copy(buffer + 2, buffer + 1 + kSignificantDigits, reduced.digits + 1);
   const char* exponent = buffer + kSignificantDigits + 2;
   bool negative = *exponent++ == '-';
-  std::from_chars(exponent, end, reduced.exponent);
+  std::from_chars(exponent, buffer + text.size, reduced.exponent);
   if (negative) reduced.exponent = -reduced.exponent;
   return reduced;
 }

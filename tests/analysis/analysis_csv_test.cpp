@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/extended.h"
+#include "extended/extended.h"
 #include "text/number_text.h"
 
 namespace odestep::analysis {

@@ -1,0 +1,81 @@
+"""Debian's headless Chromium driven by its chromedriver, on the site served from 127.0.0.1.
+
+Shared by the browser tests (tests/web/page_test.py) and the benchmark (bench/web_bench.py).
+"""
+
+import json
+import pathlib
+import shutil
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "web"))
+import serve_site  # noqa: E402
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+# The client area is 1005 x 637; the window leaves room for the boxes around it.
+WINDOW_SIZE = "1100,900"
+
+
+class Browser:
+    """One Chromium with a fresh profile, and the site's server."""
+
+    def __init__(self, site_dir):
+        self.server = serve_site.start(site_dir)
+        self.base_url = serve_site.url(self.server)
+        self.profile = tempfile.mkdtemp(prefix="odestep-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-dev-shm-usage", "--lang=ja",
+                     "--force-device-scale-factor=1", f"--window-size={WINDOW_SIZE}",
+                     f"--user-data-dir={self.profile}"):
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.driver.set_script_timeout(30)
+
+    def open(self):
+        """Loads the page afresh and waits until its first usable state."""
+        self.driver.get(self.base_url)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.state")
+            == "ready")
+
+    def network_log(self):
+        """(method, parameters) of the network events since the last call."""
+        events = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"].startswith("Network."):
+                events.append((message["method"], message["params"]))
+        return events
+
+    def requests(self):
+        """Every URL the page asked for since the last call."""
+        return [params["request"]["url"] for method, params in self.network_log()
+                if method == "Network.requestWillBeSent"]
+
+    def transferred_bytes(self):
+        """Bytes the site sent since the last call (headers and bodies), per URL."""
+        urls, sizes = {}, {}
+        for method, params in self.network_log():
+            if method == "Network.requestWillBeSent":
+                urls[params["requestId"]] = params["request"]["url"]
+            elif method == "Network.loadingFinished":
+                url = urls.get(params["requestId"], "")
+                if url.startswith(self.base_url):
+                    sizes[url] = sizes.get(url, 0) + params["encodedDataLength"]
+        return sizes
+
+    def close(self):
+        self.driver.quit()
+        self.server.shutdown()
+        shutil.rmtree(self.profile, ignore_errors=True)
