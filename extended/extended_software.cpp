@@ -172,7 +172,7 @@ SoftExtended Add(SoftExtended x, SoftExtended y, bool subtract) {
 }
 
 double DoubleFromBits(bool negative, uint64_t magnitude) {
-  return std::bit_cast<double>(magnitude | (negative ? uint64_t{1} << 63 : 0));
+  return __builtin_bit_cast(double, magnitude | (negative ? uint64_t{1} << 63 : 0));
 }
 
 // An exact power of ten: 10^27 = 5^27 × 2^27 and 5^27 < 2^63.

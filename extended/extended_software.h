@@ -37,7 +37,7 @@ class SoftExtended {
 
   // Exact: every double and every int32 is an extended value. A NaN keeps its payload.
   static constexpr SoftExtended FromDouble(double value) {
-    const auto bits = std::bit_cast<uint64_t>(value);
+    const auto bits = __builtin_bit_cast(uint64_t, value);
     const uint16_t sign = (bits >> 63) != 0 ? kSignBit : 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
