@@ -26,7 +26,7 @@ FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes
 # The browser edition: building it, then testing it in a headless Chromium.
-WEB_PACKAGES := cmake make g++ libfmt-dev emscripten python3 python3-fonttools python3-brotli \
+WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev emscripten python3 python3-fonttools python3-brotli \
                 fonts-ipafont-gothic fonts-ipafont-mincho
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
 WEB_DIR ?= build-web

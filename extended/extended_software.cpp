@@ -384,7 +384,11 @@ std::partial_ordering operator<=>(SoftExtended x, SoftExtended y) {
     const Unpacked u = Unpack(bits);
     return std::pair<int64_t, uint64_t>(u.exponent, u.significand);
   };
-  const auto order = magnitude(a, ka) <=> magnitude(b, kb);
+  // Element by element: WebAssembly's C++ library has no <=> for pairs.
+  const auto [exponent_a, significand_a] = magnitude(a, ka);
+  const auto [exponent_b, significand_b] = magnitude(b, kb);
+  const std::strong_ordering order = exponent_a != exponent_b ? exponent_a <=> exponent_b
+                                                              : significand_a <=> significand_b;
   return na ? 0 <=> order : order <=> 0;
 }
 
