@@ -81,13 +81,25 @@ Rounded Round(Wide significand, int32_t exponent, bool sticky, int precision,
   exponent -= shift_up;
   const int32_t top = exponent + 127;
   const int32_t last = std::max(top - (precision - 1), least_exponent);
-  const int32_t dropped = last - exponent;  // at least 128 - precision
-  if (dropped > 128) return {0, last};      // below half of the last place
-  const Wide kept = dropped == 128 ? 0 : significand >> dropped;
-  const Wide rest = dropped == 128 ? significand : significand & ((Wide{1} << dropped) - 1);
-  const Wide half = Wide{1} << (dropped - 1);
-  const bool up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
-  uint64_t result = static_cast<uint64_t>(kept) + up;
+  // At least 64 bits go, so the kept ones all come from the high word.
+  const int32_t dropped = last - exponent - 64;
+  if (dropped > 64) return {0, last};  // below half of the last place
+  const auto high = static_cast<uint64_t>(significand >> 64);
+  const auto low = static_cast<uint64_t>(significand);
+  uint64_t kept;
+  bool half;   // the first bit below the last place
+  bool below;  // anything below that
+  if (dropped == 0) {
+    kept = high;
+    half = (low >> 63) != 0;
+    below = (low << 1) != 0;
+  } else {
+    kept = dropped == 64 ? 0 : high >> dropped;
+    half = ((high >> (dropped - 1)) & 1) != 0;
+    below = (dropped > 1 && (high << (65 - dropped)) != 0) || low != 0;
+  }
+  const bool up = half && (below || sticky || (kept & 1) != 0);
+  uint64_t result = kept + up;
   int32_t result_exponent = last;
   if (precision < 64 ? result >> precision != 0 : (up && result == 0)) {
     // All ones rounded up: the next power of two.

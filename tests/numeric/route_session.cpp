@@ -1,5 +1,6 @@
 #include "tests/numeric/route_session.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -57,10 +58,14 @@ SessionOutcome Run(const SessionInput& input) {
     outcome.fault = fault.what();
   }
   outcome.caption = controls.caption;
+  // The rows a run may write, and the one above them.
+  const size_t rows = static_cast<size_t>(std::clamp(input.n + 2, 1, kMaxDivisions + 1));
   const SolutionColumn* columns[] = {&table.XValues, &table.YEuler, &table.YHeun, &table.YRunge,
                                      &table.YTrue};
   for (size_t c = 0; c < outcome.columns.size(); ++c) {
-    for (const double value : *columns[c]) outcome.columns[c].push_back(std::bit_cast<uint64_t>(value));
+    for (size_t row = 0; row < rows; ++row) {
+      outcome.columns[c].push_back(std::bit_cast<uint64_t>((*columns[c])[row]));
+    }
   }
   return outcome;
 }

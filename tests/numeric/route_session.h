@@ -29,14 +29,15 @@ struct SessionInput {
   int32_t row_step;
 };
 
-// What the user sees: caption, end value or refusal, listing, error box; and every column's bits.
+// What the user sees: caption, end value or refusal, listing, error box; and the columns' bits.
 struct SessionOutcome {
   std::string caption;
   bool refused = false;
   std::string end_value;
   std::vector<std::string> listing;
   std::string fault;  // the error box's message, where the session stopped
-  std::array<std::vector<uint64_t>, 5> columns;  // x, Euler, Heun, Runge-Kutta, closed form
+  // x, Euler, Heun, Runge-Kutta, closed form: rows 0 … n + 1
+  std::array<std::vector<uint64_t>, 5> columns;
   friend bool operator==(const SessionOutcome&, const SessionOutcome&) = default;
 };
 
