@@ -17,8 +17,8 @@ namespace route_check {
 struct ReadOutcome {
   uint64_t significand = 0;
   uint16_t sign_exponent = 0;
-  double rounded = 0;         // ToDouble of the value
-  std::string fault;          // of the reader, or of ToDouble
+  double rounded = 0;  // ToDouble of the value
+  std::string fault;   // of the reader, or of ToDouble
   friend bool operator==(const ReadOutcome&, const ReadOutcome&) = default;
 };
 
