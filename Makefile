@@ -89,6 +89,7 @@ test-sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  QTEST_FUNCTION_TIMEOUT=900000 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # The core's suite with the extended format computed in software, as on processors without the

@@ -8,8 +8,8 @@
 #include <mpfr.h>
 
 #include <array>
-#include <cmath>
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -32,16 +32,27 @@ class BoostFormat {
   bool IsNaN() const { return boost::multiprecision::isnan(value_); }
   bool IsFinite() const { return boost::multiprecision::isfinite(value_); }
 
-  friend BoostFormat operator+(const BoostFormat& a, const BoostFormat& b) { return BoostFormat(a.value_ + b.value_); }
-  friend BoostFormat operator-(const BoostFormat& a, const BoostFormat& b) { return BoostFormat(a.value_ - b.value_); }
-  friend BoostFormat operator*(const BoostFormat& a, const BoostFormat& b) { return BoostFormat(a.value_ * b.value_); }
-  friend BoostFormat operator/(const BoostFormat& a, const BoostFormat& b) { return BoostFormat(a.value_ / b.value_); }
+  friend BoostFormat operator+(const BoostFormat& a, const BoostFormat& b) {
+    return BoostFormat(a.value_ + b.value_);
+  }
+  friend BoostFormat operator-(const BoostFormat& a, const BoostFormat& b) {
+    return BoostFormat(a.value_ - b.value_);
+  }
+  friend BoostFormat operator*(const BoostFormat& a, const BoostFormat& b) {
+    return BoostFormat(a.value_ * b.value_);
+  }
+  friend BoostFormat operator/(const BoostFormat& a, const BoostFormat& b) {
+    return BoostFormat(a.value_ / b.value_);
+  }
   friend BoostFormat Sqrt(const BoostFormat& a) { return BoostFormat(sqrt(a.value_)); }
-  friend bool operator==(const BoostFormat& a, const BoostFormat& b) { return a.value_ == b.value_; }
+  friend bool operator==(const BoostFormat& a, const BoostFormat& b) {
+    return a.value_ == b.value_;
+  }
   friend std::partial_ordering operator<=>(const BoostFormat& a, const BoostFormat& b) {
     if (a.value_ < b.value_) return std::partial_ordering::less;
     if (a.value_ > b.value_) return std::partial_ordering::greater;
-    return a.value_ == b.value_ ? std::partial_ordering::equivalent : std::partial_ordering::unordered;
+    return a.value_ == b.value_ ? std::partial_ordering::equivalent
+                                : std::partial_ordering::unordered;
   }
   BoostFormat() = default;
 
@@ -63,19 +74,30 @@ class MpfrFormat {
   }
   static MpfrFormat FromDecimal(std::string_view digits, int64_t exponent) {
     const std::string text = std::string(digits) + "e" + std::to_string(exponent);
-    return Compute([&text](mpfr_ptr r) { return mpfr_strtofr(r, text.c_str(), nullptr, 10, MPFR_RNDN); });
+    return Compute(
+        [&text](mpfr_ptr r) { return mpfr_strtofr(r, text.c_str(), nullptr, 10, MPFR_RNDN); });
   }
   double ToDouble() const {
     View x(*this);
     return mpfr_get_d(x.value, MPFR_RNDN);
   }
   bool IsNaN() const { return kind_ == MPFR_NAN_KIND; }
-  bool IsFinite() const { return kind_ != MPFR_NAN_KIND && kind_ != MPFR_INF_KIND && kind_ != -MPFR_INF_KIND; }
+  bool IsFinite() const {
+    return kind_ != MPFR_NAN_KIND && kind_ != MPFR_INF_KIND && kind_ != -MPFR_INF_KIND;
+  }
 
-  friend MpfrFormat operator+(const MpfrFormat& a, const MpfrFormat& b) { return Binary(a, b, mpfr_add); }
-  friend MpfrFormat operator-(const MpfrFormat& a, const MpfrFormat& b) { return Binary(a, b, mpfr_sub); }
-  friend MpfrFormat operator*(const MpfrFormat& a, const MpfrFormat& b) { return Binary(a, b, mpfr_mul); }
-  friend MpfrFormat operator/(const MpfrFormat& a, const MpfrFormat& b) { return Binary(a, b, mpfr_div); }
+  friend MpfrFormat operator+(const MpfrFormat& a, const MpfrFormat& b) {
+    return Binary(a, b, mpfr_add);
+  }
+  friend MpfrFormat operator-(const MpfrFormat& a, const MpfrFormat& b) {
+    return Binary(a, b, mpfr_sub);
+  }
+  friend MpfrFormat operator*(const MpfrFormat& a, const MpfrFormat& b) {
+    return Binary(a, b, mpfr_mul);
+  }
+  friend MpfrFormat operator/(const MpfrFormat& a, const MpfrFormat& b) {
+    return Binary(a, b, mpfr_div);
+  }
   friend MpfrFormat Sqrt(const MpfrFormat& a) {
     View x(a);
     return Compute([&x](mpfr_ptr r) { return mpfr_sqrt(r, x.value, MPFR_RNDN); });
@@ -88,8 +110,9 @@ class MpfrFormat {
     View x(a), y(b);
     if (mpfr_unordered_p(x.value, y.value)) return std::partial_ordering::unordered;
     const int c = mpfr_cmp(x.value, y.value);
-    return c < 0 ? std::partial_ordering::less
-                 : c > 0 ? std::partial_ordering::greater : std::partial_ordering::equivalent;
+    return c < 0   ? std::partial_ordering::less
+           : c > 0 ? std::partial_ordering::greater
+                   : std::partial_ordering::equivalent;
   }
   MpfrFormat() = default;
 
@@ -131,7 +154,7 @@ class MpfrFormat {
 
 // Operands that change from one iteration to the next, so that nothing is folded away.
 constexpr std::array<double, 8> kOperands = {1.2345,  -0.000123, 3.5,    0.7071067811865476,
-                                              -2.25e3, 1e-5,      0.3125, 6.02214076e23};
+                                             -2.25e3, 1e-5,      0.3125, 6.02214076e23};
 
 double Operand(size_t i) { return kOperands[i % kOperands.size()]; }
 
@@ -182,11 +205,11 @@ void BM_ReadLong(benchmark::State& state) {
   }
 }
 
-#define ODESTEP_FORMAT_BENCHMARKS(Format, name)                                  \
-  BENCHMARK_TEMPLATE(BM_Step, Format, MultiplyAdd)->Name("multiply_add/" name);        \
+#define ODESTEP_FORMAT_BENCHMARKS(Format, name)                                         \
+  BENCHMARK_TEMPLATE(BM_Step, Format, MultiplyAdd)->Name("multiply_add/" name);         \
   BENCHMARK_TEMPLATE(BM_Step, Format, RungeKuttaWeighting)->Name("rk_weighting/" name); \
-  BENCHMARK_TEMPLATE(BM_Step, Format, CircleOrdinate)->Name("circle_root/" name);      \
-  BENCHMARK_TEMPLATE(BM_ReadShort, Format)->Name("read_short/" name);            \
+  BENCHMARK_TEMPLATE(BM_Step, Format, CircleOrdinate)->Name("circle_root/" name);       \
+  BENCHMARK_TEMPLATE(BM_ReadShort, Format)->Name("read_short/" name);                   \
   BENCHMARK_TEMPLATE(BM_ReadLong, Format)->Name("read_long/" name)
 
 #if ODESTEP_X87_EXTENDED

@@ -56,9 +56,15 @@ class BasicExtended {
 
   constexpr const Format& format() const { return value_; }
 
-  friend BasicExtended operator+(BasicExtended a, BasicExtended b) { return Checked(a.value_ + b.value_); }
-  friend BasicExtended operator-(BasicExtended a, BasicExtended b) { return Checked(a.value_ - b.value_); }
-  friend BasicExtended operator*(BasicExtended a, BasicExtended b) { return Checked(a.value_ * b.value_); }
+  friend BasicExtended operator+(BasicExtended a, BasicExtended b) {
+    return Checked(a.value_ + b.value_);
+  }
+  friend BasicExtended operator-(BasicExtended a, BasicExtended b) {
+    return Checked(a.value_ - b.value_);
+  }
+  friend BasicExtended operator*(BasicExtended a, BasicExtended b) {
+    return Checked(a.value_ * b.value_);
+  }
   friend BasicExtended operator/(BasicExtended a, BasicExtended b) {
     if (b.value_ == Format()) [[unlikely]] {
       RaiseFault(a.value_ == Format() || a.value_.IsNaN() ? FaultKind::InvalidOperation
@@ -69,11 +75,15 @@ class BasicExtended {
   friend constexpr BasicExtended operator-(BasicExtended a) { return BasicExtended(-a.value_); }
 
   friend BasicExtended Sqrt(BasicExtended a) {
-    if (!(a.value_ >= Format())) [[unlikely]] RaiseFault(FaultKind::InvalidOperation);
+    if (!(a.value_ >= Format())) [[unlikely]] {
+      RaiseFault(FaultKind::InvalidOperation);
+    }
     return BasicExtended(Sqrt(a.value_));
   }
 
-  friend constexpr bool operator==(BasicExtended a, BasicExtended b) { return a.value_ == b.value_; }
+  friend constexpr bool operator==(BasicExtended a, BasicExtended b) {
+    return a.value_ == b.value_;
+  }
   friend constexpr std::partial_ordering operator<=>(BasicExtended a, BasicExtended b) {
     return a.value_ <=> b.value_;
   }

@@ -34,7 +34,8 @@ class X87Extended {
   Float80Bits Bits() const {
     Float80Bits bits;
     std::memcpy(&bits.significand, &value_, sizeof bits.significand);
-    std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value_) + sizeof bits.significand,
+    std::memcpy(&bits.sign_exponent,
+                reinterpret_cast<const char*>(&value_) + sizeof bits.significand,
                 sizeof bits.sign_exponent);
     return bits;
   }
@@ -56,10 +57,18 @@ class X87Extended {
   bool IsNaN() const { return std::isnan(value_); }
   bool IsFinite() const { return std::isfinite(value_); }
 
-  friend X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.value_ + b.value_); }
-  friend X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.value_ - b.value_); }
-  friend X87Extended operator*(X87Extended a, X87Extended b) { return X87Extended(a.value_ * b.value_); }
-  friend X87Extended operator/(X87Extended a, X87Extended b) { return X87Extended(a.value_ / b.value_); }
+  friend X87Extended operator+(X87Extended a, X87Extended b) {
+    return X87Extended(a.value_ + b.value_);
+  }
+  friend X87Extended operator-(X87Extended a, X87Extended b) {
+    return X87Extended(a.value_ - b.value_);
+  }
+  friend X87Extended operator*(X87Extended a, X87Extended b) {
+    return X87Extended(a.value_ * b.value_);
+  }
+  friend X87Extended operator/(X87Extended a, X87Extended b) {
+    return X87Extended(a.value_ / b.value_);
+  }
   friend X87Extended Sqrt(X87Extended a) { return X87Extended(std::sqrt(a.value_)); }
   friend constexpr X87Extended operator-(X87Extended a) { return X87Extended(-a.value_); }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <boost/multiprecision/cpp_int.hpp>
+#include <utility>
 
 namespace odestep {
 namespace {
@@ -65,14 +65,15 @@ Float80Bits Signed(bool negative, uint16_t exponent, uint64_t significand) {
 Float80Bits Zero(bool negative) { return Signed(negative, 0, 0); }
 Float80Bits Infinity(bool negative) { return Signed(negative, kInfinityExponent, kIntegerBit); }
 
-// (significand + fraction) × 2^exponent rounded once to `precision` bits whose last bit lies at
-// 2^least_exponent or above, where the fraction lies in [0, 1) and is non-zero exactly when
-// `sticky`. Gives significand × 2^exponent with fewer than 2^precision as the significand.
+// significand × 2^exponent, the significand below 2^precision.
 struct Rounded {
   uint64_t significand;
   int32_t exponent;
 };
 
+// (significand + fraction) × 2^exponent rounded once to `precision` bits whose last bit lies at
+// 2^least_exponent or above, where the fraction lies in [0, 1) and is non-zero exactly when
+// `sticky`.
 Rounded Round(Wide significand, int32_t exponent, bool sticky, int precision,
               int32_t least_exponent) {
   // Aligned to the top, the fraction lies below every bit that can decide the rounding.
@@ -81,13 +82,25 @@ Rounded Round(Wide significand, int32_t exponent, bool sticky, int precision,
   exponent -= shift_up;
   const int32_t top = exponent + 127;
   const int32_t last = std::max(top - (precision - 1), least_exponent);
-  const int32_t dropped = last - exponent;  // at least 128 - precision
-  if (dropped > 128) return {0, last};      // below half of the last place
-  const Wide kept = dropped == 128 ? 0 : significand >> dropped;
-  const Wide rest = dropped == 128 ? significand : significand & ((Wide{1} << dropped) - 1);
-  const Wide half = Wide{1} << (dropped - 1);
-  const bool up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
-  uint64_t result = static_cast<uint64_t>(kept) + up;
+  // At least 64 bits go, so the kept ones all come from the high word.
+  const int32_t dropped = last - exponent - 64;
+  if (dropped > 64) return {0, last};  // below half of the last place
+  const auto high = static_cast<uint64_t>(significand >> 64);
+  const auto low = static_cast<uint64_t>(significand);
+  uint64_t kept;
+  bool half;   // the first bit below the last place
+  bool below;  // anything below that
+  if (dropped == 0) {
+    kept = high;
+    half = (low >> 63) != 0;
+    below = (low << 1) != 0;
+  } else {
+    kept = dropped == 64 ? 0 : high >> dropped;
+    half = ((high >> (dropped - 1)) & 1) != 0;
+    below = (dropped > 1 && (high << (65 - dropped)) != 0) || low != 0;
+  }
+  const bool up = half && (below || sticky || (kept & 1) != 0);
+  uint64_t result = kept + up;
   int32_t result_exponent = last;
   if (precision < 64 ? result >> precision != 0 : (up && result == 0)) {
     // All ones rounded up: the next power of two.
@@ -113,7 +126,10 @@ SoftExtended Make(Float80Bits bits) { return SoftExtended::FromBits(bits); }
 // Two operands, their kinds and the sign of their product or quotient.
 struct OperandPair {
   OperandPair(SoftExtended x, SoftExtended y)
-      : a(x.Bits()), b(y.Bits()), ka(KindOf(a)), kb(KindOf(b)),
+      : a(x.Bits()),
+        b(y.Bits()),
+        ka(KindOf(a)),
+        kb(KindOf(b)),
         negative(IsNegative(a) != IsNegative(b)) {}
   bool Either(Kind kind) const { return ka == kind || kb == kind; }
 
@@ -185,9 +201,7 @@ SoftExtended PowerOfTen(int exponent) {
   return Make(Signed(false, static_cast<uint16_t>(kScale + exponent - shift), five_power << shift));
 }
 
-SoftExtended FromUnsigned(uint64_t value) {
-  return Make(RoundToExtended(false, value, 0, false));
-}
+SoftExtended FromUnsigned(uint64_t value) { return Make(RoundToExtended(false, value, 0, false)); }
 
 using BigInteger = boost::multiprecision::cpp_int;
 
@@ -231,14 +245,16 @@ SoftExtended FromLongDecimal(std::string_view digits, int64_t exponent) {
   bool sticky = false;
   Wide top;
   if (exponent >= 0) {
-    top = TopBits(integer * boost::multiprecision::pow(BigInteger(10), static_cast<unsigned>(exponent)),
-                  binary_exponent, sticky);
+    top = TopBits(
+        integer * boost::multiprecision::pow(BigInteger(10), static_cast<unsigned>(exponent)),
+        binary_exponent, sticky);
   } else {
     // Enough quotient bits for the rounding: 126 or 127 of them.
-    const BigInteger divisor = boost::multiprecision::pow(BigInteger(10), static_cast<unsigned>(-exponent));
-    const auto shift = std::max<int64_t>(
-        0, 126 + static_cast<int64_t>(boost::multiprecision::msb(divisor)) -
-               static_cast<int64_t>(boost::multiprecision::msb(integer)));
+    const BigInteger divisor =
+        boost::multiprecision::pow(BigInteger(10), static_cast<unsigned>(-exponent));
+    const auto shift =
+        std::max<int64_t>(0, 126 + static_cast<int64_t>(boost::multiprecision::msb(divisor)) -
+                                 static_cast<int64_t>(boost::multiprecision::msb(integer)));
     BigInteger quotient;
     BigInteger remainder;
     boost::multiprecision::divide_qr(BigInteger(integer << shift), divisor, quotient, remainder);
@@ -292,8 +308,8 @@ double SoftExtended::ToDouble() const {
   if ((r.significand & kHiddenBit) == 0) return DoubleFromBits(u.negative, r.significand);
   const int32_t biased = r.exponent + kDoubleExponentOffset;
   if (biased >= 0x7FF) return DoubleFromBits(u.negative, uint64_t{0x7FF} << 52);
-  return DoubleFromBits(u.negative, (uint64_t{static_cast<uint32_t>(biased)} << 52) |
-                                        (r.significand - kHiddenBit));
+  return DoubleFromBits(
+      u.negative, (uint64_t{static_cast<uint32_t>(biased)} << 52) | (r.significand - kHiddenBit));
 }
 
 SoftExtended SoftExtended::NearbyInt() const {
@@ -379,8 +395,10 @@ std::partial_ordering operator<=>(SoftExtended x, SoftExtended y) {
   if (na != nb) return na ? std::partial_ordering::less : std::partial_ordering::greater;
   // Same sign: order the magnitudes, a zero below everything.
   const auto magnitude = [](Float80Bits bits, Kind kind) {
-    if (kind == Kind::Zero) return std::pair<int64_t, uint64_t>(std::numeric_limits<int64_t>::min(), 0);
-    if (kind == Kind::Infinity) return std::pair<int64_t, uint64_t>(std::numeric_limits<int64_t>::max(), 0);
+    if (kind == Kind::Zero)
+      return std::pair<int64_t, uint64_t>(std::numeric_limits<int64_t>::min(), 0);
+    if (kind == Kind::Infinity)
+      return std::pair<int64_t, uint64_t>(std::numeric_limits<int64_t>::max(), 0);
     const Unpacked u = Unpack(bits);
     return std::pair<int64_t, uint64_t>(u.exponent, u.significand);
   };

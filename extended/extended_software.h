@@ -7,10 +7,10 @@
 // processor shows the same digits. Like the hardware it returns infinities and NaNs;
 // BasicExtended (extended.h) turns them into faults.
 //
-//   FromDouble(1.0) + FromBits({1, 0x3FFF})      -> {0x8000000000000001, 0x3FFF}   (1 + 2^-63)
-//   FromDouble(1.0) + FromDouble(0x1p-64)         -> 1 (a tie, to even)
-//   FromBits({1, 0}) / FromDouble(2.0)            -> 0 (half the least subnormal, to even)
-//   FromDecimal("1", -4950)                       -> {0x0000000000000003, 0} (a subnormal)
+//   FromDouble(1.0) + FromDouble(0x1p-63)  -> {0x8000000000000001, 0x3FFF}  (1 + 2^-63)
+//   FromDouble(1.0) + FromDouble(0x1p-64)  -> 1 (a tie, to even)
+//   FromBits({1, 0}) / FromDouble(2.0)     -> 0 (half the least subnormal, to even)
+//   FromDecimal("1", -4950)                -> {3, 0} (a subnormal)
 
 #include <bit>
 #include <compare>
@@ -82,7 +82,8 @@ class SoftExtended {
   friend SoftExtended operator/(SoftExtended a, SoftExtended b);
   friend SoftExtended Sqrt(SoftExtended a);
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    return SoftExtended({a.bits_.significand, static_cast<uint16_t>(a.bits_.sign_exponent ^ kSignBit)});
+    return SoftExtended(
+        {a.bits_.significand, static_cast<uint16_t>(a.bits_.sign_exponent ^ kSignBit)});
   }
 
   friend bool operator==(SoftExtended a, SoftExtended b) { return (a <=> b) == 0; }

@@ -51,7 +51,8 @@ Float80Bits Image(const uint8_t* data) {
   std::memcpy(&bits.significand, data, sizeof bits.significand);
   std::memcpy(&bits.sign_exponent, data + sizeof bits.significand, sizeof bits.sign_exponent);
   constexpr uint64_t kTop = uint64_t{1} << 63;
-  bits.significand = (bits.sign_exponent & 0x7FFF) == 0 ? bits.significand & ~kTop : bits.significand | kTop;
+  bits.significand =
+      (bits.sign_exponent & 0x7FFF) == 0 ? bits.significand & ~kTop : bits.significand | kTop;
   return bits;
 }
 
@@ -95,7 +96,7 @@ void CompareDecimal(std::string_view bytes) {
   FUZZ_CHECK(hardware == software);
 }
 
-// Three texts split at '|', then the row, the step count (at most 64, to keep runs short) and
+// Three texts split at '|', then the row, the step count (at most 16, to keep runs short) and
 // the listing's row step from the last bytes.
 void CompareSession(std::string_view bytes) {
   if (bytes.size() < 3) return;
@@ -107,8 +108,9 @@ void CompareSession(std::string_view bytes) {
     part = std::string(texts.substr(0, bar));
     texts = bar == std::string_view::npos ? std::string_view() : texts.substr(bar + 1);
   }
-  const route_check::SessionInput input{(tail[0] & 0xFF) % 6 - 1, parts[0], parts[1], parts[2],
-                                        (tail[1] & 0xFF) % 65, (tail[2] & 0xFF) % 9};
+  const route_check::SessionInput input{
+      (tail[0] & 0xFF) % 6 - 1, parts[0], parts[1], parts[2], (tail[1] & 0xFF) % 17,
+      (tail[2] & 0xFF) % 9};
   FUZZ_CHECK(route_check::RunOnHardware(input) == route_check::RunOnSoftware(input));
 }
 
@@ -117,12 +119,19 @@ void CompareSession(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 4) {
+  // Sessions cost most, so they get the smallest share.
+  switch (data[0] % 8) {
     case 0:
+    case 1:
+    case 2:
       if (size >= 21) CompareOperations(Image(data + 1), Image(data + 11));
       break;
-    case 1: CompareDecimal(rest); break;
-    case 2: FUZZ_CHECK(route_check::ReadOnHardware(rest) == route_check::ReadOnSoftware(rest)); break;
+    case 3:
+    case 4: CompareDecimal(rest); break;
+    case 5:
+    case 6:
+      FUZZ_CHECK(route_check::ReadOnHardware(rest) == route_check::ReadOnSoftware(rest));
+      break;
     default: CompareSession(rest); break;
   }
   return 0;

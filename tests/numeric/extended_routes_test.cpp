@@ -108,11 +108,11 @@ class RandomOperands {
   Float80Bits Any() {
     switch (engine_() % 10) {
       case 0: return {0, 0};
-      case 1: return {engine_() >> (1 + engine_() % 63), 0};       // extended subnormal
-      case 2: return {Full(), Around(3, 2)};                         // just above them
-      case 3: return {Full(), Around(kBias - 1074, 60)};             // double subnormals
-      case 4: return {Short(), Around(kBias + 1023, 3)};             // the end of double
-      case 5: return {Full(), Around(0x7FFE - 3, 3)};                // the end of extended
+      case 1: return {engine_() >> (1 + engine_() % 63), 0};  // extended subnormal
+      case 2: return {Full(), Around(3, 2)};                  // just above them
+      case 3: return {Full(), Around(kBias - 1074, 60)};      // double subnormals
+      case 4: return {Short(), Around(kBias + 1023, 3)};      // the end of double
+      case 5: return {Full(), Around(0x7FFE - 3, 3)};         // the end of extended
       case 6: return {Short(), Around(kBias, 4)};
       case 7: return SoftExtended::FromDouble(FiniteDouble()).Bits();
       default: return {Full(), Around(kBias, 80)};
@@ -131,13 +131,14 @@ struct OperationCheck {
 
 template <class Operation>
 OperationCheck Both(const char* name, Operation operation) {
-  return {name,
-          [operation](Float80Bits a, Float80Bits b) {
-            return Evaluate([&] { return operation(Hardware::FromBits(a), Hardware::FromBits(b)); });
-          },
-          [operation](Float80Bits a, Float80Bits b) {
-            return Evaluate([&] { return operation(Software::FromBits(a), Software::FromBits(b)); });
-          }};
+  return {
+      name,
+      [operation](Float80Bits a, Float80Bits b) {
+        return Evaluate([&] { return operation(Hardware::FromBits(a), Hardware::FromBits(b)); });
+      },
+      [operation](Float80Bits a, Float80Bits b) {
+        return Evaluate([&] { return operation(Software::FromBits(a), Software::FromBits(b)); });
+      }};
 }
 
 const OperationCheck kOperations[] = {
@@ -198,15 +199,17 @@ TEST(ExtendedRoutesTest, RoundingToDoubleAgreesAroundEveryBoundary) {
       const double low = std::bit_cast<double>(exponent << 52 | fraction);
       const double high = std::nextafter(low, HUGE_VAL);
       // Exact in extended: the neighbours' midpoint needs 54 bits.
-      const Hardware midpoint = std::isinf(high) ? Hardware(low) + 0x1p970
-                                                 : (Hardware(low) + high) / 2.0;
+      const Hardware midpoint =
+          std::isinf(high) ? Hardware(low) + 0x1p970 : (Hardware(low) + high) / 2.0;
       for (const int64_t steps : {-3, -1, 0, 1, 3}) {
         Float80Bits bits = midpoint.Bits();
         bits.significand += static_cast<uint64_t>(steps);
         if ((bits.significand & kTop) == 0) continue;  // left the binade
         for (const uint16_t sign : {0, 0x8000}) {
-          const Float80Bits signed_bits{bits.significand, static_cast<uint16_t>(bits.sign_exponent | sign)};
-          const Outcome expected = Evaluate([&] { return ToDouble(Hardware::FromBits(signed_bits)); });
+          const Float80Bits signed_bits{bits.significand,
+                                        static_cast<uint16_t>(bits.sign_exponent | sign)};
+          const Outcome expected =
+              Evaluate([&] { return ToDouble(Hardware::FromBits(signed_bits)); });
           const Outcome got = Evaluate([&] { return ToDouble(Software::FromBits(signed_bits)); });
           ASSERT_TRUE(got == expected) << ::testing::PrintToString(signed_bits) << ": x87 "
                                        << Describe(expected) << ", software " << Describe(got);
@@ -221,7 +224,9 @@ TEST(ExtendedRoutesTest, RoundingToDoubleAgreesAroundEveryBoundary) {
 // Texts in the reader's grammar and around it: signs, blanks, separators, exponents up to the
 // digit limit, and the odd stray character.
 std::string RandomText(std::mt19937_64& engine) {
-  const auto pick = [&engine](int n) { return static_cast<int>(engine() % static_cast<uint64_t>(n)); };
+  const auto pick = [&engine](int n) {
+    return static_cast<int>(engine() % static_cast<uint64_t>(n));
+  };
   const auto digits = [&](int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += static_cast<char>('0' + pick(10));
@@ -238,7 +243,8 @@ std::string RandomText(std::mt19937_64& engine) {
     if (pick(2) == 0) text += "+-"[pick(2)];
     text += std::to_string(pick(4) == 0 ? 4900 + pick(100) : pick(400));
   }
-  if (pick(20) == 0) text.insert(static_cast<size_t>(pick(static_cast<int>(text.size()) + 1)), 1, " x,.e"[pick(5)]);
+  if (pick(20) == 0)
+    text.insert(static_cast<size_t>(pick(static_cast<int>(text.size()) + 1)), 1, " x,.e"[pick(5)]);
   if (pick(3) == 0) text += ' ';
   return text;
 }
@@ -247,9 +253,9 @@ void ExpectSameRead(const std::string& text) {
   const route_check::ReadOutcome hardware = route_check::ReadOnHardware(text);
   const route_check::ReadOutcome software = route_check::ReadOnSoftware(text);
   EXPECT_TRUE(hardware == software)
-      << "'" << text << "': x87 " << std::hex << hardware.significand << " " << hardware.sign_exponent
-      << " " << hardware.fault << ", software " << software.significand << " "
-      << software.sign_exponent << " " << software.fault;
+      << "'" << text << "': x87 " << std::hex << hardware.significand << " "
+      << hardware.sign_exponent << " " << hardware.fault << ", software " << software.significand
+      << " " << software.sign_exponent << " " << software.fault;
 }
 
 TEST(ExtendedRoutesTest, ReaderAgreesOnRandomTexts) {
@@ -342,18 +348,32 @@ TEST(ExtendedRoutesTest, SessionsAgree) {
 
 // Start points and ends from a pool of plain, awkward and extreme numbers.
 TEST(ExtendedRoutesTest, RandomSessionsAgree) {
-  const char* const numbers[] = {"0", "1", "-1", "0.1", "-0.3", "2.5", "-3", "4", "7.77",
-                                 "1e-5", "123.456", "-1e3", "1e-200", "2e-200", "1e300",
-                                 "-1e154", "0.999999999999999999", "1e-310", "5"};
+  const char* const numbers[] = {"0",
+                                 "1",
+                                 "-1",
+                                 "0.1",
+                                 "-0.3",
+                                 "2.5",
+                                 "-3",
+                                 "4",
+                                 "7.77",
+                                 "1e-5",
+                                 "123.456",
+                                 "-1e3",
+                                 "1e-200",
+                                 "2e-200",
+                                 "1e300",
+                                 "-1e154",
+                                 "0.999999999999999999",
+                                 "1e-310",
+                                 "5"};
   std::mt19937_64 engine(19);
   const auto pick = [&engine](size_t n) { return static_cast<size_t>(engine() % n); };
   for (int i = 0; i < RandomSamples(400); ++i) {
-    const route_check::SessionInput input{static_cast<int32_t>(pick(5)) - 1,
-                                          numbers[pick(std::size(numbers))],
-                                          numbers[pick(std::size(numbers))],
-                                          numbers[pick(std::size(numbers))],
-                                          static_cast<int32_t>(pick(1002)),
-                                          static_cast<int32_t>(pick(60))};
+    const route_check::SessionInput input{
+        static_cast<int32_t>(pick(5)) - 1, numbers[pick(std::size(numbers))],
+        numbers[pick(std::size(numbers))], numbers[pick(std::size(numbers))],
+        static_cast<int32_t>(pick(1002)),  static_cast<int32_t>(pick(60))};
     SCOPED_TRACE(::testing::Message() << input.row << " " << input.xa << " " << input.ya << " "
                                       << input.xb << " " << input.n << " " << input.row_step);
     ExpectSameSession(input);

@@ -17,7 +17,9 @@ namespace {
 
 using S = SoftExtended;
 
-S Bits(uint64_t significand, uint16_t sign_exponent) { return S::FromBits({significand, sign_exponent}); }
+S Bits(uint64_t significand, uint16_t sign_exponent) {
+  return S::FromBits({significand, sign_exponent});
+}
 
 constexpr uint64_t kTop = uint64_t{1} << 63;
 constexpr uint64_t kAllOnes = ~uint64_t{0};
@@ -36,16 +38,22 @@ TEST(SoftExtendedTest, RoundsLikeTheX87Unit) {
   const OperationCase cases[] = {
       {"1 + 2^-64: a tie, to even", kOne + S::FromDouble(0x1p-64), {kTop, 0x3FFF}},
       {"1 + 3 2^-64: a tie, up to even", kOne + S::FromDouble(0x3p-64), {kTop | 2, 0x3FFF}},
-      {"(1 + 2^-63) + 2^-64: odd, up", Bits(kTop | 1, 0x3FFF) + S::FromDouble(0x1p-64), {kTop | 2, 0x3FFF}},
-      {"carry into the next binade", Bits(kAllOnes, 0x3FFF) + S::FromDouble(0x1p-64), {kTop, 0x4000}},
+      {"(1 + 2^-63) + 2^-64: odd, up",
+       Bits(kTop | 1, 0x3FFF) + S::FromDouble(0x1p-64),
+       {kTop | 2, 0x3FFF}},
+      {"carry into the next binade",
+       Bits(kAllOnes, 0x3FFF) + S::FromDouble(0x1p-64),
+       {kTop, 0x4000}},
       {"1 - 2^-70: far below, a borrow", kOne - S::FromDouble(0x1p-70), {kTop, 0x3FFF}},
       {"1 - 2^-65: a tie below 1", kOne - S::FromDouble(0x1p-65), {kTop, 0x3FFF}},
       {"1 - 3 2^-66", kOne - S::FromDouble(0x3p-66), {kAllOnes, 0x3FFE}},
-      {"1 - (1 + 2^-63) 2^-65: just below a tie", kOne - Bits(kTop | 1, 0x3FFF - 65),
+      {"1 - (1 + 2^-63) 2^-65: just below a tie",
+       kOne - Bits(kTop | 1, 0x3FFF - 65),
        {kAllOnes, 0x3FFE}},
       {"x - x is +0", S::FromDouble(-2.5) - S::FromDouble(-2.5), {0, 0}},
       {"-0 + -0 is -0", S::FromDouble(-0.0) + S::FromDouble(-0.0), {0, 0x8000}},
-      {"(2^32 + 1)^2 needs 65 bits", S::FromDouble(4294967297.0) * S::FromDouble(4294967297.0),
+      {"(2^32 + 1)^2 needs 65 bits",
+       S::FromDouble(4294967297.0) * S::FromDouble(4294967297.0),
        {0x8000000100000000, 0x403F}},
       {"1 / 3", kOne / S::FromDouble(3.0), {0xAAAAAAAAAAAAAAAB, 0x3FFD}},
       {"-2 / 3", S::FromDouble(-2.0) / S::FromDouble(3.0), {0xAAAAAAAAAAAAAAAB, 0xBFFE}},
@@ -82,8 +90,12 @@ TEST(SoftExtendedTest, RoundsLikeTheX87Unit) {
 TEST(SoftExtendedTest, InvalidOperationsGiveNaN) {
   const S infinity = kLargest * S::FromDouble(2.0);
   const S zero = S::FromDouble(0.0);
-  const S results[] = {zero / zero, infinity - infinity, infinity * zero, infinity / infinity,
-                       Sqrt(S::FromDouble(-1e-300)), S::FromDouble(std::bit_cast<double>(~uint64_t{0})) + kOne};
+  const S results[] = {zero / zero,
+                       infinity - infinity,
+                       infinity * zero,
+                       infinity / infinity,
+                       Sqrt(S::FromDouble(-1e-300)),
+                       S::FromDouble(std::bit_cast<double>(~uint64_t{0})) + kOne};
   for (const S& result : results) {
     EXPECT_TRUE(result.IsNaN());
     EXPECT_FALSE(result.IsFinite());
@@ -103,13 +115,15 @@ TEST(SoftExtendedTest, RoundsToDoubleOnce) {
   const S least = S::FromDouble(0x1p-1074);
   const ToDoubleCase cases[] = {
       {"1 + 2^-53: a tie, to even", kOne + S::FromDouble(0x1p-53), 1.0},
-      {"1 + 3 2^-53: a tie, up to even", S::FromDouble(1 + 0x1p-52) + S::FromDouble(0x1p-53), 1 + 0x1p-51},
+      {"1 + 3 2^-53: a tie, up to even", S::FromDouble(1 + 0x1p-52) + S::FromDouble(0x1p-53),
+       1 + 0x1p-51},
       {"1 + 2^-53 + 2^-63: above the tie", kOne + S::FromDouble(0x1p-53 + 0x1p-63), 1 + 0x1p-52},
       {"largest double plus half a step: to infinity", max + S::FromDouble(0x1p970), HUGE_VAL},
       {"just below that: the largest double", max + S::FromDouble(0x1p970) - S::FromDouble(0x1p960),
        0x1.fffffffffffffp1023},
       {"half the least subnormal: a tie, to zero", least * S::FromDouble(0.5), 0.0},
-      {"just above it: the least subnormal", least * S::FromDouble(0.5) + Bits(kTop, 0x3BB0), 0x1p-1074},
+      {"just above it: the least subnormal", least * S::FromDouble(0.5) + Bits(kTop, 0x3BB0),
+       0x1p-1074},
       {"three halves of it: up to even", least * S::FromDouble(1.5), 0x1p-1073},
       {"an extended subnormal vanishes, keeping its sign", -kLeastSubnormal, -0.0},
       {"least normal double less a quarter step", S::FromDouble(0x1p-1022) - Bits(kTop, 0x3BCB),
@@ -131,14 +145,20 @@ struct DecimalCase {
 
 TEST(SoftExtendedTest, ReadsDecimalTextsRoundedOnce) {
   // 1 + 2^-64 exactly, and a hair above it.
-  const std::string one_and_half_step = "10000000000000000000542101086242752217003726400434970855712890625";
+  const std::string one_and_half_step =
+      "10000000000000000000542101086242752217003726400434970855712890625";
   const DecimalCase cases[] = {
       {"short", "1", -1, {0xCCCCCCCCCCCCCCCD, 0x3FFB}},
       {"many digits", "12345678901234567890123", 0, {0xA750AD939D9C5091, 0x4048}},
       {"midpoint above 1: a tie, to even", one_and_half_step, -64, {kTop, 0x3FFF}},
-      {"a hair above the midpoint", one_and_half_step + "0000000000000000000001", -86, {kTop | 1, 0x3FFF}},
-      {"beyond the digits kept, a hair above", one_and_half_step + std::string(12000, '0') + "1",
-       -64 - 12001, {kTop | 1, 0x3FFF}},
+      {"a hair above the midpoint",
+       one_and_half_step + "0000000000000000000001",
+       -86,
+       {kTop | 1, 0x3FFF}},
+      {"beyond the digits kept, a hair above",
+       one_and_half_step + std::string(12000, '0') + "1",
+       -64 - 12001,
+       {kTop | 1, 0x3FFF}},
       {"a subnormal", "1", -4950, {3, 0}},
       {"below half the least subnormal", "18", -4952, {0, 0}},
       {"the largest", "118973149535723176502", 4912, {kAllOnes, 0x7FFE}},

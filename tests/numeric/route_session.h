@@ -17,8 +17,8 @@ namespace route_check {
 struct ReadOutcome {
   uint64_t significand = 0;
   uint16_t sign_exponent = 0;
-  double rounded = 0;         // ToDouble of the value
-  std::string fault;          // of the reader, or of ToDouble
+  double rounded = 0;  // ToDouble of the value
+  std::string fault;   // of the reader, or of ToDouble
   friend bool operator==(const ReadOutcome&, const ReadOutcome&) = default;
 };
 
@@ -29,14 +29,15 @@ struct SessionInput {
   int32_t row_step;
 };
 
-// What the user sees: caption, end value or refusal, listing, error box; and every column's bits.
+// What the user sees: caption, end value or refusal, listing, error box; and the columns' bits.
 struct SessionOutcome {
   std::string caption;
   bool refused = false;
   std::string end_value;
   std::vector<std::string> listing;
   std::string fault;  // the error box's message, where the session stopped
-  std::array<std::vector<uint64_t>, 5> columns;  // x, Euler, Heun, Runge-Kutta, closed form
+  // x, Euler, Heun, Runge-Kutta, closed form: rows 0 … n + 1
+  std::array<std::vector<uint64_t>, 5> columns;
   friend bool operator==(const SessionOutcome&, const SessionOutcome&) = default;
 };
 
