@@ -73,8 +73,10 @@ void BM_BareRepaints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
 }
 
-BENCHMARK(BM_LongestListing)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_BareRepaints)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+// bench/listing_bench.sh interleaves repetitions of the two: on a virtual machine a window's
+// repaint speed drifts by half within a minute, and a ratio of runs minutes apart says nothing.
+BENCHMARK(BM_LongestListing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareRepaints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace odestep

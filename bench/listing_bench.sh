@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the listing benchmark on a virtual X server (a real one, not the offscreen platform) and
-# prints both figures and their ratio; the goal is a ratio of at most 1.5 and a listing under 1 s.
+# prints both medians and their ratio; the goal is a ratio of at most 1.5 and a listing under 1 s.
 #   bench/listing_bench.sh [extra benchmark flags]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,8 +10,10 @@ build=${BUILD_DIR:-$root/build}
 cmake --build "$build" --target listing_bench -j 2
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$build/bench/listing_bench" "$@" | tee "$out"
-awk '/^BM_LongestListing/ { listing = $2 }
-     /^BM_BareRepaints/   { bare = $2 }
+xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$build/bench/listing_bench" \
+  --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.5 --benchmark_report_aggregates_only=true "$@" | tee "$out"
+awk '/^BM_LongestListing.*_median/ { listing = $2 }
+     /^BM_BareRepaints.*_median/   { bare = $2 }
      END { if (listing && bare) printf "listing %.1f ms, bare repaints %.1f ms, ratio %.2f\n",
                                         listing, bare, listing / bare }' "$out"
