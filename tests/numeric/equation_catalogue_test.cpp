@@ -85,7 +85,9 @@ TEST(CurveConstantTest, ConditionAndConstantPerRow) {
     SCOPED_TRACE(::testing::Message() << "row " << static_cast<int>(c.equation) << " xa " << c.xa
                                       << " ya " << c.ya);
     EXPECT_EQ(CurveExists(c.equation, c.xa, c.ya), c.exists);
-    if (c.exists) EXPECT_EQ(CurveConstant(c.equation, c.xa, c.ya), c.constant);
+    if (c.exists) {
+      EXPECT_EQ(CurveConstant(c.equation, c.xa, c.ya), c.constant);
+    }
   }
 }
 
