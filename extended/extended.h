@@ -3,7 +3,7 @@
 // Checked arithmetic in the 80-bit extended format (a 64-bit significand), the same bits on
 // every processor: by the x87 unit where long double is that format, in software elsewhere
 // (extended_software.h). The CMake option ODESTEP_SOFT_EXTENDED takes the software route on
-// x86 too. Callers see only Extended; no long double leaves numeric/.
+// x86 too. Callers see only Extended; no long double leaves extended/.
 //
 // Faults are found by testing each operation's operands and result right where it happens,
 // not by trapping or by reading the status flags afterwards: a test on a value is a data
@@ -112,7 +112,7 @@ template <class Format>
 double ToDouble(BasicExtended<Format> x) {
   const double rounded = x.format().ToDouble();
   if (!(std::fabs(rounded) <= std::numeric_limits<double>::max())) [[unlikely]] {
-    RaiseFault(x.format().IsNaN() ? FaultKind::InvalidOperation : FaultKind::Overflow);
+    RaiseNonFinite(x.format().IsNaN());
   }
   return rounded;
 }
