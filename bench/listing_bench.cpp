@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 
@@ -73,10 +75,32 @@ void BM_BareRepaints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
 }
 
+// The same repaints with the memo's view moved by one line before each, as every row of the
+// listing moves it: the X server then copies the text area within its backing pixmap, work that
+// a bare repaint never asks of it and that no listing can skip.
+void BM_ScrollingRepaints(benchmark::State& state) {
+  TForm1& form = Window();
+  WriteTable(*form.Memo, form, ListingLines(BusyTable(), kLongestN, 1));
+  Settle();
+  QScrollBar& view = *form.Memo->verticalScrollBar();
+  const int last_line = view.maximum();
+  for (auto _ : state) {
+    for (int i = 0; i < kRowsOfLongest; ++i) {
+      view.setValue(last_line - (i & 1));
+      form.repaint();
+    }
+    state.PauseTiming();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
+}
+
 // bench/listing_bench.sh interleaves repetitions of the two: on a virtual machine a window's
 // repaint speed drifts by half within a minute, and a ratio of runs minutes apart says nothing.
 BENCHMARK(BM_LongestListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareRepaints)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollingRepaints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace odestep
