@@ -47,56 +47,56 @@ TForm1& Window() {
   return *form;
 }
 
-void Settle() { QApplication::processEvents(); }
-
-void BM_LongestListing(benchmark::State& state) {
-  TForm1& form = Window();
-  const std::vector<std::string> lines = ListingLines(BusyTable(), kLongestN, 1);
+// Times `pass` (one pass covers the longest listing's rows), settling the window's pending
+// events between passes outside the timing.
+template <class Pass>
+void TimePasses(benchmark::State& state, Pass pass) {
   for (auto _ : state) {
-    WriteTable(*form.Memo, form, lines);
+    pass();
     state.PauseTiming();
-    Settle();
+    QApplication::processEvents();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
 }
 
-void BM_BareRepaints(benchmark::State& state) {
+// The memo shows a listing, as during the listing's own repaints.
+TForm1& WindowShowingTheListing() {
   TForm1& form = Window();
-  // The memo shows a listing, as during the listing's own repaints.
   WriteTable(*form.Memo, form, ListingLines(BusyTable(), kLongestN, 1));
-  Settle();
-  for (auto _ : state) {
+  QApplication::processEvents();
+  return form;
+}
+
+void BM_LongestListing(benchmark::State& state) {
+  TForm1& form = Window();
+  const std::vector<std::string> lines = ListingLines(BusyTable(), kLongestN, 1);
+  TimePasses(state, [&] { WriteTable(*form.Memo, form, lines); });
+}
+
+void BM_BareRepaints(benchmark::State& state) {
+  TForm1& form = WindowShowingTheListing();
+  TimePasses(state, [&] {
     for (int i = 0; i < kRowsOfLongest; ++i) form.repaint();
-    state.PauseTiming();
-    Settle();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
+  });
 }
 
 // The same repaints with the memo's view moved by one line before each, as every row of the
 // listing moves it: the X server then copies the text area within its backing pixmap, work that
 // a bare repaint never asks of it and that no listing can skip.
 void BM_ScrollingRepaints(benchmark::State& state) {
-  TForm1& form = Window();
-  WriteTable(*form.Memo, form, ListingLines(BusyTable(), kLongestN, 1));
-  Settle();
+  TForm1& form = WindowShowingTheListing();
   QScrollBar& view = *form.Memo->verticalScrollBar();
   const int last_line = view.maximum();
-  for (auto _ : state) {
+  TimePasses(state, [&] {
     for (int i = 0; i < kRowsOfLongest; ++i) {
       view.setValue(last_line - (i & 1));
       form.repaint();
     }
-    state.PauseTiming();
-    Settle();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRowsOfLongest);
+  });
 }
 
-// bench/listing_bench.sh interleaves repetitions of the two: on a virtual machine a window's
+// bench/listing_bench.sh interleaves repetitions of the three: on a virtual machine a window's
 // repaint speed drifts by half within a minute, and a ratio of runs minutes apart says nothing.
 BENCHMARK(BM_LongestListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareRepaints)->Unit(benchmark::kMillisecond)->UseRealTime();
