@@ -1,6 +1,7 @@
 #include "numeric/calculation.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "numeric/step_methods.h"
 
@@ -16,17 +17,12 @@ namespace {
 template <class Product>
 void FillTrue(Equation equation, double curve_const, int32_t n,
               SolutionColumn& x_values, SolutionColumn& y_true, double xa, double ya, double xb) {
-  CheckDivisions(n);
-  const double h = StepWidth(xa, xb, n);
-  x_values[0] = xa;
-  y_true[0] = ya;
-  for (int32_t row = 1; row <= n; ++row) {
-    const auto i = static_cast<size_t>(row);
-    x_values[i] = NextAbscissa(x_values[i - 1], h);
-    if (CurveExists(equation, x_values[0], y_true[0])) {
-      y_true[i] = ClosedForm<Product>(equation, curve_const, y_true[0], x_values[i]);
-    }
-  }
+  const bool exists = CurveExists(equation, xa, ya);
+  const auto curve = [=](double x) -> std::optional<double> {
+    if (!exists) return std::nullopt;
+    return ClosedForm<Product>(equation, curve_const, ya, x);
+  };
+  SolveWith<ClosedFormRule>(curve, n, x_values, xa, ya, xb, y_true);
 }
 
 template <class Product>

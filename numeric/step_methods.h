@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "extended/extended.h"
 #include "numeric/rounded_ops.h"
@@ -32,8 +33,12 @@ inline void CheckDivisions(int32_t n) {
 // takes the double shortcut of rounded_ops.h where it provably gives the same bits; the slack
 // bounds how far the extended route's roundings to 64 bits can move the value. `Product` says
 // how the exact error of a product is found (rounded_ops.h). A rule returns the next ordinate;
-// Heun and Runge–Kutta form the next abscissa x + h for their last slope anyway and hand it
-// back, Euler leaves it to the frame, which forms it only after the ordinate is stored.
+// when x + h is formed decides which of the two a fault leaves stored.
+enum class EndAbscissa {
+  kAfterOrdinate,   // Euler: the frame forms it once the ordinate is stored
+  kFromRule,        // Heun, Runge–Kutta: formed for the last slope anyway, handed back
+  kBeforeOrdinate,  // the closed form: the frame stores it, the rule evaluates there
+};
 
 struct StepResult {
   double y;
@@ -50,7 +55,7 @@ struct EulerRule {
     const exact::Split p = Product::TwoProduct(h, slope);
     return {AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked)};
   }
-  static constexpr bool kFormsEndAbscissa = false;
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kAfterOrdinate;
 };
 
 template <class Product = exact::BaselineProduct>
@@ -63,7 +68,7 @@ struct HeunRule {
     const double k2 = MulRounded<Product>(h, f(x_end, y_end));
     return {Average(k1, k2, y), x_end};
   }
-  static constexpr bool kFormsEndAbscissa = true;
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
 
   // (k1 + k2) / 2 + y as one extended expression.
   static double Average(double k1, double k2, double y) {
@@ -86,7 +91,7 @@ struct RungeRule {
     const double k4 = MulRounded<Product>(h, f(x_end, y_end));
     return {WeightedStep(k1, k2, k3, k4, y), x_end};
   }
-  static constexpr bool kFormsEndAbscissa = true;
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
 
   // (((2 * k2 + k1) + 2 * k3) + k4) / 6 + y as one extended expression.
   static double WeightedStep(double k1, double k2, double k3, double k4, double y) {
@@ -110,8 +115,18 @@ struct RungeRule {
   }
 };
 
-// Fills rows 0 … n of both columns; a fault leaves the rows written before it. Each step stores
-// its ordinate before the abscissa is formed, so an overflowing x + h leaves Y[i + 1] written.
+// The closed form as a column: `curve` maps an abscissa to its ordinate, or to nothing where
+// no curve passes through the start point (those rows keep what they held).
+struct ClosedFormRule {
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kBeforeOrdinate;
+  template <class Curve>
+  static std::optional<double> At(const Curve& curve, double x) {
+    return curve(x);
+  }
+};
+
+// Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
+// stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
 template <class Rule, class F>
 void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
                SolutionColumn& y_values) {
@@ -121,12 +136,17 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
   y_values[0] = ya;
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
-    const StepResult next = Rule::Next(f, x_values[i], y_values[i], h);
-    y_values[i + 1] = next.y;
-    if constexpr (Rule::kFormsEndAbscissa) {
-      x_values[i + 1] = next.x_end;
-    } else {
+    if constexpr (Rule::kEndAbscissa == EndAbscissa::kBeforeOrdinate) {
       x_values[i + 1] = NextAbscissa(x_values[i], h);
+      if (const std::optional<double> y = Rule::At(f, x_values[i + 1])) y_values[i + 1] = *y;
+    } else {
+      const StepResult next = Rule::Next(f, x_values[i], y_values[i], h);
+      y_values[i + 1] = next.y;
+      if constexpr (Rule::kEndAbscissa == EndAbscissa::kFromRule) {
+        x_values[i + 1] = next.x_end;
+      } else {
+        x_values[i + 1] = NextAbscissa(x_values[i], h);
+      }
     }
   }
 }

@@ -104,6 +104,9 @@ const RunCase kRunCases[] = {
       {T, 3, kUntouched, 0}}},
     {"circle across the origin", 0, -3, 4, 3, 2, nullptr,
      {{X, 1, 0.0, 0}, {T, 1, 5.0, 0}, {T, 2, 4.0, 0}}},
+    // Only row 0 can give the lower half its sign: every other row starts out zero.
+    {"circle below the axis", 0, -3, -4, 3, 6, nullptr,
+     {{E, 1, -4.75, 0}, {T, 0, -4.0, 0}, {T, 3, -5.0, 0}, {T, 6, -4.0, 0}}},
     {"most steps", 1, 0, 1, 1, 1000, "0.50",
      {{X, 1000, 1.0, 1e-12}, {R, 1000, 0.5, 1e-12}, {T, 1000, 0.5, 1e-12}}},
 };
