@@ -8,6 +8,7 @@
 
 #include "fault/fault.h"
 #include "numeric/calculation.h"
+#include "analysis/analysis_texts.h"
 #include "numeric/rounded_ops.h"
 #include "text/number_text.h"
 
@@ -21,14 +22,6 @@ const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
 
 // |y − t| rounded once; beyond the double range it faults instead of showing infinity.
 double Distance(double y, double t) { return std::fabs(AddRounded(y, -t)); }
-
-std::string NoClosedFormReason() {
-  return "始点を通る曲線の式がないので、真の値との誤差は求められません";
-}
-
-std::string RefusedReason() {
-  return "この区間では計算できません: " + std::string(RefusalMessage(Refusal::IntervalThroughZero));
-}
 
 }  // namespace
 

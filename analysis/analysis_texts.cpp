@@ -1,5 +1,6 @@
 #include "analysis/analysis_texts.h"
 
+#include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "text/number_text.h"
 
@@ -27,6 +28,14 @@ std::string ExactZerosNote(const ErrorProfile& profile) {
                    {MethodName(method), profile.exact_zeros[static_cast<size_t>(method)]});
   }
   return note;
+}
+
+std::string NoClosedFormReason() {
+  return "始点を通る曲線の式がないので、真の値との誤差は求められません";
+}
+
+std::string RefusedReason() {
+  return "この区間では計算できません: " + std::string(RefusalMessage(Refusal::IntervalThroughZero));
 }
 
 std::string OrderRuleNote() {

@@ -19,6 +19,10 @@ std::string Heading(const CalculationInputs& inputs);
 //   "誤差がちょうど 0 の点は対数目盛に描けないので除きました: Euler 1 点、Heun 1 点、Runge-Kutta 3 点"
 std::string ExactZerosNote(const ErrorProfile& profile);
 
+// Why a part is missing: no curve through the start point; an interval the calculation refuses.
+std::string NoClosedFormReason();
+std::string RefusedReason();
+
 // How the orders are measured and when the rounding level is reached, one text each.
 std::string OrderRuleNote();
 std::string RoundingRuleNote();

@@ -14,25 +14,40 @@ bool IntervalAllowed(Equation equation, double xa, double xb) {
 
 namespace {
 
-template <class Product>
-void FillTrue(Equation equation, double curve_const, int32_t n,
-              SolutionColumn& x_values, SolutionColumn& y_true, double xa, double ya, double xb) {
+template <class Product, class Observer = NoObserver>
+void FillTrue(Equation equation, double curve_const, int32_t n, SolutionColumn& x_values,
+              SolutionColumn& y_true, double xa, double ya, double xb, Observer&& watch = {}) {
   const bool exists = CurveExists(equation, xa, ya);
   const auto curve = [=](double x) -> std::optional<double> {
     if (!exists) return std::nullopt;
     return ClosedForm<Product>(equation, curve_const, ya, x);
   };
-  SolveWith<ClosedFormRule>(curve, n, x_values, xa, ya, xb, y_true);
+  SolveWith<ClosedFormRule>(curve, n, x_values, xa, ya, xb, y_true, watch);
 }
 
-template <class Product>
-void FillTable(Equation equation, double curve_const, int32_t n, double xa,
-               double ya, double xb, SolutionTable& table) {
+template <Column kColumn, class Product, class Observer>
+void FillColumn(Equation equation, double curve_const, int32_t n, double xa, double ya,
+                double xb, SolutionTable& table, Observer&& watch) {
   const auto f = [equation](double x, double y) { return DerivFunc<Product>(equation, x, y); };
-  SolveEuler<decltype(f), Product>(f, n, table.XValues, xa, ya, xb, table.YEuler);
-  SolveHeun<decltype(f), Product>(f, n, table.XValues, xa, ya, xb, table.YHeun);
-  SolveRunge<decltype(f), Product>(f, n, table.XValues, xa, ya, xb, table.YRunge);
-  FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb);
+  watch.BeginColumn(kColumn);
+  if constexpr (kColumn == Column::kEuler) {
+    SolveWith<EulerRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YEuler, watch);
+  } else if constexpr (kColumn == Column::kHeun) {
+    SolveWith<HeunRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YHeun, watch);
+  } else if constexpr (kColumn == Column::kRunge) {
+    SolveWith<RungeRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YRunge, watch);
+  } else {
+    FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb, watch);
+  }
+}
+
+template <class Product, class Observer = NoObserver>
+void FillTable(Equation equation, double curve_const, int32_t n, double xa,
+               double ya, double xb, SolutionTable& table, Observer&& watch = {}) {
+  FillColumn<Column::kEuler, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
+  FillColumn<Column::kHeun, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
+  FillColumn<Column::kRunge, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
+  FillColumn<Column::kClosedForm, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
 }
 
 // The same run built for processors with fused multiply-add (RunCalculation calls it only on
@@ -52,6 +67,26 @@ void FillTableFused(Equation equation, double curve_const, int32_t n, double xa,
 void SolveTrue(Equation equation, double curve_const, int32_t n,
                SolutionColumn& x_values, SolutionColumn& y_true, double xa, double ya, double xb) {
   FillTrue<exact::BaselineProduct>(equation, curve_const, n, x_values, y_true, xa, ya, xb);
+}
+
+void FillObservedColumn(Column column, Equation equation, double curve_const, int32_t n,
+                        double xa, double ya, double xb, SolutionTable& table,
+                        StepObserver& observer) {
+  using Product = exact::BaselineProduct;
+  switch (column) {
+    case Column::kEuler:
+      return FillColumn<Column::kEuler, Product>(equation, curve_const, n, xa, ya, xb, table,
+                                                 observer);
+    case Column::kHeun:
+      return FillColumn<Column::kHeun, Product>(equation, curve_const, n, xa, ya, xb, table,
+                                                observer);
+    case Column::kRunge:
+      return FillColumn<Column::kRunge, Product>(equation, curve_const, n, xa, ya, xb, table,
+                                                 observer);
+    case Column::kClosedForm:
+      return FillColumn<Column::kClosedForm, Product>(equation, curve_const, n, xa, ya, xb, table,
+                                                      observer);
+  }
 }
 
 CalculationResult RunCalculation(Equation equation, double curve_const,

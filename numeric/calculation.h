@@ -7,6 +7,7 @@
 
 #include "numeric/equation_catalogue.h"
 #include "numeric/solution_table.h"
+#include "numeric/step_observer.h"
 
 namespace odestep {
 
@@ -30,5 +31,13 @@ struct CalculationResult {
 // leaves exactly what was stored before it. Allocates nothing.
 CalculationResult RunCalculation(Equation equation, double curve_const, int32_t n, double xa,
                                  double ya, double xb, SolutionTable& table);
+
+// One column of the calculation, filled as RunCalculation fills it (the interval rule is the
+// caller's), every step shown to `observer`. Each column depends only on the inputs, so it can
+// be watched alone; a fault propagates after the observer has seen every value before it. The
+// products take the baseline route, whose bits the fused one equals.
+void FillObservedColumn(Column column, Equation equation, double curve_const, int32_t n,
+                        double xa, double ya, double xb, SolutionTable& table,
+                        StepObserver& observer);
 
 }  // namespace odestep

@@ -12,6 +12,7 @@
 #include "extended/extended.h"
 #include "numeric/rounded_ops.h"
 #include "numeric/solution_table.h"
+#include "numeric/step_observer.h"
 
 namespace odestep {
 
@@ -33,7 +34,8 @@ inline void CheckDivisions(int32_t n) {
 // takes the double shortcut of rounded_ops.h where it provably gives the same bits; the slack
 // bounds how far the extended route's roundings to 64 bits can move the value. `Product` says
 // how the exact error of a product is found (rounded_ops.h). A rule returns the next ordinate;
-// when x + h is formed decides which of the two a fault leaves stored.
+// when x + h is formed decides which of the two a fault leaves stored. Each value goes to the
+// observer as soon as it is formed (step_observer.h).
 enum class EndAbscissa {
   kAfterOrdinate,   // Euler: the frame forms it once the ordinate is stored
   kFromRule,        // Heun, Runge–Kutta: formed for the last slope anyway, handed back
@@ -48,9 +50,10 @@ struct StepResult {
 template <class Product = exact::BaselineProduct>
 struct EulerRule {
   // h * f stays extended and only the sum is rounded.
-  template <class F>
-  static StepResult Next(const F& f, double x, double y, double h) {
+  template <class F, class Observer = NoObserver>
+  static StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) {
     const double slope = f(x, y);
+    watch.Take(StepQuantity::kSlope, slope);
     const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
     const exact::Split p = Product::TwoProduct(h, slope);
     return {AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked)};
@@ -60,19 +63,26 @@ struct EulerRule {
 
 template <class Product = exact::BaselineProduct>
 struct HeunRule {
-  template <class F>
-  static StepResult Next(const F& f, double x, double y, double h) {
+  template <class F, class Observer = NoObserver>
+  static StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) {
     const double k1 = MulRounded<Product>(h, f(x, y));
+    watch.Take(StepQuantity::kK1, k1);
     const double x_end = NextAbscissa(x, h);
+    watch.Take(StepQuantity::kEndAbscissa, x_end);
     const double y_end = AddRounded(y, k1);
+    watch.Take(StepQuantity::kEndOrdinate, y_end);
     const double k2 = MulRounded<Product>(h, f(x_end, y_end));
+    watch.Take(StepQuantity::kK2, k2);
+    if constexpr (kWatched<Observer>) watch.Take(StepQuantity::kMean, ToDouble(Mean(k1, k2)));
     return {Average(k1, k2, y), x_end};
   }
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
 
+  static Extended Mean(double k1, double k2) { return (Extended(k1) + k2) / 2.0; }
+
   // (k1 + k2) / 2 + y as one extended expression.
   static double Average(double k1, double k2, double y) {
-    const auto checked = [=] { return ToDouble((Extended(k1) + k2) / 2.0 + y); };
+    const auto checked = [=] { return ToDouble(Mean(k1, k2) + y); };
     const exact::Split t = exact::TwoSum(k1, k2);
     return AddPartRounded(y, {t.hi * 0.5, t.lo * 0.5}, t.hi, exact::NotTiny(t.hi), checked);
   }
@@ -80,24 +90,41 @@ struct HeunRule {
 
 template <class Product = exact::BaselineProduct>
 struct RungeRule {
-  template <class F>
-  static StepResult Next(const F& f, double x, double y, double h) {
+  template <class F, class Observer = NoObserver>
+  static StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) {
     const double k1 = MulRounded<Product>(h, f(x, y));
+    watch.Take(StepQuantity::kK1, k1);
     const double x_mid = AddHalfRounded(x, h);
-    const double k2 = MulRounded<Product>(h, f(x_mid, AddHalfRounded(y, k1)));
-    const double k3 = MulRounded<Product>(h, f(x_mid, AddHalfRounded(y, k2)));
+    watch.Take(StepQuantity::kMidAbscissa, x_mid);
+    const double y_mid1 = AddHalfRounded(y, k1);
+    watch.Take(StepQuantity::kMidOrdinate1, y_mid1);
+    const double k2 = MulRounded<Product>(h, f(x_mid, y_mid1));
+    watch.Take(StepQuantity::kK2, k2);
+    const double y_mid2 = AddHalfRounded(y, k2);
+    watch.Take(StepQuantity::kMidOrdinate2, y_mid2);
+    const double k3 = MulRounded<Product>(h, f(x_mid, y_mid2));
+    watch.Take(StepQuantity::kK3, k3);
     const double x_end = NextAbscissa(x, h);
+    watch.Take(StepQuantity::kEndAbscissa, x_end);
     const double y_end = AddRounded(y, k3);
+    watch.Take(StepQuantity::kEndOrdinate, y_end);
     const double k4 = MulRounded<Product>(h, f(x_end, y_end));
+    watch.Take(StepQuantity::kK4, k4);
+    if constexpr (kWatched<Observer>) {
+      watch.Take(StepQuantity::kWeightedSum, ToDouble(WeightedSum(k1, k2, k3, k4)));
+    }
     return {WeightedStep(k1, k2, k3, k4, y), x_end};
   }
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
 
-  // (((2 * k2 + k1) + 2 * k3) + k4) / 6 + y as one extended expression.
+  // ((2 * k2 + k1) + 2 * k3) + k4, divided by 6.
+  static Extended WeightedSum(double k1, double k2, double k3, double k4) {
+    return (((Extended(k2) * 2.0 + k1) + Extended(k3) * 2.0) + k4) / 6.0;
+  }
+
+  // The weighted sum plus y as one extended expression.
   static double WeightedStep(double k1, double k2, double k3, double k4, double y) {
-    const auto checked = [=] {
-      return ToDouble((((Extended(k2) * 2.0 + k1) + Extended(k3) * 2.0) + k4) / 6.0 + y);
-    };
+    const auto checked = [=] { return ToDouble(WeightedSum(k1, k2, k3, k4) + y); };
     const double two_k2 = 2 * k2;
     const double two_k3 = 2 * k3;
     const exact::Split a1 = exact::TwoSum(two_k2, k1);
@@ -127,25 +154,35 @@ struct ClosedFormRule {
 
 // Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
 // stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
-template <class Rule, class F>
+template <class Rule, class F, class Observer = NoObserver>
 void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
-               SolutionColumn& y_values) {
+               SolutionColumn& y_values, Observer&& watch = {}) {
   CheckDivisions(n);
   const double h = StepWidth(xa, xb, n);
   x_values[0] = xa;
   y_values[0] = ya;
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
+    watch.BeginStep(row);
     if constexpr (Rule::kEndAbscissa == EndAbscissa::kBeforeOrdinate) {
       x_values[i + 1] = NextAbscissa(x_values[i], h);
-      if (const std::optional<double> y = Rule::At(f, x_values[i + 1])) y_values[i + 1] = *y;
+      watch.Take(StepQuantity::kEndAbscissa, x_values[i + 1]);
+      if (const std::optional<double> y = Rule::At(f, x_values[i + 1])) {
+        y_values[i + 1] = *y;
+        watch.Take(StepQuantity::kNext, *y);
+      }
     } else {
-      const StepResult next = Rule::Next(f, x_values[i], y_values[i], h);
+      watch.Take(StepQuantity::kWidth, h);
+      watch.Take(StepQuantity::kAbscissa, x_values[i]);
+      watch.Take(StepQuantity::kOrdinate, y_values[i]);
+      const StepResult next = Rule::Next(f, x_values[i], y_values[i], h, watch);
       y_values[i + 1] = next.y;
+      watch.Take(StepQuantity::kNext, next.y);
       if constexpr (Rule::kEndAbscissa == EndAbscissa::kFromRule) {
         x_values[i + 1] = next.x_end;
       } else {
         x_values[i + 1] = NextAbscissa(x_values[i], h);
+        watch.Take(StepQuantity::kEndAbscissa, x_values[i + 1]);
       }
     }
   }

@@ -1,0 +1,254 @@
+#include "analysis/step_work.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+#include "analysis/analysis_texts.h"
+#include "fault/fault.h"
+#include "numeric/calculation.h"
+#include "numeric/equation_catalogue.h"
+#include "numeric/rounded_ops.h"
+#include "session/table_csv.h"
+#include "text/number_text.h"
+
+namespace odestep::analysis {
+namespace {
+
+using StepValues = std::vector<std::pair<StepQuantity, double>>;
+
+// Keeps the values of one row's step while a column is filled.
+class RowRecorder final : public StepObserver {
+ public:
+  explicit RowRecorder(int32_t row) : row_(row) {}
+
+  void BeginColumn(Column) override {}
+  void BeginStep(int32_t row) override { begun_ = row; }
+  void Take(StepQuantity quantity, double value) override {
+    if (begun_ == row_) values_.emplace_back(quantity, value);
+  }
+
+  int32_t begun() const { return begun_; }
+  StepValues& values() { return values_; }
+
+ private:
+  int32_t row_;
+  int32_t begun_ = -1;
+  StepValues values_;
+};
+
+// The values of one column's step of `row`, and why they end early if they do.
+struct ColumnStep {
+  StepValues values;
+  std::string stop;
+  bool faulted = false;
+};
+
+ColumnStep WatchColumn(Column column, const CalculationInputs& in, int32_t row,
+                       SolutionTable& scratch) {
+  RowRecorder recorder(row);
+  ColumnStep step;
+  try {
+    FillObservedColumn(column, in.equation, in.curve_const, in.n, in.xa, in.ya, in.xb, scratch,
+                       recorder);
+  } catch (const std::exception& failure) {
+    // A fault in a later row leaves this one whole.
+    if (recorder.begun() <= row) {
+      step.faulted = true;
+      step.stop = ErrorBoxText(failure.what());
+      if (recorder.begun() >= 0 && recorder.begun() < row) {
+        step.stop = text::Format("行 %d からの一歩で止まりました: %s",
+                                 {recorder.begun(), std::string_view(step.stop)});
+      }
+    }
+  }
+  step.values = std::move(recorder.values());
+  return step;
+}
+
+double ValueOf(const StepValues& values, StepQuantity quantity) {
+  for (const auto& [q, value] : values) {
+    if (q == quantity) return value;
+  }
+  return 0.0;  // every completed step has them all
+}
+
+// The method's step against the closed form through the start point (`closed`, its step of
+// the same row) and against the curve through the method's own (xᵢ, yᵢ).
+void Compare(const CalculationInputs& in, const ColumnStep& closed, MethodWork& work) {
+  if (!closed.stop.empty()) {
+    work.stop = closed.stop;
+    work.faulted = closed.faulted;
+    return;
+  }
+  const double x = ValueOf(work.step, StepQuantity::kAbscissa);
+  const double y = ValueOf(work.step, StepQuantity::kOrdinate);
+  const double x_next = ValueOf(work.step, StepQuantity::kEndAbscissa);
+  const double y_next = ValueOf(work.step, StepQuantity::kNext);
+  try {
+    const double y_true = ValueOf(closed.values, StepQuantity::kNext);
+    work.checks.emplace_back(Check::kClosedForm, y_true);
+    work.checks.emplace_back(Check::kError, AddRounded(y_next, -y_true));
+    if (!CurveExists(in.equation, x, y)) {
+      work.stop = "(xᵢ, yᵢ) を通る曲線の式がないので、局所誤差は求められません";
+      return;
+    }
+    const double local = ClosedForm(in.equation, CurveConstant(in.equation, x, y), y, x_next);
+    work.checks.emplace_back(Check::kLocalClosedForm, local);
+    work.checks.emplace_back(Check::kLocalError, AddRounded(y_next, -local));
+  } catch (const std::exception& failure) {
+    work.stop = ErrorBoxText(failure.what());
+    work.faulted = true;
+  }
+}
+
+constexpr Column kMethodColumns[kMethodCount] = {Column::kEuler, Column::kHeun, Column::kRunge};
+
+}  // namespace
+
+StepWork WorkOfStep(const CalculationInputs& inputs, int32_t row) {
+  if (!HasStep(inputs, row)) RaiseFault(FaultKind::RangeCheck);
+  StepWork work{.inputs = inputs, .row = row};
+  if (!IntervalAllowed(inputs.equation, inputs.xa, inputs.xb)) {
+    for (MethodWork& method : work.methods) method.stop = RefusedReason();
+    return work;
+  }
+  const auto scratch = std::make_unique<SolutionTable>();
+  ColumnStep closed;
+  if (CurveExists(inputs.equation, inputs.xa, inputs.ya)) {
+    closed = WatchColumn(Column::kClosedForm, inputs, row, *scratch);
+  } else {
+    closed.stop = NoClosedFormReason();
+  }
+  for (int method = 0; method < kMethodCount; ++method) {
+    ColumnStep step = WatchColumn(kMethodColumns[method], inputs, row, *scratch);
+    MethodWork& out = work.methods[static_cast<size_t>(method)];
+    out.step = std::move(step.values);
+    out.stop = std::move(step.stop);
+    out.faulted = step.faulted;
+    if (out.stop.empty()) Compare(inputs, closed, out);
+  }
+  return work;
+}
+
+int32_t RowNearest(const SolutionTable& table, int32_t n, double x) {
+  int32_t nearest = 0;
+  for (int32_t row = 1; row < n; ++row) {
+    if (std::fabs(At(table.XValues, row) - x) < std::fabs(At(table.XValues, nearest) - x)) {
+      nearest = row;
+    }
+  }
+  return nearest;
+}
+
+namespace {
+
+// A value's short name (the CSV's quantity) and the line's text before " = value".
+struct Label {
+  std::string_view symbol;
+  std::string_view text;
+};
+
+Label StepLabel(int method, StepQuantity quantity) {
+  const bool heun = method == 1;
+  switch (quantity) {
+    case StepQuantity::kWidth: return {"h", "刻み幅 h"};
+    case StepQuantity::kAbscissa: return {"xᵢ", "xᵢ"};
+    case StepQuantity::kOrdinate: return {"yᵢ", "yᵢ"};
+    case StepQuantity::kSlope: return {"k₁", "傾き k₁ = f(xᵢ, yᵢ)"};
+    case StepQuantity::kK1: return {"k₁", "k₁ = h·f(xᵢ, yᵢ)"};
+    case StepQuantity::kMidAbscissa: return {"xᵢ + h/2", "中点 xᵢ + h/2"};
+    case StepQuantity::kMidOrdinate1: return {"yᵢ + k₁/2", "yᵢ + k₁/2"};
+    case StepQuantity::kK2:
+      if (heun) return {"k₂", "k₂ = h·f(xᵢ + h, yᵢ + k₁)"};
+      return {"k₂", "k₂ = h·f(xᵢ + h/2, yᵢ + k₁/2)"};
+    case StepQuantity::kMidOrdinate2: return {"yᵢ + k₂/2", "yᵢ + k₂/2"};
+    case StepQuantity::kK3: return {"k₃", "k₃ = h·f(xᵢ + h/2, yᵢ + k₂/2)"};
+    case StepQuantity::kEndAbscissa: return {"xᵢ₊₁", "xᵢ₊₁ = xᵢ + h"};
+    case StepQuantity::kEndOrdinate:
+      if (heun) return {"yᵢ + k₁", "予測子 yᵢ + k₁"};
+      return {"yᵢ + k₃", "yᵢ + k₃"};
+    case StepQuantity::kK4: return {"k₄", "k₄ = h·f(xᵢ + h, yᵢ + k₃)"};
+    case StepQuantity::kMean: return {"(k₁ + k₂)/2", "平均 (k₁ + k₂)/2"};
+    case StepQuantity::kWeightedSum:
+      return {"(k₁ + 2k₂ + 2k₃ + k₄)/6", "重み付き平均 (k₁ + 2k₂ + 2k₃ + k₄)/6"};
+    case StepQuantity::kNext: {
+      static constexpr std::string_view kSums[kMethodCount] = {
+          "次の値 yᵢ₊₁ = yᵢ + h·k₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + k₂)/2",
+          "次の値 yᵢ₊₁ = yᵢ + (k₁ + 2k₂ + 2k₃ + k₄)/6"};
+      return {"yᵢ₊₁", kSums[method]};
+    }
+  }
+  return {};
+}
+
+Label CheckLabel(Check check) {
+  switch (check) {
+    case Check::kClosedForm: return {"y(xᵢ₊₁)", "真の値 y(xᵢ₊₁)"};
+    case Check::kError: return {"yᵢ₊₁ − y(xᵢ₊₁)", "誤差 yᵢ₊₁ − y(xᵢ₊₁)"};
+    case Check::kLocalClosedForm: return {"u(xᵢ₊₁)", "(xᵢ, yᵢ) を通る解 u(xᵢ₊₁)"};
+    case Check::kLocalError: return {"yᵢ₊₁ − u(xᵢ₊₁)", "局所誤差 yᵢ₊₁ − u(xᵢ₊₁)"};
+  }
+  return {};
+}
+
+// Calls visit(label, value) for every value of the method's work in order.
+template <class Visit>
+void ForEachValue(const MethodWork& work, int method, Visit&& visit) {
+  for (const auto& [quantity, value] : work.step) visit(StepLabel(method, quantity), value);
+  for (const auto& [check, value] : work.checks) visit(CheckLabel(check), value);
+}
+
+std::string Number(double value, Digits digits) {
+  return digits == Digits::kSeven ? text::Format("%0.7f", {value}) : FormatRoundTrip(value);
+}
+
+constexpr std::string_view kStopQuantity = "中断";
+
+}  // namespace
+
+std::string StepCaption(const StepWork& work) {
+  return text::Format("行 %d から行 %d への一歩", {work.row, work.row + 1});
+}
+
+std::string MethodTitle(int method) { return std::string(MethodName(method)) + " 法"; }
+
+std::vector<std::string> MethodLines(const StepWork& work, int method, Digits digits) {
+  const MethodWork& values = work.methods[static_cast<size_t>(method)];
+  std::vector<std::string> lines;
+  ForEachValue(values, method, [&](const Label& label, double value) {
+    lines.push_back(std::string(label.text) + " = " + Number(value, digits));
+  });
+  if (!values.stop.empty()) lines.push_back(values.stop);
+  return lines;
+}
+
+std::string StepWorkText(const StepWork& work, Digits digits) {
+  std::string text = Heading(work.inputs) + "\n" + StepCaption(work) + "\n";
+  for (int method = 0; method < kMethodCount; ++method) {
+    text += "\n" + MethodTitle(method) + "\n";
+    for (const std::string& line : MethodLines(work, method, digits)) text += "  " + line + "\n";
+  }
+  return text;
+}
+
+std::string StepWorkCsv(const StepWork& work) {
+  const char separator = CsvSeparator();
+  const auto line = [separator](std::string_view method, std::string_view quantity,
+                                std::string_view value) {
+    return std::string(method) + separator + std::string(quantity) + separator +
+           std::string(value) + "\n";
+  };
+  std::string csv = line("解法", "量", "値");
+  for (int method = 0; method < kMethodCount; ++method) {
+    const MethodWork& values = work.methods[static_cast<size_t>(method)];
+    ForEachValue(values, method, [&](const Label& label, double value) {
+      csv += line(MethodName(method), label.symbol, FormatRoundTrip(value));
+    });
+    if (!values.stop.empty()) csv += line(MethodName(method), kStopQuantity, values.stop);
+  }
+  return csv;
+}
+
+}  // namespace odestep::analysis
