@@ -9,6 +9,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_csv.h"
+#include "analysis/step_work.h"
 #include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "session/table_csv.h"
@@ -61,6 +62,11 @@ struct Options {
       QStringLiteral(u"一覧の代わりに収束の表を CSV で出力する: 同じ区間を Ｎ＝10, 20, 40, 80, "
                      u"160, 320, 640, 1000 で計算した終点の誤差と次数（--errors と共になら、"
                      u"その後に空行を挟んで）")};
+  QCommandLineOption step{QStringLiteral("step"),
+                          QStringLiteral(u"一覧の代わりに行 I から I+1 への一歩の内訳を出力する: "
+                                         u"各解法の傾きと途中の値、真の値との誤差（--format csv "
+                                         u"なら一行に一つの値）"),
+                          QStringLiteral("I")};
   QCommandLineOption scale{QStringLiteral("scale"),
                            QStringLiteral(u"ウィンドウ全体を N 倍（1～4）に拡大して表示する"
                                           u"（環境変数 ODESTEP_SCALE でも）"),
@@ -71,13 +77,13 @@ struct Options {
                              QStringLiteral(u"版を表示する")};
 
   std::vector<const QCommandLineOption*> All() const {
-    return {&equation, &start_x, &start_y, &end_x,       &steps, &every, &format,
-            &graph,    &methods, &errors,  &convergence, &scale, &help,  &version};
+    return {&equation, &start_x, &start_y,     &end_x, &steps, &every, &format, &graph,
+            &methods,  &errors,  &convergence, &step,  &scale, &help,  &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
-    return {&equation, &start_x, &start_y, &end_x,   &steps,
-            &every,    &format,  &graph,   &methods, &errors, &convergence};
+    return {&equation, &start_x, &start_y, &end_x,  &steps,       &every,
+            &format,   &graph,   &methods, &errors, &convergence, &step};
   }
 };
 
@@ -108,7 +114,8 @@ std::string HelpText(const Options& options) {
   }
   text +=
       "\n数はウィンドウの入力欄と同じ規則で読みます（小数点はロケールに従います）。\n"
-      "終了状態: 0 成功、1 計算の誤り（メッセージは標準エラーへ）、2 入力の拒否、64 使い方の誤り。\n";
+      "終了状態: 0 成功、1 計算の誤り（メッセージは標準エラーへ。--step では内訳がその誤りで"
+      "終わるとき）、\n2 入力の拒否、64 使い方の誤り。\n";
   return text;
 }
 
@@ -203,6 +210,32 @@ int PrintAnalysis(const Worksheet& sheet, bool errors, bool convergence, std::os
   return 0;
 }
 
+// The row of --step, read as the boxes read integers; the last calculation has n steps.
+int32_t RequireStepRow(const QString& value, int32_t n) {
+  int32_t row = -1;
+  try {
+    row = text::ReadInteger(Utf8(value));
+  } catch (const Fault&) {
+    // an unreadable text is as wrong as one out of range
+  }
+  if (row < 0 || row >= n) {
+    throw UsageError{text::Format("--step は 0 から %d までの行番号にしてください: '%s'",
+                                  {n - 1, std::string_view(Utf8(value))})};
+  }
+  return row;
+}
+
+// The step's work in place of the listing; a work that ends at a fault ends the run with it.
+int PrintStepWork(const Worksheet& sheet, int32_t row, bool csv, std::ostream& out) {
+  const analysis::StepWork work = analysis::WorkOfStep(*sheet.LastCalculation(), row);
+  out << (csv ? analysis::StepWorkCsv(work)
+              : analysis::StepWorkText(work, analysis::Digits::kSeven));
+  for (const analysis::MethodWork& method : work.methods) {
+    if (method.faulted) return kFaultStatus;
+  }
+  return 0;
+}
+
 bool SavePicture(const Worksheet& sheet, const QString& path) {
   const Bitmap* bitmap = sheet.picture().bitmap();
   if (bitmap == nullptr) return false;
@@ -225,6 +258,9 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
   if ((errors || convergence) && parser.isSet(options.format)) {
     throw UsageError{"--errors と --convergence は --format と共には使えません"};
   }
+  if ((errors || convergence) && parser.isSet(options.step)) {
+    throw UsageError{"--errors と --convergence は --step と共には使えません"};
+  }
   const std::vector<int32_t> methods = RequireMethods(parser.value(options.methods));
   auto text_of = [&](const QCommandLineOption& option, std::string_view start) {
     return parser.isSet(option) ? Utf8(parser.value(option)) : std::string(start);
@@ -245,12 +281,18 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
       batch.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
       (!parser.isSet(options.graph) || batch.Draw(methods));
   if (!done) return batch.status();
+  const int32_t step_row = parser.isSet(options.step)
+                               ? RequireStepRow(parser.value(options.step), sheet.LastCalculation()->n)
+                               : -1;
 
   if (parser.isSet(options.graph) && !SavePicture(sheet, parser.value(options.graph))) {
     err << "'" << Utf8(parser.value(options.graph)) << "' に画像を書けません\n";
     return kFaultStatus;
   }
   if (errors || convergence) return PrintAnalysis(sheet, errors, convergence, out, err);
+  if (step_row >= 0) {
+    return PrintStepWork(sheet, step_row, format == QLatin1String("csv"), out);
+  }
   if (format == QLatin1String("csv")) {
     out << TableCsv(sheet.table(), sheet.DivisionCount());
   } else {

@@ -43,6 +43,16 @@ expect 1 '' '^N = 40 の計算で止まりました: 不正な浮動小数点数
 [ ! -s out.txt ] || fail "a table printed before the fault"
 expect 2 '' '^始点を通る曲線の式がないので、真の値との誤差は求められません$' --equation 2 --start-y 0 --errors
 expect 64 '' 'odestep --help' --equation 1 --errors --format csv
+expect 0 '^  次の値 yᵢ₊₁ = yᵢ + (k₁ + 2k₂ + 2k₃ + k₄)/6 = 0.9090912$' '' "${smooth[@]}" --steps 10 --step 0
+[ "$(wc -l <out.txt)" = 49 ] || fail "--step: heading, caption, 10 + 13 + 18 values under three titles"
+expect 0 '^Runge-Kutta,yᵢ₊₁,0.5000002975802309$' '' "${smooth[@]}" --steps 10 --step 9 --format csv
+[ "$(wc -l <out.txt)" = 42 ] || fail "--step --format csv: a header and 41 values"
+# The curve through the last row's point of the circle does not reach x = 5.
+expect 1 '' '' --equation 1 --steps 20 --step 19
+[ "$(tail -n 1 out.txt)" = "  不正な浮動小数点数演算命令." ] || fail "--step: the fault ends the work"
+expect 64 '' "^odestep: --step は 0 から 9 までの行番号にしてください: '10'$" "${smooth[@]}" --steps 10 --step 10
+expect 64 '' "^odestep: --step は 0 から 79 までの行番号にしてください: '-1'$" --equation 1 --step -1
+expect 64 '' 'odestep --help' --equation 1 --step 1 --errors
 expect 64 '' "^odestep: --scale は 1 から 4 までの整数にしてください: '5'$" --scale 5
 ODESTEP_SCALE=9 expect 64 '' "^odestep: ODESTEP_SCALE は 1 から 4 までの整数にしてください: '9'$"
 expect 0 '' '' --equation 1 --graph picture.png --methods euler,heun
