@@ -142,6 +142,14 @@ int32_t RowNearest(const SolutionTable& table, int32_t n, double x) {
   return nearest;
 }
 
+int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x) {
+  const PlotGeometry& geometry = sheet.geometry();
+  const double x = geometry.UnitPixels > 0
+                       ? static_cast<double>(pixel_x - geometry.OriginX) / geometry.UnitPixels
+                       : 0.0;
+  return RowNearest(sheet.table(), sheet.LastCalculation()->n, x);
+}
+
 namespace {
 
 // A value's short name (the CSV's quantity) and the line's text before " = value".

@@ -58,6 +58,10 @@ StepWork WorkOfStep(const CalculationInputs& inputs, int32_t row);
 // calculation whose abscissae fill `table`; n ≥ 1.
 int32_t RowNearest(const SolutionTable& table, int32_t n, double x);
 
+// The step row nearest the abscissa under pixel column `pixel_x` of the worksheet's graph, for
+// its last calculation (which must exist).
+int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x);
+
 // How the numbers read: seven decimals, or the shortest text that reads back exactly.
 enum class Digits { kSeven, kRoundTrip };
 

@@ -36,6 +36,23 @@ void ForEachListedIndex(int32_t last_index, int32_t row_step, Visit&& visit) {
   } while (index <= last_index);
 }
 
+// Which rows a listing shows: every row_step-th of 0 … last_index (none for a row step below 1).
+// Its lines are the header, an empty line, then those rows.
+struct ListedRows {
+  int32_t last_index = 0;
+  int32_t row_step = 0;
+
+  bool Shows(int32_t index) const {
+    return IsValidRowStep(row_step) && index >= 0 && index <= last_index && index % row_step == 0;
+  }
+  // The row on line `line`, or -1 on the header, the empty line and past the end.
+  int32_t IndexOfLine(int32_t line) const {
+    if (!IsValidRowStep(row_step) || line < 2) return -1;
+    const int64_t index = int64_t{line - 2} * row_step;
+    return index <= last_index ? static_cast<int32_t>(index) : -1;
+  }
+};
+
 // Every line of the listing; empty for a row step below 1.
 std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
                                       int32_t row_step);

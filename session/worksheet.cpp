@@ -90,6 +90,7 @@ void Worksheet::List(std::string_view m_text, Outcome& outcome) {
   }
   view_.listing = ListingLines(table_, division_count_, row_step);
   view_.listed = true;
+  listed_ = {division_count_, row_step};
   outcome.listing = true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/graph_plotter.h"
+#include "display/listing_lines.h"
 #include "numeric/equation_catalogue.h"
 #include "numeric/solution_table.h"
 
@@ -94,6 +95,8 @@ class Worksheet {
   Equation equation() const { return equation_; }
   const PlotGeometry& geometry() const { return geometry_; }
   const Picture& picture() const { return picture_; }
+  // The rows the memo's listing shows; a row step of 0 before the first listing.
+  const ListedRows& Listed() const { return listed_; }
   // Empty before the first completed calculation and after one that faulted.
   const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
 
@@ -134,6 +137,7 @@ class Worksheet {
   Picture picture_;
   WorksheetView view_;
   std::optional<CalculationInputs> last_calculation_;
+  ListedRows listed_;
 };
 
 }  // namespace odestep

@@ -1,10 +1,11 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
-//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N]]
+//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
-// analysis window and saves that window alone. ODESTEP_SCALE zooms the window as for odestep.
+// analysis window and saves that window alone; with "step" likewise the step work of row I.
+// ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -19,8 +20,10 @@
 
 int main(int argc, char* argv[]) {
   const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
-  if (argc < 2 || (argc > 3 && !(analysis && argc == 8))) {
-    std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N]]\n",
+  const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
+  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step)) {
+    std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
+               "step ROW XA YA XB N I]\n",
                stderr);
     return 2;
   }
@@ -32,8 +35,8 @@ int main(int argc, char* argv[]) {
   form.show();
   if (argc >= 3) {
     QTimer::singleShot(300, [&] {
-      const int row = argc == 8 ? QByteArray(argv[3]).toInt() - 1 : 0;
-      if (argc == 8) {
+      const int row = argc >= 8 ? QByteArray(argv[3]).toInt() - 1 : 0;
+      if (argc >= 8) {
         form.EditXA->setText(QString::fromLocal8Bit(argv[4]));
         form.EditYA->setText(QString::fromLocal8Bit(argv[5]));
         form.EditXB->setText(QString::fromLocal8Bit(argv[6]));
@@ -47,14 +50,16 @@ int main(int argc, char* argv[]) {
       form.RadioGroupHou->Item(1)->click();
       form.RadioGroupHou->Item(2)->click();
       if (analysis) form.Results().OpenAnalysis->trigger();
+      if (step) form.Results().OpenStepWork(QByteArray(argv[8]).toInt());
     });
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
   int status = 1;
   QTimer::singleShot(2500, [&] {
-    QWidget* analysis_window = form.Results().Analysis();
-    const QPixmap shot = analysis && analysis_window ? analysis_window->grab()
-                                                     : form.screen()->grabWindow(0);
+    QWidget* own_window = analysis ? static_cast<QWidget*>(form.Results().Analysis())
+                                   : static_cast<QWidget*>(form.Results().StepWork());
+    const QPixmap shot = (analysis || step) && own_window ? own_window->grab()
+                                                          : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;
     form.close();
   });

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <memory>
 
+#include "analysis/step_work.h"
 #include "session/table_csv.h"
 #include "session/worksheet.h"
 #include "window/image_control.h"
@@ -37,6 +39,8 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   CopyImage = MakeAction(this, QStringLiteral(u"画像をコピー"));
   OpenAnalysis = MakeAction(this, QStringLiteral(u"誤差と収束…"));
   OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  StepWorkAtPoint = MakeAction(this, QStringLiteral(u"この点の内訳"));
+  StepWorkAtLine = MakeAction(this, QStringLiteral(u"この行の内訳"));
   window.addAction(OpenAnalysis);  // Ctrl+E anywhere in the window
   // Text boxes take Ctrl+E as the end of the line where the platform binds it so (X11); once
   // there is a calculation to analyse, the window's shortcut comes first.
@@ -48,6 +52,10 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   connect(SaveImage, &QAction::triggered, this, &ResultMenus::SaveImageClick);
   connect(CopyImage, &QAction::triggered, this, &ResultMenus::CopyImageClick);
   connect(OpenAnalysis, &QAction::triggered, this, &ResultMenus::OpenAnalysisClick);
+  for (QAction* action : {StepWorkAtPoint, StepWorkAtLine}) {
+    connect(action, &QAction::triggered, this,
+            [this, action] { OpenStepWork(action->data().toInt()); });
+  }
 
   memo.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&memo, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -56,7 +64,7 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   });
   image.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&image, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-    std::unique_ptr<QMenu> menu(ImageMenu());
+    std::unique_ptr<QMenu> menu(ImageMenu(position));
     menu->exec(image_.mapToGlobal(position));
   });
 }
@@ -82,6 +90,12 @@ void ResultMenus::Update() {
       analysis_window_->Inputs() != sheet_.LastCalculation()) {
     analysis_window_->Show(*analysis::Analyse(sheet_));
   }
+  StepWorkAtPoint->setEnabled(calculated);
+  StepWorkAtLine->setEnabled(calculated);
+  if (calculated && step_work_window_ && step_work_window_->isVisible() &&
+      step_work_window_->Inputs() != sheet_.LastCalculation()) {
+    OpenStepWork(std::min(step_work_window_->RowChooser->value(), sheet_.LastCalculation()->n - 1));
+  }
 }
 
 QMenu* ResultMenus::MemoMenu(const QPoint& position) {
@@ -89,15 +103,24 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   menu->addSeparator();
   menu->addActions({SaveListing, SaveCsv});
   menu->addSeparator();
-  menu->addAction(OpenAnalysis);
+  // The last line lists row N, which begins no step: it opens at the step that reaches it.
+  int32_t row = -1;
+  if (sheet_.LastCalculation() && sheet_.view().listed) {
+    row = sheet_.Listed().IndexOfLine(memo_.cursorForPosition(position).blockNumber());
+    if (row >= 0) row = std::min(row, sheet_.LastCalculation()->n - 1);
+  }
+  StepWorkAtLine->setData(row);
+  StepWorkAtLine->setEnabled(row >= 0);
+  menu->addActions({StepWorkAtLine, OpenAnalysis});
   return menu;
 }
 
-QMenu* ResultMenus::ImageMenu() {
+QMenu* ResultMenus::ImageMenu(const QPoint& position) {
   auto* menu = new QMenu(&image_);
   menu->addActions({SaveImage, CopyImage});
   menu->addSeparator();
-  menu->addAction(OpenAnalysis);
+  if (sheet_.LastCalculation()) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
+  menu->addActions({StepWorkAtPoint, OpenAnalysis});
   return menu;
 }
 
@@ -126,6 +149,15 @@ void ResultMenus::SaveImageClick() {
 
 void ResultMenus::CopyImageClick() {
   QGuiApplication::clipboard()->setImage(ImageView(*sheet_.picture().bitmap()).copy());
+}
+
+void ResultMenus::OpenStepWork(int32_t row) {
+  if (!sheet_.LastCalculation()) return;
+  if (!step_work_window_) step_work_window_ = new StepWorkWindow(&window_);
+  step_work_window_->Show(*sheet_.LastCalculation(), sheet_.Listed(), row);
+  step_work_window_->show();
+  step_work_window_->raise();
+  step_work_window_->activateWindow();
 }
 
 void ResultMenus::OpenAnalysisClick() {

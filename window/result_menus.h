@@ -6,6 +6,7 @@
 
 #include "window/analysis_window.h"
 #include "window/save_file.h"
+#include "window/step_work_window.h"
 
 class QMenu;
 class QPlainTextEdit;
@@ -17,7 +18,7 @@ class Worksheet;
 
 // What the main window offers beyond its controls, on the context menus of the memo and of the
 // image area and by Ctrl+E: saving the listing, the table's CSV and the picture, copying the
-// picture, and the analysis window. The entries are usable only when there is something to
+// picture, the analysis window and the step work of the row under the pointer. The entries are usable only when there is something to
 // save or analyse.
 class ResultMenus : public QObject {
   Q_OBJECT
@@ -32,16 +33,22 @@ class ResultMenus : public QObject {
   // The menus as they pop up: the memo's after Qt's own entries (`position` in the memo's
   // viewport). The caller owns them.
   QMenu* MemoMenu(const QPoint& position);
-  QMenu* ImageMenu();
+  QMenu* ImageMenu(const QPoint& position = QPoint());
 
   // Null until the analysis is first opened.
   AnalysisWindow* Analysis() const { return analysis_window_; }
+  // Opens the step work of the last calculation at `row` (0 … N − 1); null until first opened.
+  void OpenStepWork(int32_t row);
+  StepWorkWindow* StepWork() const { return step_work_window_; }
 
   QAction* SaveListing;
   QAction* SaveCsv;
   QAction* SaveImage;
   QAction* CopyImage;
   QAction* OpenAnalysis;
+  // Each opens the step work at the row its menu was popped up over (the action's data).
+  QAction* StepWorkAtPoint;
+  QAction* StepWorkAtLine;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +66,7 @@ class ResultMenus : public QObject {
   const Worksheet& sheet_;
   SaveDialogs dialogs_;
   AnalysisWindow* analysis_window_ = nullptr;  // the main window owns it
+  StepWorkWindow* step_work_window_ = nullptr;  // likewise
 };
 
 }  // namespace odestep

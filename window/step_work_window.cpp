@@ -1,0 +1,162 @@
+#include "window/step_work_window.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <string>
+
+#include "analysis/analysis_texts.h"
+#include "analysis/step_work.h"
+#include "fault/fault.h"
+#include "text/number_text.h"
+#include "window/fonts.h"
+#include "window/qt_text.h"
+
+namespace odestep {
+namespace {
+
+constexpr int kTextPixels = 13;
+const QString kListedMark = QStringLiteral(u"（一覧）");
+
+void Name(QWidget* widget, const char* name, const QString& spoken_name) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setAccessibleName(spoken_name);
+}
+
+}  // namespace
+
+void RowSpinBox::SetListed(const ListedRows& listed) {
+  listed_ = listed;
+  lineEdit()->setText(textFromValue(value()));
+  updateGeometry();
+}
+
+// Qt sizes the box by the texts of its bounds, which may lack the mark.
+QSize RowSpinBox::sizeHint() const {
+  const QSize bounds = QSpinBox::sizeHint();
+  return {bounds.width() + fontMetrics().horizontalAdvance(kListedMark), bounds.height()};
+}
+
+QString RowSpinBox::textFromValue(int value) const {
+  const QString number = FromUtf8(text::Format("%d", {value}));
+  return listed_.Shows(value) ? number + kListedMark : number;
+}
+
+std::optional<int> RowSpinBox::Read(const QString& text) const {
+  QString number = text.trimmed();
+  if (number.endsWith(kListedMark)) number.chop(kListedMark.size());
+  try {
+    return text::ReadInteger(ToUtf8(number));
+  } catch (const Fault&) {
+    return std::nullopt;
+  }
+}
+
+int RowSpinBox::valueFromText(const QString& text) const { return Read(text).value_or(value()); }
+
+QValidator::State RowSpinBox::validate(QString& text, int&) const {
+  const std::optional<int> row = Read(text);
+  return row && *row >= minimum() && *row <= maximum() ? QValidator::Acceptable
+                                                       : QValidator::Intermediate;
+}
+
+StepWorkWindow::StepWorkWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("StepWorkWindow"));
+  setWindowTitle(QStringLiteral(u"一歩の内訳"));
+  setAccessibleName(QStringLiteral(u"一歩の内訳"));
+  setFont(UiFont(Face::kProportionalGothic, kTextPixels));
+  Build();
+}
+
+void StepWorkWindow::Build() {
+  Heading = new QLabel(this);
+  Name(Heading, "Heading", QStringLiteral(u"調べている計算"));
+  Heading->setFont(UiFont(Face::kProportionalGothic, kTextPixels + 2, true));
+  Heading->setTextFormat(Qt::PlainText);
+
+  auto* row_label = new QLabel(QStringLiteral(u"行 &i:"), this);
+  RowChooser = new RowSpinBox(this);
+  Name(RowChooser, "RowChooser", QStringLiteral(u"一歩を始める行 i"));
+  RowChooser->setAccessibleDescription(QStringLiteral(u"（一覧）はメモの一覧に載っている行です"));
+  RowChooser->setKeyboardTracking(false);
+  row_label->setBuddy(RowChooser);
+  Caption = new QLabel(this);
+  Name(Caption, "Caption", QStringLiteral(u"どの行からどの行への一歩か"));
+  Caption->setTextFormat(Qt::PlainText);
+  RoundTrip = new QCheckBox(QStringLiteral(u"倍精度の値をそのまま（読み戻せる最短の桁数で）"), this);
+  Name(RoundTrip, "RoundTrip", RoundTrip->text());
+
+  auto* chooser_row = new QHBoxLayout;
+  chooser_row->addWidget(row_label);
+  chooser_row->addWidget(RowChooser);
+  chooser_row->addWidget(Caption);
+  chooser_row->addStretch();
+  chooser_row->addWidget(RoundTrip);
+
+  auto* methods = new QHBoxLayout;
+  static const char* const kBoxNames[] = {"EulerBox", "HeunBox", "RungeBox"};
+  static const char* const kPaneNames[] = {"EulerPane", "HeunPane", "RungePane"};
+  for (int method = 0; method < analysis::kMethodCount; ++method) {
+    const QString title = FromUtf8(analysis::MethodTitle(method));
+    auto* box = new QGroupBox(title, this);
+    Name(box, kBoxNames[method], title);
+    auto* pane = new QLabel(box);
+    Name(pane, kPaneNames[method], title + QStringLiteral(u"の一歩の値と式"));
+    pane->setTextFormat(Qt::PlainText);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    pane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* inside = new QVBoxLayout(box);
+    inside->addWidget(pane, 1);
+    methods->addWidget(box);
+    MethodBoxes[static_cast<size_t>(method)] = box;
+    MethodPanes[static_cast<size_t>(method)] = pane;
+  }
+
+  CloseButton = new QPushButton(QStringLiteral(u"閉じる"), this);
+  Name(CloseButton, "CloseButton", CloseButton->text());
+  CloseButton->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(CloseButton);
+
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(Heading);
+  column->addLayout(chooser_row);
+  column->addLayout(methods, 1);
+  column->addLayout(buttons);
+
+  connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(RowChooser, &QSpinBox::valueChanged, this, &StepWorkWindow::ShowRow);
+  connect(RoundTrip, &QCheckBox::toggled, this, &StepWorkWindow::ShowRow);
+}
+
+void StepWorkWindow::Show(const CalculationInputs& inputs, const ListedRows& listed,
+                          int32_t row) {
+  inputs_ = inputs;
+  Heading->setText(FromUtf8(analysis::Heading(inputs)));
+  {
+    const QSignalBlocker quiet(RowChooser);
+    RowChooser->setRange(0, inputs.n - 1);
+    RowChooser->setValue(row);
+    RowChooser->SetListed(listed);
+  }
+  ShowRow();
+}
+
+void StepWorkWindow::ShowRow() {
+  if (!inputs_) return;
+  const analysis::StepWork work = analysis::WorkOfStep(*inputs_, RowChooser->value());
+  const analysis::Digits digits =
+      RoundTrip->isChecked() ? analysis::Digits::kRoundTrip : analysis::Digits::kSeven;
+  Caption->setText(FromUtf8(analysis::StepCaption(work)));
+  for (int method = 0; method < analysis::kMethodCount; ++method) {
+    QStringList lines;
+    for (const std::string& line : analysis::MethodLines(work, method, digits)) {
+      lines << FromUtf8(line);
+    }
+    MethodPanes[static_cast<size_t>(method)]->setText(lines.join(QLatin1Char('\n')));
+  }
+}
+
+}  // namespace odestep
