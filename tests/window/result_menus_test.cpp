@@ -1,13 +1,16 @@
-// The context menus of the memo and the image area, Ctrl+E and the analysis window: what they
-// save is what the command line prints, pixel for pixel what the image area shows, nothing on
-// failure; and opening the analysis leaves the main window exactly as it was.
+// The context menus of the memo and the image area, Ctrl+E, the analysis window and the step
+// work: what they save is what the command line prints, pixel for pixel what the image area
+// shows, nothing on failure; and opening the analysis or the step work leaves the main window
+// exactly as it was.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTextBlock>
 #include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +101,15 @@ class ResultMenusTest : public QObject {
     QTest::mouseClick(form_->ButtonGo, Qt::LeftButton);
   }
 
+  // The memo's menu over line `line` of the listing, its step-work entry triggered if enabled.
+  bool OpenStepWorkAtLine(int line) {
+    QTextCursor cursor(form_->Memo->document()->findBlockByNumber(line));
+    const std::unique_ptr<QMenu> menu(Menus().MemoMenu(form_->Memo->cursorRect(cursor).center()));
+    if (!Menus().StepWorkAtLine->isEnabled()) return false;
+    Menus().StepWorkAtLine->trigger();
+    return true;
+  }
+
   odestep::AnalysisWindow* OpenAnalysis() {
     Menus().OpenAnalysis->trigger();
     return Menus().Analysis();
@@ -124,7 +136,10 @@ class ResultMenusTest : public QObject {
       state += ' ' + QByteArray::number(place.x()) + ',' + QByteArray::number(place.y()) + ',' +
                QByteArray::number(place.width()) + ',' + QByteArray::number(place.height()) + '\n';
     }
-    for (const QLineEdit* edit : form_->findChildren<QLineEdit*>()) state += edit->text().toUtf8();
+    // The other windows' boxes (the step work's row chooser) are not the main window's.
+    for (const QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+      if (edit->window() == form_.get()) state += edit->text().toUtf8();
+    }
     state += form_->LabelCurve->text().toUtf8() + form_->Memo->toPlainText().toUtf8();
     state += QByteArray::number(form_->RadioGroupHou->ItemIndex());
     return state;
@@ -149,21 +164,21 @@ class ResultMenusTest : public QObject {
     auto enabled = [this] {
       QList<bool> flags;
       for (QAction* action : {Menus().SaveListing, Menus().SaveCsv, Menus().SaveImage,
-                              Menus().CopyImage, Menus().OpenAnalysis}) {
+                              Menus().CopyImage, Menus().OpenAnalysis, Menus().StepWorkAtPoint}) {
         flags << action->isEnabled();
       }
       return flags;
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false}));
     QTest::keyClick(form_.get(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(Menus().Analysis() == nullptr);
 
     form_->ComboBoxEquation->setCurrentIndex(1);
     emit form_->ComboBoxEquation->activated(1);  // clears the graph: a picture exists
-    QCOMPARE(enabled(), (QList<bool>{false, false, true, true, false}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true, false, false}));
     Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
               QStringLiteral("10"));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
 
     // The memo keeps Qt's own entries first; the graph's menu has its own.
     const std::unique_ptr<QMenu> standard(form_->Memo->createStandardContextMenu());
@@ -172,11 +187,12 @@ class ResultMenusTest : public QObject {
     QCOMPARE(memo_texts.mid(0, standard->actions().size()), ActionTexts(*standard));
     QCOMPARE(memo_texts.mid(standard->actions().size()),
              (QStringList{QString(), QStringLiteral(u"一覧を保存…"), QStringLiteral(u"CSV で保存…"),
-                          QString(), QStringLiteral(u"誤差と収束…")}));
+                          QString(), QStringLiteral(u"この行の内訳"),
+                          QStringLiteral(u"誤差と収束…")}));
     const std::unique_ptr<QMenu> image_menu(Menus().ImageMenu());
     QCOMPARE(ActionTexts(*image_menu),
              (QStringList{QStringLiteral(u"画像を保存…"), QStringLiteral(u"画像をコピー"), QString(),
-                          QStringLiteral(u"誤差と収束…")}));
+                          QStringLiteral(u"この点の内訳"), QStringLiteral(u"誤差と収束…")}));
     // These are what a right click shows.
     QCOMPARE(PoppedUpTexts(form_->Memo->viewport()), memo_texts);
     QCOMPARE(PoppedUpTexts(form_->Image), ActionTexts(*image_menu));
@@ -273,6 +289,98 @@ class ResultMenusTest : public QObject {
     QCOMPARE(analysis->windowTitle(), QStringLiteral(u"誤差と収束"));
     QCOMPARE(MainWindowState(), before);
     QVERIFY(boxes_.isEmpty());
+  }
+
+  void stepWorkLeavesTheMainWindowAsItWas() {
+    Calculate(0, QStringLiteral("-3"), QStringLiteral("4"), QStringLiteral("5"),
+              QStringLiteral("80"));
+    QTest::mouseClick(form_->ButtonGraph, Qt::LeftButton);
+    const QByteArray before = MainWindowState();
+    const std::unique_ptr<QMenu> menu(Menus().ImageMenu(QPoint(296, 300)));  // x = 1
+    Menus().StepWorkAtPoint->trigger();
+    odestep::StepWorkWindow* work = Menus().StepWork();
+    QVERIFY(work != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(work));
+    QCOMPARE(work->windowTitle(), QStringLiteral(u"一歩の内訳"));
+    QCOMPARE(work->RowChooser->value(), 40);
+    QCOMPARE(MainWindowState(), before);
+    for (const QWidget* control : work->findChildren<QWidget*>()) {
+      if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_"))) {
+        continue;
+      }
+      QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // A point of the graph opens the row nearest its abscissa (41 pixels a unit from x = 0 at
+  // pixel 255, h = 0.1 from -3).
+  void graphPointOpensTheNearestRow_data() {
+    QTest::addColumn<int>("pixel");
+    QTest::addColumn<int>("row");
+    QTest::newRow("x = 0") << 255 << 30;
+    QTest::newRow("x = -2.99") << 132 << 0;
+    QTest::newRow("left of the start") << 0 << 0;
+    QTest::newRow("past the last step's start") << 510 << 79;
+  }
+
+  void graphPointOpensTheNearestRow() {
+    QFETCH(int, pixel);
+    QFETCH(int, row);
+    Calculate(0, QStringLiteral("-3"), QStringLiteral("4"), QStringLiteral("5"),
+              QStringLiteral("80"));
+    const std::unique_ptr<QMenu> menu(Menus().ImageMenu(QPoint(pixel, 10)));
+    Menus().StepWorkAtPoint->trigger();
+    QCOMPARE(Menus().StepWork()->RowChooser->value(), row);
+  }
+
+  // A line of the memo opens its row; the header and the empty line open nothing, and the
+  // listing's last row (N itself) the step that reaches it.
+  void memoLineOpensItsRow_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("row");  // -1: the entry is disabled
+    QTest::newRow("header") << 0 << -1;
+    QTest::newRow("empty line") << 1 << -1;
+    QTest::newRow("row 0") << 2 << 0;
+    QTest::newRow("row 24") << 5 << 24;
+    QTest::newRow("row 80") << 12 << 79;
+  }
+
+  void memoLineOpensItsRow() {
+    QFETCH(int, line);
+    QFETCH(int, row);
+    Calculate(0, QStringLiteral("-3"), QStringLiteral("4"), QStringLiteral("5"),
+              QStringLiteral("80"));
+    QCOMPARE(OpenStepWorkAtLine(line), row >= 0);
+    if (row >= 0) QCOMPARE(Menus().StepWork()->RowChooser->value(), row);
+  }
+
+  // The chooser marks the listed rows, and each row chosen shows its own step.
+  void rowChooserMarksListedRowsAndShowsTheChosenStep() {
+    Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+              QStringLiteral("10"), QStringLiteral("4"));
+    QVERIFY(OpenStepWorkAtLine(3));
+    odestep::StepWorkWindow* work = Menus().StepWork();
+    QCOMPARE(work->RowChooser->text(), QStringLiteral(u"4（一覧）"));
+    QCOMPARE(work->Caption->text(), QStringLiteral(u"行 4 から行 5 への一歩"));
+    work->RowChooser->stepUp();
+    QCOMPARE(work->RowChooser->text(), QStringLiteral("5"));
+    QCOMPARE(work->Caption->text(), QStringLiteral(u"行 5 から行 6 への一歩"));
+    // Typed over, the mark may stay or go.
+    auto* typed = work->RowChooser->findChild<QLineEdit*>();
+    typed->selectAll();
+    typed->insert(QStringLiteral(u"8（一覧）"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(work->RowChooser->value(), 8);
+    const QString seven = work->MethodPanes[1]->text();
+    QVERIFY2(seven.contains(QStringLiteral(u"平均 (k₁ + k₂)/2 = -")), qPrintable(seven));
+    work->RoundTrip->click();
+    QVERIFY(work->MethodPanes[1]->text().size() > seven.size());
+    // A new calculation while it is open moves it along.
+    Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+              QStringLiteral("6"));
+    QCOMPARE(work->RowChooser->value(), 5);
+    QCOMPARE(work->RowChooser->maximum(), 5);
   }
 
   // An open analysis window follows each new calculation; a closed one waits to be opened.
