@@ -1,13 +1,16 @@
 // The command line against the window: the same session typed and clicked in the window and run
 // as `odestep --equation …` must give the same memo, end value and caption byte for byte, the
-// same box, and the same picture pixel for pixel.
+// same box, and the same picture pixel for pixel; `--step I` the same lines as the window's
+// step work at row I.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <sstream>
 
 #include "cli/command_line.h"
@@ -44,7 +47,8 @@ class GoldenSessionTest : public QObject {
 
   // The window, driven as a person would: texts typed, the step count left with Tab, the
   // equation chosen from the list, the buttons and the methods clicked.
-  Shown InWindow(const Session& s) {
+  // `then` looks at the window after the session, when it ended without a box.
+  Shown InWindow(const Session& s, const std::function<void(TForm1&, Shown&)>& then = {}) {
     TForm1 form;
     QStringList boxes;
     form.SetBoxPresenter([&](QWidget*, BoxKind kind, const QString& text) {
@@ -91,12 +95,29 @@ class GoldenSessionTest : public QObject {
     if (!s.methods.isEmpty()) {
       shown.picture = form.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    if (then) then(form, shown);
     return shown;
   }
 
-  Shown OnCommandLine(const Session& s, const QString& png) {
-    QStringList arguments = {QStringLiteral("odestep"), QStringLiteral("--equation"),
-                             QString::number(s.equation)};
+  // The step work's window at `row`, read top to bottom: the heading, the caption, and each
+  // method's title over its lines.
+  static void ReadStepWork(TForm1& form, int row, Shown& shown) {
+    form.Results().OpenStepWork(row);
+    const odestep::StepWorkWindow* work = form.Results().StepWork();
+    QString text = work->Heading->text() + '\n' + work->Caption->text() + '\n';
+    for (size_t method = 0; method < work->MethodPanes.size(); ++method) {
+      text += '\n' + work->MethodBoxes[method]->title() + '\n';
+      for (const QString& line : work->MethodPanes[method]->text().split('\n')) {
+        text += QStringLiteral("  ") + line + '\n';
+      }
+    }
+    shown.out = text.toUtf8();
+  }
+
+  Shown OnCommandLine(const Session& s, const QString& png, const QStringList& more = {}) {
+    QStringList arguments = QStringList{QStringLiteral("odestep"), QStringLiteral("--equation"),
+                                        QString::number(s.equation)} +
+                            more;
     const auto add = [&](const char* option, const QString& value) {
       if (!value.isEmpty()) arguments << QLatin1String(option) << value;
     };
@@ -154,6 +175,32 @@ class GoldenSessionTest : public QObject {
     QCOMPARE(command.err, window.err);
     QCOMPARE(command.picture.size(), window.picture.size());
     QVERIFY(command.picture == window.picture);
+  }
+
+  void stepWorkSameAsTheWindow_data() {
+    QTest::addColumn<Session>("session");
+    QTest::addColumn<int>("row");
+    const QStringList none;
+    QTest::newRow("circle, first row") << Session{1, {}, {}, {}, {}, {}, none} << 0;
+    QTest::newRow("hyperbola, last row") << Session{2, "0", "1", "1", "10", {}, none} << 9;
+    QTest::newRow("leftwards") << Session{3, "-1", "2", "-3", "10", "3", none} << 4;
+    QTest::newRow("parabola") << Session{4, "1", "2", "3", "7", "1", none} << 3;
+    QTest::newRow("no curve through the start") << Session{2, "0", "0", "1", "5", {}, none} << 2;
+    // The curve through the last point does not reach x = 5: the work ends at the fault.
+    QTest::newRow("fault in the comparison") << Session{1, {}, {}, {}, "20", {}, none} << 19;
+  }
+
+  void stepWorkSameAsTheWindow() {
+    QFETCH(Session, session);
+    QFETCH(int, row);
+    const Shown window =
+        InWindow(session, [row](TForm1& form, Shown& shown) { ReadStepWork(form, row, shown); });
+    const Shown command =
+        OnCommandLine(session, QString(), {QStringLiteral("--step"), QString::number(row)});
+    QCOMPARE(command.err, QByteArray());
+    QVERIFY(window.out.count('\n') > 10);
+    QCOMPARE(command.out, window.out);
+    QCOMPARE(command.status, window.out.endsWith(".\n") ? 1 : 0);
   }
 };
 
