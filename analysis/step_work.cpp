@@ -1,5 +1,6 @@
 #include "analysis/step_work.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -148,6 +149,12 @@ int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x) {
                        ? static_cast<double>(pixel_x - geometry.OriginX) / geometry.UnitPixels
                        : 0.0;
   return RowNearest(sheet.table(), sheet.LastCalculation()->n, x);
+}
+
+int32_t RowOfListingLine(const Worksheet& sheet, int32_t line) {
+  if (!sheet.LastCalculation() || !sheet.view().listed) return -1;
+  const int32_t row = sheet.Listed().IndexOfLine(line);
+  return row < 0 ? -1 : std::min(row, sheet.LastCalculation()->n - 1);
 }
 
 namespace {

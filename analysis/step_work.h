@@ -62,6 +62,11 @@ int32_t RowNearest(const SolutionTable& table, int32_t n, double x);
 // its last calculation (which must exist).
 int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x);
 
+// The step row of line `line` of the memo's listing, or -1 for a line that shows no row or
+// when there is no calculation. The listing's last row, N itself, begins no step: its line
+// gives the step that reaches it.
+int32_t RowOfListingLine(const Worksheet& sheet, int32_t line);
+
 // How the numbers read: seven decimals, or the shortest text that reads back exactly.
 enum class Digits { kSeven, kRoundTrip };
 

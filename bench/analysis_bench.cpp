@@ -1,15 +1,20 @@
 // Opening the analysis after a calculation at N = 1000: the analysis itself (the error along x
 // and the eight convergence runs), and the window from the menu entry until it is drawn, the
 // first time (the window and its plots built) and again. The goal is under 100 ms.
+// The step work of a row likewise: the work itself (its columns filled again under the
+// observer) with its text, the window from the graph's menu entry until drawn, and another row
+// chosen in it. The goal is under 50 ms.
 // Runs on the offscreen platform when there is no display.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <memory>
 
 #include "analysis/analysis.h"
+#include "analysis/step_work.h"
 #include "numeric/solution_table.h"
 #include "window/main_window.h"
 #include "window/start_up.h"
@@ -71,9 +76,56 @@ void BM_OpenAnalysisAgain(benchmark::State& state) {
   }
 }
 
+// The last row, whose columns are filled to their end before its step is reached.
+constexpr int32_t kLastRow = kMaxDivisions - 1;
+
+void BM_WorkOfStep(benchmark::State& state) {
+  const std::unique_ptr<TForm1> form = CalculatedWindow();
+  for (auto _ : state) {
+    const analysis::StepWork work = analysis::WorkOfStep(*form->Sheet().LastCalculation(), kLastRow);
+    benchmark::DoNotOptimize(analysis::StepWorkText(work, analysis::Digits::kSeven));
+  }
+}
+
+// The graph's entry at its right edge, then the window drawn once in full.
+void OpenStepWorkAndDraw(TForm1& form) {
+  const std::unique_ptr<QMenu> menu(form.Results().ImageMenu(QPoint(form.Image->width() - 1, 0)));
+  form.Results().StepWorkAtPoint->trigger();
+  benchmark::DoNotOptimize(form.Results().StepWork()->grab());
+}
+
+void BM_OpenStepWorkFirstTime(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TForm1> form = CalculatedWindow();
+    state.ResumeTiming();
+    OpenStepWorkAndDraw(*form);
+    state.PauseTiming();
+    form.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ChooseAnotherRow(benchmark::State& state) {
+  const std::unique_ptr<TForm1> form = CalculatedWindow();
+  OpenStepWorkAndDraw(*form);
+  StepWorkWindow* window = form->Results().StepWork();
+  for (auto _ : state) {
+    window->RowChooser->setValue(window->RowChooser->value() == kLastRow ? 0 : kLastRow);
+    benchmark::DoNotOptimize(window->grab());
+    state.PauseTiming();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAnalysisFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_OpenAnalysisAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WorkOfStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStepWorkFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_ChooseAnotherRow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 }  // namespace odestep

@@ -25,29 +25,34 @@ void FillTrue(Equation equation, double curve_const, int32_t n, SolutionColumn& 
   SolveWith<ClosedFormRule>(curve, n, x_values, xa, ya, xb, y_true, watch);
 }
 
-template <Column kColumn, class Product, class Observer>
-void FillColumn(Equation equation, double curve_const, int32_t n, double xa, double ya,
-                double xb, SolutionTable& table, Observer&& watch) {
+// The choice of column is made once a column, outside the walk over its rows.
+template <class Product, class Observer>
+void FillColumn(Column column, Equation equation, double curve_const, int32_t n, double xa,
+                double ya, double xb, SolutionTable& table, Observer&& watch) {
   const auto f = [equation](double x, double y) { return DerivFunc<Product>(equation, x, y); };
-  watch.BeginColumn(kColumn);
-  if constexpr (kColumn == Column::kEuler) {
-    SolveWith<EulerRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YEuler, watch);
-  } else if constexpr (kColumn == Column::kHeun) {
-    SolveWith<HeunRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YHeun, watch);
-  } else if constexpr (kColumn == Column::kRunge) {
-    SolveWith<RungeRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YRunge, watch);
-  } else {
-    FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb, watch);
+  watch.BeginColumn(column);
+  switch (column) {
+    case Column::kEuler:
+      return SolveWith<EulerRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YEuler, watch);
+    case Column::kHeun:
+      return SolveWith<HeunRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YHeun, watch);
+    case Column::kRunge:
+      return SolveWith<RungeRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YRunge, watch);
+    case Column::kClosedForm:
+      return FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb,
+                               watch);
   }
 }
 
-template <class Product, class Observer = NoObserver>
+template <class Product>
 void FillTable(Equation equation, double curve_const, int32_t n, double xa,
-               double ya, double xb, SolutionTable& table, Observer&& watch = {}) {
-  FillColumn<Column::kEuler, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
-  FillColumn<Column::kHeun, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
-  FillColumn<Column::kRunge, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
-  FillColumn<Column::kClosedForm, Product>(equation, curve_const, n, xa, ya, xb, table, watch);
+               double ya, double xb, SolutionTable& table) {
+  // One call a column, so that each is compiled for its own column.
+  FillColumn<Product>(Column::kEuler, equation, curve_const, n, xa, ya, xb, table, NoObserver{});
+  FillColumn<Product>(Column::kHeun, equation, curve_const, n, xa, ya, xb, table, NoObserver{});
+  FillColumn<Product>(Column::kRunge, equation, curve_const, n, xa, ya, xb, table, NoObserver{});
+  FillColumn<Product>(Column::kClosedForm, equation, curve_const, n, xa, ya, xb, table,
+                      NoObserver{});
 }
 
 // The same run built for processors with fused multiply-add (RunCalculation calls it only on
@@ -72,21 +77,8 @@ void SolveTrue(Equation equation, double curve_const, int32_t n,
 void FillObservedColumn(Column column, Equation equation, double curve_const, int32_t n,
                         double xa, double ya, double xb, SolutionTable& table,
                         StepObserver& observer) {
-  using Product = exact::BaselineProduct;
-  switch (column) {
-    case Column::kEuler:
-      return FillColumn<Column::kEuler, Product>(equation, curve_const, n, xa, ya, xb, table,
-                                                 observer);
-    case Column::kHeun:
-      return FillColumn<Column::kHeun, Product>(equation, curve_const, n, xa, ya, xb, table,
-                                                observer);
-    case Column::kRunge:
-      return FillColumn<Column::kRunge, Product>(equation, curve_const, n, xa, ya, xb, table,
-                                                 observer);
-    case Column::kClosedForm:
-      return FillColumn<Column::kClosedForm, Product>(equation, curve_const, n, xa, ya, xb, table,
-                                                      observer);
-  }
+  FillColumn<exact::BaselineProduct>(column, equation, curve_const, n, xa, ya, xb, table,
+                                     observer);
 }
 
 CalculationResult RunCalculation(Equation equation, double curve_const,

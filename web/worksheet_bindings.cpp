@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_texts.h"
+#include "analysis/step_work.h"
 #include "session/interface_texts.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
@@ -68,6 +70,40 @@ class PageWorksheet {
     picture.set("rgba", val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())));
     return picture;
   }
+
+  // The step work of the last calculation from row `row`, or null without a calculation or for
+  // a row outside 0 … N − 1:
+  //   {heading, caption, steps: N, listed: whether the memo lists the row,
+  //    methods: [{title, lines: [...], faulted}]}
+  val StepWork(int32_t row, bool round_trip) const {
+    if (!sheet_.LastCalculation() || !analysis::HasStep(*sheet_.LastCalculation(), row)) {
+      return val::null();
+    }
+    const analysis::StepWork work = analysis::WorkOfStep(*sheet_.LastCalculation(), row);
+    const analysis::Digits digits =
+        round_trip ? analysis::Digits::kRoundTrip : analysis::Digits::kSeven;
+    val methods = val::array();
+    for (int method = 0; method < analysis::kMethodCount; ++method) {
+      val part = val::object();
+      part.set("title", analysis::MethodTitle(method));
+      part.set("lines", TextArray(analysis::MethodLines(work, method, digits)));
+      part.set("faulted", work.methods[static_cast<size_t>(method)].faulted);
+      methods.call<void>("push", part);
+    }
+    val shown = val::object();
+    shown.set("heading", analysis::Heading(work.inputs));
+    shown.set("caption", analysis::StepCaption(work));
+    shown.set("steps", work.inputs.n);
+    shown.set("listed", sheet_.Listed().Shows(row));
+    shown.set("methods", methods);
+    return shown;
+  }
+  // The step row nearest the graph's pixel column `pixel_x` ("この点の内訳"), or of the memo's
+  // listing line `line` ("この行の内訳"); -1 where there is none.
+  int32_t StepRowAtPixel(int32_t pixel_x) const {
+    return sheet_.LastCalculation() ? analysis::RowAtPixel(sheet_, pixel_x) : -1;
+  }
+  int32_t StepRowOfLine(int32_t line) const { return analysis::RowOfListingLine(sheet_, line); }
 
  private:
   val Report(const Outcome& outcome) const {
@@ -132,7 +168,10 @@ EMSCRIPTEN_BINDINGS(odestep) {
       .function("ButtonWriteClick", &PageWorksheet::ButtonWriteClick)
       .function("ButtonGraphClick", &PageWorksheet::ButtonGraphClick)
       .function("RadioGroupHouClick", &PageWorksheet::RadioGroupHouClick)
-      .function("Picture", &PageWorksheet::Picture);
+      .function("Picture", &PageWorksheet::Picture)
+      .function("StepWork", &PageWorksheet::StepWork)
+      .function("StepRowAtPixel", &PageWorksheet::StepRowAtPixel)
+      .function("StepRowOfLine", &PageWorksheet::StepRowOfLine);
   emscripten::function("EquationItems", &odestep::EquationItemTexts);
   emscripten::function("HelpLines", &odestep::HelpLineTexts);
   emscripten::function("StartTexts", &odestep::StartTextValues);

@@ -103,12 +103,8 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   menu->addSeparator();
   menu->addActions({SaveListing, SaveCsv});
   menu->addSeparator();
-  // The last line lists row N, which begins no step: it opens at the step that reaches it.
-  int32_t row = -1;
-  if (sheet_.LastCalculation() && sheet_.view().listed) {
-    row = sheet_.Listed().IndexOfLine(memo_.cursorForPosition(position).blockNumber());
-    if (row >= 0) row = std::min(row, sheet_.LastCalculation()->n - 1);
-  }
+  const int32_t row =
+      analysis::RowOfListingLine(sheet_, memo_.cursorForPosition(position).blockNumber());
   StepWorkAtLine->setData(row);
   StepWorkAtLine->setEnabled(row >= 0);
   menu->addActions({StepWorkAtLine, OpenAnalysis});

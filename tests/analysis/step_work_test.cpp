@@ -222,6 +222,27 @@ TEST(RowNearest, FindsTheStepRowNearestAnAbscissa) {
   for (const Case& c : cases) EXPECT_EQ(RowNearest(*table, 10, c.x), c.row) << c.x;
 }
 
+// The memo's lines: the header and the empty line show no row, the last listed row (N itself)
+// gives the step that reaches it, and a later listing with a new N changes nothing past it.
+TEST(RowOfListingLine, FollowsTheListing) {
+  Worksheet sheet;
+  sheet.SetImageSize(511, 552);
+  EXPECT_EQ(RowOfListingLine(sheet, 2), -1);  // nothing calculated
+  sheet.FormCreate("10");
+  sheet.ComboBoxEquationChange(1, "0", "1");
+  ASSERT_FALSE(sheet.ButtonGoClick({"0", "1", "1"}, "5").box);
+  const int32_t rows[] = {-1, -1, 0, 5, 9, -1};  // lines 0 … 5: rows 0, 5 and 10 listed
+  for (int32_t line = 0; line < 6; ++line) EXPECT_EQ(RowOfListingLine(sheet, line), rows[line]);
+  EXPECT_TRUE(sheet.Listed().Shows(5));
+  EXPECT_FALSE(sheet.Listed().Shows(6));
+  // Listed again every 3 rows with N changed to 20 but not recalculated: rows up to 9 only.
+  sheet.EditNExit("20");
+  sheet.ButtonWriteClick("3");
+  EXPECT_EQ(RowOfListingLine(sheet, 5), 9);
+  EXPECT_EQ(RowOfListingLine(sheet, 8), 9);
+  EXPECT_TRUE(sheet.Listed().Shows(18));
+}
+
 // y' = -y² from (0, 1) to 1 in 10 steps, row 0, by hand: Heun's k₂ = 0.1·(-(0.9²)) = -0.081,
 // the mean -0.0905; Runge–Kutta's weighted sum (-0.1 - 0.1805 - 0.1823573 - 0.0825956)/6.
 TEST(StepWorkText, ReadsAsTheHandCalculation) {
