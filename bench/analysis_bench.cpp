@@ -52,12 +52,14 @@ void BM_Analyse(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(analysis::Analyse(form->Sheet()));
 }
 
-void BM_OpenAnalysisFirstTime(benchmark::State& state) {
+// A fresh main window each time, so that the window opened is built anew.
+template <void (*kOpenAndDraw)(TForm1&)>
+void BM_OpenFirstTime(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<TForm1> form = CalculatedWindow();
     state.ResumeTiming();
-    OpenAndDraw(*form);
+    kOpenAndDraw(*form);
     state.PauseTiming();
     form.reset();
     QApplication::processEvents();
@@ -94,19 +96,6 @@ void OpenStepWorkAndDraw(TForm1& form) {
   benchmark::DoNotOptimize(form.Results().StepWork()->grab());
 }
 
-void BM_OpenStepWorkFirstTime(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<TForm1> form = CalculatedWindow();
-    state.ResumeTiming();
-    OpenStepWorkAndDraw(*form);
-    state.PauseTiming();
-    form.reset();
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-}
-
 void BM_ChooseAnotherRow(benchmark::State& state) {
   const std::unique_ptr<TForm1> form = CalculatedWindow();
   OpenStepWorkAndDraw(*form);
@@ -121,10 +110,18 @@ void BM_ChooseAnotherRow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenAnalysisFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_TEMPLATE(BM_OpenFirstTime, OpenAndDraw)
+    ->Name("BM_OpenAnalysisFirstTime")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(BM_OpenAnalysisAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_WorkOfStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenStepWorkFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_TEMPLATE(BM_OpenFirstTime, OpenStepWorkAndDraw)
+    ->Name("BM_OpenStepWorkFirstTime")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(BM_ChooseAnotherRow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
