@@ -17,14 +17,14 @@
 #include "analysis/analysis_texts.h"
 #include "display/axis_ticks.h"
 #include "display/graph_plotter.h"
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
 #include "text/number_text.h"
 #include "window/fonts.h"
-#include "window/qt_text.h"
 
 namespace odestep {
 namespace {
 
-using analysis::kMethodCount;
 
 constexpr QSize kPlotSize{520, 400};
 constexpr int kMostLinearTicks = 8;
