@@ -58,8 +58,9 @@ install-missing:
 	  fi; \
 	fi
 
+# The developer's build has the benchmarks too, so that they keep building; a plain cmake has none.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DODESTEP_BENCHMARKS=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
