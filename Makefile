@@ -9,9 +9,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them.
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev \
             qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
-            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
+            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
+# The Debian package: dpkg-shlibdeps and dpkg-buildflags, the checks that judge it, and xwininfo to
+# see the installed program's window.
+PACKAGE_PACKAGES := dpkg-dev lintian devscripts mandoc x11-utils
 # The ARM64 cross build: compiler, emulator, GoogleTest's sources and Boost's headers. Its C
 # library lacks the character-set converters; Debian's own arm64 libc6 (multiarch) has them.
 ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev
