@@ -56,7 +56,9 @@ echo "== lintian"
 lintian --fail-on error,warning --display-info "$deb"
 echo "lintian: no errors or warnings"
 echo "== hardening-check"
-hardening-check "$root/usr/bin/odestep"
+# Not control-flow integrity: Debian 12's C library start files (Scrt1.o, crti.o) carry no
+# IBT/SHSTK property, so no program linked here has it, /usr/bin/ls included.
+hardening-check --nocfprotection "$root/usr/bin/odestep"
 echo "== mandoc -T lint"
 # One page a run: mandoc 1.14.6 decompresses only the first of several compressed pages.
 for manual in "${manuals[@]}"; do mandoc -T lint "$manual"; done
