@@ -9,9 +9,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them.
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev \
             qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
-            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream help2man man-db
+            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
+# The Debian package: dpkg-shlibdeps and dpkg-buildflags, the checks that judge it, and xwininfo to
+# see the installed program's window.
+PACKAGE_PACKAGES := dpkg-dev lintian devscripts mandoc x11-utils
+PACKAGE_DIR ?= build-package
 # The ARM64 cross build: compiler, emulator, GoogleTest's sources and Boost's headers. Its C
 # library lacks the character-set converters; Debian's own arm64 libc6 (multiarch) has them.
 ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev
@@ -37,7 +41,7 @@ PYTHON3 := /usr/bin/python3
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize test-soft \
-        arm64-deps test-arm64 fuzz clean web web-serve test-web bench-web
+        arm64-deps test-arm64 fuzz clean web web-serve test-web bench-web package
 
 all: build
 
@@ -58,8 +62,9 @@ install-missing:
 	  fi; \
 	fi
 
+# The developer's build has the benchmarks too, so that they keep building; a plain cmake has none.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DODESTEP_BENCHMARKS=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -159,5 +164,15 @@ bench-web: web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
 	$(PYTHON3) bench/web_bench.py --site $(WEB_DIR)/site
 
+# The Debian package in $(PACKAGE_DIR)/, built with Debian's hardening flags; lintian,
+# hardening-check and mandoc must find nothing, and the installed program must open its window.
+package: deps
+	@$(MAKE) --no-print-directory install-missing WANTED="$(PACKAGE_PACKAGES)"
+	PACKAGE_DIR=$(PACKAGE_DIR) tools/package.sh
+
+# Everything the targets above make: their build folders, the inputs a fuzz finding leaves in
+# the working directory, and Python's caches beside the browser edition's scripts.
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-soft $(ARM64_BUILD_DIR) build-fuzz $(WEB_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-soft $(ARM64_BUILD_DIR) build-fuzz $(WEB_DIR) \
+	  $(PACKAGE_DIR) web/__pycache__ tests/web/__pycache__
+	rm -f crash-* leak-* timeout-* oom-* slow-unit-*

@@ -16,8 +16,7 @@ namespace odestep::analysis {
 namespace {
 
 const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
-  const SolutionColumn* columns[kMethodCount] = {&table.YEuler, &table.YHeun, &table.YRunge};
-  return *columns[method];
+  return table.*kMethodColumns[static_cast<size_t>(method)];
 }
 
 // |y − t| rounded once; beyond the double range it faults instead of showing infinity.

@@ -32,8 +32,7 @@
 
 namespace odestep::analysis {
 
-// Euler, Heun and Runge–Kutta: the columns that have an error, in the table's order.
-inline constexpr int kMethodCount = 3;
+// Euler, Heun and Runge–Kutta: the columns that have an error (numeric/solution_table.h).
 using MethodValues = std::array<double, kMethodCount>;
 
 // The step counts of the convergence runs: doublings from 10, then the most a column holds.

@@ -8,21 +8,13 @@
 namespace odestep::analysis {
 namespace {
 
-constexpr std::string_view kMethodTitles[kMethodCount] = {"Ｅｕｌｅｒ", "Ｈｅｕｎ", "Runge-Kutta"};
-
 using Fields = std::vector<std::string>;
 
-void AppendLine(std::string& csv, const Fields& fields) {
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) csv += CsvSeparator();
-    csv += fields[i];
-  }
-  csv += '\n';
-}
-
+// The methods' titles, each after the x column in the table's order.
 void AddMethodTitles(Fields& fields, std::string_view suffix) {
-  for (std::string_view title : kMethodTitles) {
-    fields.push_back(std::string(title) + std::string(suffix));
+  for (int32_t method = 0; method < kMethodCount; ++method) {
+    fields.push_back(std::string(kColumnTitles[static_cast<size_t>(1 + method)].title) +
+                     std::string(suffix));
   }
 }
 
@@ -32,11 +24,11 @@ std::string ErrorsCsv(const ErrorProfile& profile) {
   Fields header = {"ｘ"};
   AddMethodTitles(header, "の誤差");
   std::string csv;
-  AppendLine(csv, header);
+  AppendCsvLine(csv, header);
   for (size_t row = 0; row < profile.x.size(); ++row) {
     Fields line = {FormatRoundTrip(profile.x[row])};
     for (const auto& column : profile.error) line.push_back(FormatRoundTrip(column[row]));
-    AppendLine(csv, line);
+    AppendCsvLine(csv, line);
   }
   return csv;
 }
@@ -46,7 +38,7 @@ std::string ConvergenceCsv(const Convergence& convergence) {
   AddMethodTitles(header, "の誤差");
   AddMethodTitles(header, "の次数");
   std::string csv;
-  AppendLine(csv, header);
+  AppendCsvLine(csv, header);
   for (size_t i = 0; i < convergence.runs.size(); ++i) {
     const ConvergenceRun& run = convergence.runs[i];
     Fields line = {text::Format("%d", {run.n})};
@@ -60,7 +52,7 @@ std::string ConvergenceCsv(const Convergence& convergence) {
         line.emplace_back(kRoundingLevelText);
       }
     }
-    AppendLine(csv, line);
+    AppendCsvLine(csv, line);
   }
   return csv;
 }

@@ -2,7 +2,6 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QImage>
 #include <QString>
 #include <string>
 #include <vector>
@@ -11,18 +10,18 @@
 #include "analysis/analysis_csv.h"
 #include "analysis/step_work.h"
 #include "fault/fault.h"
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
+#include "qt/whole_file.h"
+#include "session/design.h"
 #include "session/interface_texts.h"
-#include "session/table_csv.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
 namespace odestep::cli {
 namespace {
 
-// The image area of the window as designed.
-constexpr int32_t kImageWidth = 511;
-constexpr int32_t kImageHeight = 552;
-
+// RadioGroupHou's items, in its order.
 const char* const kMethodNames[] = {"euler", "heun", "runge", "true"};
 
 // Four times 1005 x 637 already fills an 8K screen.
@@ -48,7 +47,8 @@ struct Options {
                                            u"または csv（全行を往復できる精度で）"),
                             QStringLiteral(u"形式"), QStringLiteral("text")};
   QCommandLineOption graph{QStringLiteral("graph"),
-                           QStringLiteral(u"グラフを 511×552 の PNG 画像として保存する"),
+                           FromUtf8(text::Format("グラフを %d×%d の PNG 画像として保存する",
+                                                 {kImageWidth, kImageHeight})),
                            QStringLiteral(u"ファイル")};
   QCommandLineOption methods{QStringLiteral("methods"),
                              QStringLiteral(u"グラフに描く解法をこの順にカンマ区切りで: "
@@ -87,11 +87,6 @@ struct Options {
   }
 };
 
-std::string Utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
 std::string HelpText(const Options& options) {
   std::string text =
       "使い方: odestep [オプション]\n"
@@ -107,10 +102,10 @@ std::string HelpText(const Options& options) {
     std::string names;
     for (const QString& name : option->names()) {
       if (!names.empty()) names += ", ";
-      names += (name.size() == 1 ? "-" : "--") + Utf8(name);
+      names += (name.size() == 1 ? "-" : "--") + ToUtf8(name);
     }
-    if (!option->valueName().isEmpty()) names += " <" + Utf8(option->valueName()) + ">";
-    text += "  " + names + "\n      " + Utf8(option->description()) + "\n";
+    if (!option->valueName().isEmpty()) names += " <" + ToUtf8(option->valueName()) + ">";
+    text += "  " + names + "\n      " + ToUtf8(option->description()) + "\n";
   }
   text +=
       "\n数はウィンドウの入力欄と同じ規則で読みます（小数点はロケールに従います）。\n"
@@ -127,7 +122,7 @@ Equation RequireEquation(const QString& value) {
   bool ok = false;
   const int number = value.toInt(&ok);
   if (!ok || number < 1 || number > kEquationCount) {
-    throw UsageError{"--equation は 1 から 4 までの番号にしてください: '" + Utf8(value) + "'"};
+    throw UsageError{"--equation は 1 から 4 までの番号にしてください: '" + ToUtf8(value) + "'"};
   }
   return EquationAt(number - 1);
 }
@@ -136,12 +131,12 @@ std::vector<int32_t> RequireMethods(const QString& value) {
   std::vector<int32_t> methods;
   for (const QString& name : value.split(QLatin1Char(','))) {
     int32_t index = -1;
-    for (int32_t m = 0; m < 4; ++m) {
+    for (int32_t m = 0; m < static_cast<int32_t>(std::size(kMethodNames)); ++m) {
       if (name == QLatin1String(kMethodNames[m])) index = m;
     }
     if (index < 0) {
       throw UsageError{"--methods の解法は euler、heun、runge、true のいずれかです: '" +
-                       Utf8(name) + "'"};
+                       ToUtf8(name) + "'"};
     }
     methods.push_back(index);
   }
@@ -151,9 +146,7 @@ std::vector<int32_t> RequireMethods(const QString& value) {
 // The session a user would run in the window, stopping at the first box.
 class Batch {
  public:
-  Batch(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
-    sheet_.SetImageSize(kImageWidth, kImageHeight);
-  }
+  Batch(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   // Whether the action ended without a box; a box is reported and sets the status.
   bool Act(const Outcome& outcome) {
@@ -163,16 +156,12 @@ class Batch {
     return false;
   }
 
-  // The picture after pressing ButtonGraph with the first method chosen, then choosing the
-  // others in turn, each drawn over the last (choosing the method already chosen draws nothing).
+  // The picture after choosing the first method and pressing ButtonGraph, then choosing the
+  // others in turn, each drawn over the last.
   bool Draw(const std::vector<int32_t>& methods) {
-    int32_t chosen = 0;  // Euler is chosen at start; choosing another draws it at once
     for (size_t i = 0; i < methods.size(); ++i) {
-      if (methods[i] != chosen) {
-        chosen = methods[i];
-        if (!Act(sheet_.RadioGroupHouClick(chosen))) return false;
-      }
-      if (i == 0 && !Act(sheet_.ButtonGraphClick(chosen))) return false;
+      if (!Act(sheet_.RadioGroupHouClick(methods[i]))) return false;
+      if (i == 0 && !Act(sheet_.ButtonGraphClick())) return false;
     }
     return true;
   }
@@ -214,13 +203,13 @@ int PrintAnalysis(const Worksheet& sheet, bool errors, bool convergence, std::os
 int32_t RequireStepRow(const QString& value, int32_t n) {
   int32_t row = -1;
   try {
-    row = text::ReadInteger(Utf8(value));
+    row = text::ReadInteger(ToUtf8(value));
   } catch (const Fault&) {
     // an unreadable text is as wrong as one out of range
   }
   if (row < 0 || row >= n) {
     throw UsageError{text::Format("--step は 0 から %d までの行番号にしてください: '%s'",
-                                  {n - 1, std::string_view(Utf8(value))})};
+                                  {n - 1, std::string_view(ToUtf8(value))})};
   }
   return row;
 }
@@ -239,10 +228,7 @@ int PrintStepWork(const Worksheet& sheet, int32_t row, bool csv, std::ostream& o
 bool SavePicture(const Worksheet& sheet, const QString& path) {
   const Bitmap* bitmap = sheet.picture().bitmap();
   if (bitmap == nullptr) return false;
-  const QImage image(reinterpret_cast<const uchar*>(bitmap->pixels.data()), bitmap->width,
-                     bitmap->height, bitmap->width * static_cast<qsizetype>(sizeof(Rgb)),
-                     QImage::Format_RGB32);
-  return image.save(path, "PNG");
+  return WriteWholeFile(path, PngBytes(*bitmap)).isEmpty();
 }
 
 int RunSession(const QCommandLineParser& parser, const Options& options, std::ostream& out,
@@ -251,7 +237,7 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
   const Equation equation = RequireEquation(parser.value(options.equation));
   const QString format = parser.value(options.format);
   if (format != QLatin1String("text") && format != QLatin1String("csv")) {
-    throw UsageError{"--format は text か csv にしてください: '" + Utf8(format) + "'"};
+    throw UsageError{"--format は text か csv にしてください: '" + ToUtf8(format) + "'"};
   }
   const bool errors = parser.isSet(options.errors);
   const bool convergence = parser.isSet(options.convergence);
@@ -263,7 +249,7 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
   }
   const std::vector<int32_t> methods = RequireMethods(parser.value(options.methods));
   auto text_of = [&](const QCommandLineOption& option, std::string_view start) {
-    return parser.isSet(option) ? Utf8(parser.value(option)) : std::string(start);
+    return parser.isSet(option) ? ToUtf8(parser.value(option)) : std::string(start);
   };
   const std::string xa = text_of(options.start_x, kStartTexts.xa);
   const std::string ya = text_of(options.start_y, kStartTexts.ya);
@@ -276,7 +262,7 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
   const bool done =
       batch.Act(sheet.FormCreate(kStartTexts.n)) &&
       (!parser.isSet(options.steps) ||
-       batch.Act(sheet.EditNExit(Utf8(parser.value(options.steps))))) &&
+       batch.Act(sheet.EditNExit(ToUtf8(parser.value(options.steps))))) &&
       batch.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(equation), xa, ya)) &&
       batch.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
       (!parser.isSet(options.graph) || batch.Draw(methods));
@@ -286,7 +272,7 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
                                : -1;
 
   if (parser.isSet(options.graph) && !SavePicture(sheet, parser.value(options.graph))) {
-    err << "'" << Utf8(parser.value(options.graph)) << "' に画像を書けません\n";
+    err << "'" << ToUtf8(parser.value(options.graph)) << "' に画像を書けません\n";
     return kFaultStatus;
   }
   if (errors || convergence) return PrintAnalysis(sheet, errors, convergence, out, err);
@@ -294,7 +280,7 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
     return PrintStepWork(sheet, step_row, format == QLatin1String("csv"), out);
   }
   if (format == QLatin1String("csv")) {
-    out << TableCsv(sheet.table(), sheet.DivisionCount());
+    out << sheet.CalculationCsv().value_or("");
   } else {
     for (const std::string& line : sheet.view().listing) out << line << '\n';
     out << sheet.view().edit_yb << '\n' << sheet.view().caption << '\n';
@@ -307,13 +293,13 @@ int RunSession(const QCommandLineParser& parser, const Options& options, std::os
 int RequireScale(const QString& value, const char* source) {
   int scale = 0;
   try {
-    scale = text::ReadInteger(Utf8(value));
+    scale = text::ReadInteger(ToUtf8(value));
   } catch (const Fault&) {
     // an unreadable text is as wrong as one out of range
   }
   if (scale < 1 || scale > kMostScale) {
     throw UsageError{std::string(source) + " は 1 から 4 までの整数にしてください: '" +
-                     Utf8(value) + "'"};
+                     ToUtf8(value) + "'"};
   }
   return scale;
 }
@@ -337,9 +323,9 @@ std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ost
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   for (const QCommandLineOption* option : options.All()) parser.addOption(*option);
   try {
-    if (!parser.parse(arguments)) throw UsageError{Utf8(parser.errorText())};
+    if (!parser.parse(arguments)) throw UsageError{ToUtf8(parser.errorText())};
     if (!parser.positionalArguments().isEmpty()) {
-      throw UsageError{"余分な引数があります: '" + Utf8(parser.positionalArguments().first()) + "'"};
+      throw UsageError{"余分な引数があります: '" + ToUtf8(parser.positionalArguments().first()) + "'"};
     }
     if (parser.isSet(options.help)) {
       out << HelpText(options);

@@ -14,9 +14,6 @@ constexpr int32_t kTickUnits = 5;
 constexpr int32_t kTickHalfLength = 2;
 constexpr int kCurvePenWidth = 2;
 
-constexpr std::array<SolutionColumn SolutionTable::*, 4> kMethodColumns{
-    &SolutionTable::YEuler, &SolutionTable::YHeun, &SolutionTable::YRunge, &SolutionTable::YTrue};
-
 void Line(Canvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   canvas.MoveTo(x0, y0);
   canvas.LineTo(x1, y1);

@@ -5,8 +5,9 @@
 namespace odestep {
 
 std::string ListingHeader() {
+  const auto& t = kColumnTitles;
   return text::Format("%8s%14s%14s%14s%14s",
-                      {"ｘ", "Ｅｕｌｅｒ", "Ｈｅｕｎ", "Runge-Kutta", "真の値"});
+                      {t[0].title, t[1].title, t[2].title, t[3].title, t[4].title});
 }
 
 void AppendListingRow(std::string& out, const SolutionTable& table, int32_t index) {

@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <bit>
-#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <utility>
+
+#include "extended/extended_software_rounding.h"
 
 namespace odestep {
 namespace {
 
-using Wide = unsigned __int128;
+using namespace software_format;
 
-constexpr int kBias = 16383;
-constexpr int kPrecision = 64;
-// A value is significand × 2^(max(biased exponent, 1) - kScale).
-constexpr int kScale = kBias + kPrecision - 1;
 constexpr int32_t kLeastExponent = 1 - kScale;  // of the last bit of a subnormal
-constexpr uint16_t kInfinityExponent = 0x7FFF;
-constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 // What the hardware returns for an invalid operation: a negative quiet NaN.
 constexpr Float80Bits kDefaultNaN = {0xC000000000000000, 0xFFFF};
 
@@ -57,13 +51,6 @@ Unpacked Unpack(Float80Bits bits) {
   const int exponent = std::max(bits.sign_exponent & kInfinityExponent, 1);
   return {IsNegative(bits), exponent - kScale - shift, bits.significand << shift};
 }
-
-Float80Bits Signed(bool negative, uint16_t exponent, uint64_t significand) {
-  return {significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | exponent)};
-}
-
-Float80Bits Zero(bool negative) { return Signed(negative, 0, 0); }
-Float80Bits Infinity(bool negative) { return Signed(negative, kInfinityExponent, kIntegerBit); }
 
 // significand × 2^exponent, the significand below 2^precision.
 struct Rounded {
@@ -110,8 +97,10 @@ Rounded Round(Wide significand, int32_t exponent, bool sticky, int precision,
   return {result, result_exponent};
 }
 
-// Rounds to the extended format, with infinity beyond its range.
-Float80Bits RoundToExtended(bool negative, Wide significand, int32_t exponent, bool sticky) {
+}  // namespace
+
+Float80Bits software_format::RoundToExtended(bool negative, Wide significand, int32_t exponent,
+                                             bool sticky) {
   if (significand == 0) return Zero(negative);
   const Rounded r = Round(significand, exponent, sticky, kPrecision, kLeastExponent);
   if (r.significand == 0) return Zero(negative);
@@ -120,6 +109,8 @@ Float80Bits RoundToExtended(bool negative, Wide significand, int32_t exponent, b
   if (biased >= kInfinityExponent) return Infinity(negative);
   return Signed(negative, static_cast<uint16_t>(biased), r.significand);
 }
+
+namespace {
 
 SoftExtended Make(Float80Bits bits) { return SoftExtended::FromBits(bits); }
 
@@ -191,80 +182,6 @@ double DoubleFromBits(bool negative, uint64_t magnitude) {
   return __builtin_bit_cast(double, magnitude | (negative ? uint64_t{1} << 63 : 0));
 }
 
-// An exact power of ten: 10^27 = 5^27 × 2^27 and 5^27 < 2^63.
-constexpr int kExactPowersOfTen = 27;
-
-SoftExtended PowerOfTen(int exponent) {
-  uint64_t five_power = 1;
-  for (int i = 0; i < exponent; ++i) five_power *= 5;
-  const int shift = std::countl_zero(five_power);
-  return Make(Signed(false, static_cast<uint16_t>(kScale + exponent - shift), five_power << shift));
-}
-
-SoftExtended FromUnsigned(uint64_t value) { return Make(RoundToExtended(false, value, 0, false)); }
-
-using BigInteger = boost::multiprecision::cpp_int;
-
-// The top bits of a positive integer: value ≈ (result + fraction) × 2^exponent.
-Wide TopBits(const BigInteger& value, int32_t& exponent, bool& sticky) {
-  const auto length = static_cast<int32_t>(boost::multiprecision::msb(value)) + 1;
-  const int32_t dropped = std::max(length - 128, 0);
-  if (dropped > 0) {
-    sticky = sticky || boost::multiprecision::lsb(value) < static_cast<unsigned>(dropped);
-  }
-  const BigInteger top = value >> dropped;
-  exponent += dropped;
-  const auto low = static_cast<uint64_t>(top & std::numeric_limits<uint64_t>::max());
-  const auto high = static_cast<uint64_t>(top >> 64);
-  return (Wide{high} << 64) | low;
-}
-
-// Every value of the format and every midpoint between two of them has at most 11,516
-// significant digits, and lies on the grid of the first 11,600 digits of a longer text: any
-// digits beyond can only act as a non-zero tail.
-constexpr size_t kSignificantDigitsKept = 11600;
-// Beyond these the value is at least 10^4933 (infinite) or below 10^-4951 (under half the least
-// subnormal): no need to compute it.
-constexpr int64_t kDecimalOverflow = 4933;
-constexpr int64_t kDecimalUnderflow = -4951;
-
-SoftExtended FromLongDecimal(std::string_view digits, int64_t exponent) {
-  const auto count = static_cast<int64_t>(digits.size());
-  if (count - 1 + exponent >= kDecimalOverflow) return Make(Infinity(false));
-  if (count + exponent <= kDecimalUnderflow) return Make(Zero(false));
-  std::string kept(digits.substr(0, kSignificantDigitsKept));
-  if (digits.size() > kSignificantDigitsKept) {
-    exponent += count - static_cast<int64_t>(kSignificantDigitsKept);
-    if (digits.find_first_not_of('0', kSignificantDigitsKept) != std::string_view::npos) {
-      kept += '1';
-      --exponent;
-    }
-  }
-  const BigInteger integer(kept);
-  int32_t binary_exponent = 0;
-  bool sticky = false;
-  Wide top;
-  if (exponent >= 0) {
-    top = TopBits(
-        integer * boost::multiprecision::pow(BigInteger(10), static_cast<unsigned>(exponent)),
-        binary_exponent, sticky);
-  } else {
-    // Enough quotient bits for the rounding: 126 or 127 of them.
-    const BigInteger divisor =
-        boost::multiprecision::pow(BigInteger(10), static_cast<unsigned>(-exponent));
-    const auto shift =
-        std::max<int64_t>(0, 126 + static_cast<int64_t>(boost::multiprecision::msb(divisor)) -
-                                 static_cast<int64_t>(boost::multiprecision::msb(integer)));
-    BigInteger quotient;
-    BigInteger remainder;
-    boost::multiprecision::divide_qr(BigInteger(integer << shift), divisor, quotient, remainder);
-    sticky = remainder != 0;
-    binary_exponent = -static_cast<int32_t>(shift);
-    top = TopBits(quotient, binary_exponent, sticky);
-  }
-  return Make(RoundToExtended(false, top, binary_exponent, sticky));
-}
-
 }  // namespace
 
 SoftExtended SoftExtended::FromInt32(int32_t value) {
@@ -273,23 +190,6 @@ SoftExtended SoftExtended::FromInt32(int32_t value) {
   if (magnitude == 0) return Make(Zero(false));
   const int shift = std::countl_zero(magnitude);
   return Make(Signed(value < 0, static_cast<uint16_t>(kScale - shift), magnitude << shift));
-}
-
-SoftExtended SoftExtended::FromDecimal(std::string_view digits, int64_t exponent) {
-  const size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return Make(Zero(false));
-  digits.remove_prefix(first);
-  // One rounding of exact operands (as in the usual fast path for double) gives the correctly
-  // rounded value for short texts with a small exponent.
-  constexpr size_t kExactDigits = 19;  // 10^19 < 2^64
-  if (digits.size() <= kExactDigits && exponent >= -kExactPowersOfTen &&
-      exponent <= kExactPowersOfTen) {
-    uint64_t integer = 0;
-    for (const char c : digits) integer = integer * 10 + static_cast<uint64_t>(c - '0');
-    const SoftExtended scale = PowerOfTen(static_cast<int>(exponent < 0 ? -exponent : exponent));
-    return exponent < 0 ? FromUnsigned(integer) / scale : FromUnsigned(integer) * scale;
-  }
-  return FromLongDecimal(digits, exponent);
 }
 
 double SoftExtended::ToDouble() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "fault/fault.h"
 
@@ -20,6 +21,25 @@ struct SolutionTable {
   SolutionColumn YRunge{};
   SolutionColumn YTrue{};
 };
+
+// The columns in the listing's order, each with its title.
+struct ColumnTitle {
+  SolutionColumn SolutionTable::*column;
+  std::string_view title;
+};
+inline constexpr std::array<ColumnTitle, 5> kColumnTitles = {{
+    {&SolutionTable::XValues, "ｘ"},
+    {&SolutionTable::YEuler, "Ｅｕｌｅｒ"},
+    {&SolutionTable::YHeun, "Ｈｅｕｎ"},
+    {&SolutionTable::YRunge, "Runge-Kutta"},
+    {&SolutionTable::YTrue, "真の値"},
+}};
+
+// The methods in RadioGroupHou's order (0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form);
+// the analysis takes the first kMethodCount, the numerical ones.
+inline constexpr int32_t kMethodCount = 3;
+inline constexpr std::array<SolutionColumn SolutionTable::*, 4> kMethodColumns = {
+    &SolutionTable::YEuler, &SolutionTable::YHeun, &SolutionTable::YRunge, &SolutionTable::YTrue};
 
 // Index check for readers whose index comes from outside the calculation (the listing, the graph).
 inline double At(const SolutionColumn& column, int32_t index) {

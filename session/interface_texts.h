@@ -13,6 +13,10 @@
 
 namespace odestep {
 
+// What the equation list's field shows until an item is chosen; it is no item itself.
+inline constexpr std::string_view kEquationPrompt =
+    "\u3000\u3000\u3000\u3000\u3000\u3000ｙ'の方程式を選んでください";
+
 // The items of the equation list, in the catalogue's order; each begins with five blanks.
 const std::array<std::string_view, kEquationCount>& EquationItems();
 

@@ -31,24 +31,26 @@ std::string FormatRoundTrip(double value) {
 
 char CsvSeparator() { return text::DecimalSeparator() == "," ? ';' : ','; }
 
-std::string TableCsv(const SolutionTable& table, int32_t last_index) {
+void AppendCsvLine(std::string& csv, const std::vector<std::string>& fields) {
   const char separator = CsvSeparator();
-  std::string csv;
-  for (const char* title : {"ｘ", "Ｅｕｌｅｒ", "Ｈｅｕｎ", "Runge-Kutta", "真の値"}) {
-    if (!csv.empty()) csv += separator;
-    csv += title;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) csv += separator;
+    csv += fields[i];
   }
   csv += '\n';
+}
+
+std::string TableCsv(const SolutionTable& table, int32_t last_index) {
+  std::vector<std::string> fields;
+  for (const ColumnTitle& column : kColumnTitles) fields.emplace_back(column.title);
+  std::string csv;
+  AppendCsvLine(csv, fields);
   for (int32_t i = 0; i <= last_index; ++i) {
-    const SolutionColumn* columns[] = {&table.XValues, &table.YEuler, &table.YHeun, &table.YRunge,
-                                       &table.YTrue};
-    bool first = true;
-    for (const SolutionColumn* column : columns) {
-      if (!first) csv += separator;
-      first = false;
-      csv += FormatRoundTrip(At(*column, i));
+    fields.clear();
+    for (const ColumnTitle& column : kColumnTitles) {
+      fields.push_back(FormatRoundTrip(At(table.*column.column, i)));
     }
-    csv += '\n';
+    AppendCsvLine(csv, fields);
   }
   return csv;
 }

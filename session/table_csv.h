@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "numeric/solution_table.h"
 
@@ -23,5 +24,9 @@ std::string FormatRoundTrip(double value);
 
 // The field separator that goes with the current decimal separator.
 char CsvSeparator();
+
+// Appends the fields joined by CsvSeparator() and a line break; fields are numbers and titles,
+// which hold neither separator nor quote.
+void AppendCsvLine(std::string& csv, const std::vector<std::string>& fields);
 
 }  // namespace odestep

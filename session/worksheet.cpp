@@ -9,6 +9,7 @@
 #include "numeric/calculation.h"
 #include "extended/extended.h"
 #include "session/interface_texts.h"
+#include "session/table_csv.h"
 #include "text/number_text.h"
 
 namespace odestep {
@@ -30,12 +31,18 @@ Worksheet::Worksheet() {
   view_.edit_n = kStartTexts.n;
   view_.edit_yb = kStartTexts.yb;
   view_.caption = kStartTexts.caption;
+  picture_.SetAreaSize(image_width_, image_height_);
 }
 
 void Worksheet::SetImageSize(int32_t width, int32_t height) {
   image_width_ = width;
   image_height_ = height;
   picture_.SetAreaSize(width, height);
+}
+
+std::optional<std::string> Worksheet::CalculationCsv() const {
+  if (!last_calculation_) return std::nullopt;
+  return TableCsv(table_, last_calculation_->n);
 }
 
 // Every action runs in here: a fault ends it where it happened and becomes the error box;
@@ -55,7 +62,7 @@ Outcome Worksheet::Guarded(Body&& body) {
 
 void Worksheet::SetButtons(Buttons buttons, Outcome& outcome) {
   view_.buttons = buttons;
-  outcome.buttons = true;
+  outcome.buttons = buttons;
 }
 
 // Reads xa then ya; for a chosen row whose curve exists stores the constant and shows the
@@ -67,18 +74,18 @@ void Worksheet::UpdateCurveLabel(std::string_view xa_text, std::string_view ya_t
   if (equation_ == Equation::None) return;
   if (!CurveExists(equation_, xa, ya)) {
     view_.caption.clear();
-    outcome.caption = true;
+    outcome.caption = view_.caption;
     return;
   }
   curve_const_ = CurveConstant(equation_, xa, ya);
   view_.caption = text::Format(CaptionFormat(equation_), {curve_const_});
-  outcome.caption = true;
+  outcome.caption = view_.caption;
 }
 
 void Worksheet::NormaliseStepCount(std::string_view n_text, Outcome& outcome) {
   division_count_ = std::clamp(text::ReadInteger(n_text), 1, kMaxDivisions);
   view_.edit_n = text::Format("%4d", {division_count_});
-  outcome.edit_n = true;
+  outcome.edit_n = view_.edit_n;
 }
 
 // A row step below 1 is refused here, and only here, before anything is listed.
@@ -91,7 +98,7 @@ void Worksheet::List(std::string_view m_text, Outcome& outcome) {
   view_.listing = ListingLines(table_, division_count_, row_step);
   view_.listed = true;
   listed_ = {division_count_, row_step};
-  outcome.listing = true;
+  outcome.listing = view_.listing;
 }
 
 Outcome Worksheet::FormCreate(std::string_view n_text) {
@@ -143,7 +150,7 @@ Outcome Worksheet::ButtonGoClick(const PointTexts& points, std::string_view m_te
     }
     last_calculation_ = CalculationInputs{equation_, curve_const_, division_count_, xa, ya, xb};
     view_.edit_yb = text::Format("%0.2f", {result.end_value});
-    outcome.edit_yb = true;
+    outcome.edit_yb = view_.edit_yb;
     List(m_text, outcome);
     if (outcome.box) return;
     // Only an enabled ButtonGo can be clicked; it stays so.
@@ -155,18 +162,20 @@ Outcome Worksheet::ButtonWriteClick(std::string_view m_text) {
   return Guarded([&](Outcome& outcome) { List(m_text, outcome); });
 }
 
-Outcome Worksheet::ButtonGraphClick(int32_t method_index) {
+Outcome Worksheet::ButtonGraphClick() {
   return Guarded([&](Outcome& outcome) {
     outcome.picture = true;
     ClearGraph(picture_, geometry_);
-    DrawSelected(picture_, geometry_, table_, division_count_, method_index);
+    DrawSelected(picture_, geometry_, table_, division_count_, chosen_method_);
   });
 }
 
 Outcome Worksheet::RadioGroupHouClick(int32_t method_index) {
+  if (method_index == chosen_method_) return {};
+  chosen_method_ = method_index;
   return Guarded([&](Outcome& outcome) {
     outcome.picture = true;
-    DrawSelected(picture_, geometry_, table_, division_count_, method_index);
+    DrawSelected(picture_, geometry_, table_, division_count_, chosen_method_);
   });
 }
 

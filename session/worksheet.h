@@ -17,6 +17,7 @@
 #include "display/listing_lines.h"
 #include "numeric/equation_catalogue.h"
 #include "numeric/solution_table.h"
+#include "session/design.h"
 
 namespace odestep {
 
@@ -53,15 +54,15 @@ struct WorksheetView {
   Buttons buttons;
 };
 
-// Which parts of the view an action wrote (in the order a front end should show them), and the
-// one box it ends with, if any.
+// What an action wrote (in the order a front end should show it), and the one box it ends with,
+// if any; a part it left alone is empty.
 struct Outcome {
-  bool edit_n = false;
-  bool edit_yb = false;
-  bool caption = false;
-  bool picture = false;
-  bool listing = false;
-  bool buttons = false;
+  std::optional<std::string> edit_n;
+  std::optional<std::string> edit_yb;
+  std::optional<std::string> caption;
+  bool picture = false;  // the picture changed: show picture() again
+  std::optional<std::vector<std::string>> listing;
+  std::optional<Buttons> buttons;
   std::optional<Box> box;
 };
 
@@ -99,9 +100,13 @@ class Worksheet {
   const ListedRows& Listed() const { return listed_; }
   // Empty before the first completed calculation and after one that faulted.
   const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
+  // RadioGroupHou's item: 0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form.
+  int32_t ChosenMethod() const { return chosen_method_; }
+  // Rows 0 … N of the last completed calculation as CSV (session/table_csv.h); empty without one.
+  std::optional<std::string> CalculationCsv() const;
 
-  // The image area's size, reported by the front end whenever it changes; the geometry takes it
-  // at FormCreate, the picture at its first drawing.
+  // The image area's size (the designed one until told otherwise), reported by the front end
+  // whenever it changes; the geometry takes it at FormCreate, the picture at its first drawing.
   void SetImageSize(int32_t width, int32_t height);
 
   // The window is built: buttons off, the step count normalised, the graph geometry fixed.
@@ -115,8 +120,9 @@ class Worksheet {
   Outcome EditNExit(std::string_view n_text);
   Outcome ButtonGoClick(const PointTexts& points, std::string_view m_text);
   Outcome ButtonWriteClick(std::string_view m_text);
-  Outcome ButtonGraphClick(int32_t method_index);
-  // Another method chosen; `method_index` is the new one.
+  // Draws the chosen method on a cleared graph.
+  Outcome ButtonGraphClick();
+  // A method chosen: drawn over the graph at once; choosing the chosen one again does nothing.
   Outcome RadioGroupHouClick(int32_t method_index);
 
  private:
@@ -132,8 +138,9 @@ class Worksheet {
   double curve_const_ = 0.0;
   Equation equation_ = Equation::None;
   PlotGeometry geometry_;
-  int32_t image_width_ = 0;
-  int32_t image_height_ = 0;
+  int32_t image_width_ = kImageWidth;
+  int32_t image_height_ = kImageHeight;
+  int32_t chosen_method_ = kStartMethod;
   Picture picture_;
   WorksheetView view_;
   std::optional<CalculationInputs> last_calculation_;

@@ -4,13 +4,10 @@
 'use strict';
 
 (() => {
-  const kImageWidth = 511;
-  const kImageHeight = 552;
   // A browser paints between tasks only, so the listing's rows go in batches, one per frame:
   // the longest listing (1001 rows) in eight batches of 126 rows, a short one in one frame.
   const kListingFrames = 8;
   const kListingRowsPerFrame = 40;
-  const kEquationPrompt = '\u3000'.repeat(6) + 'ｙ\'の方程式を選んでください';
   const kMethodIds = ['RadioGroupHouEuler', 'RadioGroupHouHeun', 'RadioGroupHouRunge',
                       'RadioGroupHouTrue'];
 
@@ -87,7 +84,7 @@
     RunHandler('ButtonWriteClick', () => sheet.ButtonWriteClick(EditM.value));
   }
   function ButtonGraphClick() {
-    RunHandler('ButtonGraphClick', () => sheet.ButtonGraphClick(MethodIndex()));
+    RunHandler('ButtonGraphClick', () => sheet.ButtonGraphClick());
   }
   function RadioGroupHouClick() {
     RunHandler('RadioGroupHouClick', () => sheet.RadioGroupHouClick(MethodIndex()));
@@ -435,10 +432,9 @@
   function StartSession() {
     if (sheet) sheet.delete();
     sheet = new core.Worksheet();
-    sheet.SetImageSize(kImageWidth, kImageHeight);
     const start = core.StartTexts();
     equationIndex = -1;
-    ComboBoxEquation.value = kEquationPrompt;
+    ComboBoxEquation.value = start.prompt;
     LabelCurve.textContent = start.caption;
     EditXA.value = start.xa;
     EditYA.value = start.ya;

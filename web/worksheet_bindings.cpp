@@ -47,7 +47,7 @@ class PageWorksheet {
     return Report(sheet_.ButtonGoClick({xa, ya, xb}, m));
   }
   val ButtonWriteClick(const std::string& m) { return Report(sheet_.ButtonWriteClick(m)); }
-  val ButtonGraphClick(int32_t method) { return Report(sheet_.ButtonGraphClick(method)); }
+  val ButtonGraphClick() { return Report(sheet_.ButtonGraphClick()); }
   val RadioGroupHouClick(int32_t method) { return Report(sheet_.RadioGroupHouClick(method)); }
 
   // {width, height, rgba: Uint8Array} copied out of the 0xffRRGGBB bitmap, or null before the
@@ -83,7 +83,7 @@ class PageWorksheet {
     const analysis::Digits digits =
         round_trip ? analysis::Digits::kRoundTrip : analysis::Digits::kSeven;
     val methods = val::array();
-    for (int method = 0; method < analysis::kMethodCount; ++method) {
+    for (int method = 0; method < kMethodCount; ++method) {
       val part = val::object();
       part.set("title", analysis::MethodTitle(method));
       part.set("lines", TextArray(analysis::MethodLines(work, method, digits)));
@@ -106,19 +106,18 @@ class PageWorksheet {
   int32_t StepRowOfLine(int32_t line) const { return analysis::RowOfListingLine(sheet_, line); }
 
  private:
-  val Report(const Outcome& outcome) const {
-    const WorksheetView& view = sheet_.view();
+  static val Report(const Outcome& outcome) {
     val report = val::object();
-    if (outcome.edit_n) report.set("editN", view.edit_n);
-    if (outcome.edit_yb) report.set("editYB", view.edit_yb);
-    if (outcome.caption) report.set("caption", view.caption);
+    if (outcome.edit_n) report.set("editN", *outcome.edit_n);
+    if (outcome.edit_yb) report.set("editYB", *outcome.edit_yb);
+    if (outcome.caption) report.set("caption", *outcome.caption);
     if (outcome.picture) report.set("picture", true);
-    if (outcome.listing) report.set("listing", TextArray(view.listing));
+    if (outcome.listing) report.set("listing", TextArray(*outcome.listing));
     if (outcome.buttons) {
       val buttons = val::object();
-      buttons.set("go", view.buttons.go);
-      buttons.set("write", view.buttons.write);
-      buttons.set("graph", view.buttons.graph);
+      buttons.set("go", outcome.buttons->go);
+      buttons.set("write", outcome.buttons->write);
+      buttons.set("graph", outcome.buttons->graph);
       report.set("buttons", buttons);
     }
     if (outcome.box) {
@@ -146,6 +145,7 @@ val StartTextValues() {
   texts.set("n", std::string(kStartTexts.n));
   texts.set("m", std::string(kStartTexts.m));
   texts.set("caption", std::string(kStartTexts.caption));
+  texts.set("prompt", std::string(kEquationPrompt));
   return texts;
 }
 

@@ -1,39 +1,32 @@
 #include "window/analysis_window.h"
 
-#include <QCategoryAxis>
-#include <QChart>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <memory>
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_texts.h"
-#include "display/axis_ticks.h"
 #include "display/graph_plotter.h"
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
 #include "text/number_text.h"
 #include "window/fonts.h"
-#include "window/qt_text.h"
+#include "window/log_chart.h"
 
 namespace odestep {
 namespace {
 
-using analysis::kMethodCount;
 
 constexpr QSize kPlotSize{520, 400};
 constexpr int kMostLinearTicks = 8;
-constexpr int kMostDecadeTicks = 8;
-constexpr int kTextPixels = 13;
-constexpr int kPlotPenWidth = 2;
+constexpr int kTextPixels = kChartTextPixels;
 // Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
 // neither hides the other.
-constexpr int kMethodPenWidths[kMethodCount] = {kPlotPenWidth, 2 * kPlotPenWidth, kPlotPenWidth};
+constexpr int kMethodPenWidths[kMethodCount] = {kChartPenWidth, 2 * kChartPenWidth,
+                                                 kChartPenWidth};
 constexpr double kStepAxisMargin = 0.05;  // of a decade, for the end points' markers
 const QColor kRoundingLevelColour{128, 128, 128};
 
@@ -65,83 +58,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
   return button;
 }
 
-// An axis from `low` to `high` whose labels are ours: a plotting library's axis would write its
-// numbers itself.
-QCategoryAxis* TickAxis(const std::vector<Tick>& ticks, double low, double high,
-                        const QString& title) {
-  auto* axis = new QCategoryAxis;
-  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  axis->setRange(low, high);
-  axis->setStartValue(low);
-  for (const Tick& tick : ticks) axis->append(FromUtf8(tick.label), tick.value);
-  axis->setTitleText(title);
-  axis->setTitleFont(UiFont(Face::kProportionalGothic, kTextPixels));
-  axis->setLabelsFont(UiFont(Face::kProportionalGothic, kTextPixels - 1));
-  return axis;
-}
-
-QCategoryAxis* TickAxis(const std::vector<Tick>& ticks, const QString& title) {
-  return TickAxis(ticks, ticks.front().value, ticks.back().value, title);
-}
-
-// The whole decades around log10 of the values shown, with room for the points' markers.
-class DecadeAxis {
- public:
-  void Take(double log_value) {
-    low_ = std::min(low_, log_value);
-    high_ = std::max(high_, log_value);
-  }
-  QCategoryAxis* Make(const QString& title) const {
-    int bottom = kEmptyBottom;
-    int top = 0;
-    if (low_ <= high_) {
-      bottom = static_cast<int>(std::floor(low_ - kMargin));
-      top = std::max(static_cast<int>(std::ceil(high_ + kMargin)), bottom + 1);
-    }
-    return TickAxis(DecadeTicks(bottom, top, kMostDecadeTicks), bottom, top, title);
-  }
-
- private:
-  static constexpr double kMargin = 0.1;  // of a decade
-  static constexpr int kEmptyBottom = -16;
-  double low_ = std::numeric_limits<double>::infinity();
-  double high_ = -std::numeric_limits<double>::infinity();
-};
-
-QLineSeries* MakeSeries(const QString& name, const QColor& colour, Qt::PenStyle style,
-                        int width = kPlotPenWidth) {
-  auto* series = new QLineSeries;
-  series->setName(name);
-  series->setPen(QPen(colour, width, style));
-  return series;
-}
-
 QLineSeries* MethodSeries(int method) {
   return MakeSeries(MethodLabel(method), MethodColour(method), Qt::SolidLine,
                     kMethodPenWidths[method]);
-}
-
-QChart* NewChart(QChartView* view, const QString& title) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->setTitleFont(UiFont(Face::kProportionalGothic, kTextPixels + 1, true));
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->legend()->setFont(UiFont(Face::kProportionalGothic, kTextPixels));
-  chart->setBackgroundRoundness(0);
-  // The view owns the new chart but only lets go of the one before.
-  const std::unique_ptr<QChart> before(view->chart());
-  view->setChart(chart);
-  return chart;
-}
-
-// A tick axis along each side, attached to every series of the chart.
-void AttachAxes(QChart* chart, QCategoryAxis* x_axis, QCategoryAxis* y_axis) {
-  chart->addAxis(x_axis, Qt::AlignBottom);
-  chart->addAxis(y_axis, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(x_axis);
-    series->attachAxis(y_axis);
-  }
 }
 
 QTableWidgetItem* Cell(const std::string& text) {

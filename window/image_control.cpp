@@ -3,12 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-namespace odestep {
+#include "qt/bitmap_image.h"
 
-QImage ImageView(const Bitmap& bitmap) {
-  return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
-                bitmap.width * static_cast<qsizetype>(sizeof(Rgb)), QImage::Format_RGB32);
-}
+namespace odestep {
 
 ImageControl::ImageControl(const Picture& picture, QWidget* parent)
     : QWidget(parent), picture_(picture) {}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 #include "display/graph_plotter.h"
@@ -22,8 +21,5 @@ class ImageControl : public QWidget {
  private:
   const Picture& picture_;
 };
-
-// The bitmap as an image that shares its memory (valid while the bitmap is unchanged in size).
-QImage ImageView(const Bitmap& bitmap);
 
 }  // namespace odestep

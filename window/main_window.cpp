@@ -10,11 +10,12 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "qt/text.h"
+#include "session/design.h"
 #include "session/interface_texts.h"
 #include "text/number_text.h"
 #include "window/align_layout.h"
 #include "window/fonts.h"
-#include "window/qt_text.h"
 #include "window/start_up.h"
 #include "window/window_icon.xpm"
 #include "window/write_table.h"
@@ -33,7 +34,6 @@ QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
 QString WideBlanks(int count) { return QString(count, kIdeographicSpace); }
 
 QString Caption() { return WideBlanks(47) + QStringLiteral(u"常微分方程式"); }
-QString EquationPrompt() { return WideBlanks(6) + QStringLiteral(u"ｙ'の方程式を選んでください"); }
 
 QStringList EquationItemTexts() {
   QStringList items;
@@ -163,7 +163,7 @@ void TForm1::BuildTopRow() {
   ComboBoxEquation->addItems(EquationItemTexts());
   ComboBoxEquation->setCurrentIndex(-1);
   // The prompt is the field's text, not an item: the item index stays -1 under it.
-  ComboBoxEquation->setEditText(EquationPrompt());
+  ComboBoxEquation->setEditText(FromUtf8(kEquationPrompt));
   ComboBoxEquation->lineEdit()->setCursorPosition(0);
   // The field shows the chosen item's text as is, without completing the user's typing.
   ComboBoxEquation->setCompleter(nullptr);
@@ -265,7 +265,7 @@ void TForm1::BuildCentre() {
 
   Image = new ImageControl(sheet_.picture(), this);
   Name(Image, "Image", QStringLiteral(u"グラフ"));
-  Image->setGeometry(494, 41, 511, 552);
+  Image->setGeometry(494, 41, kImageWidth, kImageHeight);
   Attach(Image, Align::kRight);
 }
 
@@ -345,16 +345,15 @@ void TForm1::RunHandler(Action&& action) {
 
 // Writes back what the action changed, in the order the handler did it, then shows its box.
 void TForm1::Show(const Outcome& outcome) {
-  const WorksheetView& view = sheet_.view();
-  if (outcome.edit_n) EditN->setText(FromUtf8(view.edit_n));
-  if (outcome.edit_yb) EditYB->setText(FromUtf8(view.edit_yb));
-  if (outcome.caption) LabelCurve->setText(FromUtf8(view.caption));
+  if (outcome.edit_n) EditN->setText(FromUtf8(*outcome.edit_n));
+  if (outcome.edit_yb) EditYB->setText(FromUtf8(*outcome.edit_yb));
+  if (outcome.caption) LabelCurve->setText(FromUtf8(*outcome.caption));
   if (outcome.picture) Image->update();
-  if (outcome.listing) WriteTable(*Memo, *this, view.listing);
-  if (outcome.buttons) {
-    ButtonGo->setEnabled(view.buttons.go);
-    ButtonWrite->setEnabled(view.buttons.write);
-    ButtonGraph->setEnabled(view.buttons.graph);
+  if (outcome.listing) WriteTable(*Memo, *this, *outcome.listing);
+  if (const std::optional<Buttons>& buttons = outcome.buttons) {
+    ButtonGo->setEnabled(buttons->go);
+    ButtonWrite->setEnabled(buttons->write);
+    ButtonGraph->setEnabled(buttons->graph);
   }
   results_->Update();
   if (outcome.box) present_box_(this, outcome.box->kind, FromUtf8(outcome.box->text));
@@ -410,7 +409,7 @@ void TForm1::ButtonWriteClick() {
 }
 
 void TForm1::ButtonGraphClick() {
-  RunHandler([this] { return sheet_.ButtonGraphClick(RadioGroupHou->ItemIndex()); });
+  RunHandler([this] { return sheet_.ButtonGraphClick(); });
 }
 
 void TForm1::RadioGroupHouClick() {

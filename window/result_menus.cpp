@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "analysis/step_work.h"
-#include "session/table_csv.h"
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
 #include "session/worksheet.h"
 #include "window/image_control.h"
-#include "window/qt_text.h"
 
 namespace odestep {
 namespace {
@@ -22,10 +22,6 @@ QAction* MakeAction(QObject* parent, const QString& text) {
   auto* action = new QAction(text, parent);
   action->setEnabled(false);
   return action;
-}
-
-QByteArray Bytes(const std::string& text) {
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -131,16 +127,14 @@ void ResultMenus::SaveListingClick() {
 void ResultMenus::SaveCsvClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveCsv->text(), QStringLiteral(u"表.csv"), QStringLiteral(u"CSV (*.csv)"),
-                     [this] {
-                       return Bytes(TableCsv(sheet_.table(), sheet_.LastCalculation()->n));
-                     }});
+                     [this] { return BytesOf(sheet_.CalculationCsv().value_or("")); }});
 }
 
 void ResultMenus::SaveImageClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveImage->text(), QStringLiteral(u"グラフ.png"),
                      QStringLiteral(u"PNG 画像 (*.png)"),
-                     [this] { return PngBytes(ImageView(*sheet_.picture().bitmap())); }});
+                     [this] { return PngBytes(*sheet_.picture().bitmap()); }});
 }
 
 void ResultMenus::CopyImageClick() {

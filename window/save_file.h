@@ -4,7 +4,6 @@
 // at all, and a failure reaches the user as the error box with the system's reason.
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -22,13 +21,6 @@ using SavePathChooser = std::function<QString(QWidget* parent, const QString& ti
 // The platform's save dialog.
 QString ChooseSavePathInDialog(QWidget* parent, const QString& title,
                                const QString& suggested_name, const QString& filter);
-
-// Replaces the file at `path` with `bytes` through a temporary file beside it, so that it holds
-// either its old content or all of the new. Returns the system's reason on failure, else empty.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes);
-
-// The image as PNG, pixel for pixel.
-QByteArray PngBytes(const QImage& image);
 
 // What a save needs from the window that offers it.
 struct SaveDialogs {

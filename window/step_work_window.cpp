@@ -9,9 +9,9 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/step_work.h"
 #include "fault/fault.h"
+#include "qt/text.h"
 #include "text/number_text.h"
 #include "window/fonts.h"
-#include "window/qt_text.h"
 
 namespace odestep {
 namespace {
@@ -97,7 +97,7 @@ void StepWorkWindow::Build() {
   auto* methods = new QHBoxLayout;
   static const char* const kBoxNames[] = {"EulerBox", "HeunBox", "RungeBox"};
   static const char* const kPaneNames[] = {"EulerPane", "HeunPane", "RungePane"};
-  for (int method = 0; method < analysis::kMethodCount; ++method) {
+  for (int method = 0; method < kMethodCount; ++method) {
     const QString title = FromUtf8(analysis::MethodTitle(method));
     auto* box = new QGroupBox(title, this);
     Name(box, kBoxNames[method], title);
@@ -150,7 +150,7 @@ void StepWorkWindow::ShowRow() {
   const analysis::Digits digits =
       RoundTrip->isChecked() ? analysis::Digits::kRoundTrip : analysis::Digits::kSeven;
   Caption->setText(FromUtf8(analysis::StepCaption(work)));
-  for (int method = 0; method < analysis::kMethodCount; ++method) {
+  for (int method = 0; method < kMethodCount; ++method) {
     QStringList lines;
     for (const std::string& line : analysis::MethodLines(work, method, digits)) {
       lines << FromUtf8(line);

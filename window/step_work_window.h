@@ -54,8 +54,8 @@ class StepWorkWindow : public QWidget {
   RowSpinBox* RowChooser;
   QLabel* Caption;
   QCheckBox* RoundTrip;
-  std::array<QGroupBox*, analysis::kMethodCount> MethodBoxes;
-  std::array<QLabel*, analysis::kMethodCount> MethodPanes;
+  std::array<QGroupBox*, kMethodCount> MethodBoxes;
+  std::array<QLabel*, kMethodCount> MethodPanes;
   QPushButton* CloseButton;
 
  private:

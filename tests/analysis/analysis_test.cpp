@@ -204,7 +204,6 @@ std::string Snapshot(const Worksheet& sheet) {
 class WorksheetAnalysis : public ::testing::Test {
  protected:
   void SetUp() override {
-    sheet.SetImageSize(511, 552);
     sheet.FormCreate("1000");
     sheet.ComboBoxEquationChange(1, "0", "1");
   }
@@ -214,7 +213,8 @@ class WorksheetAnalysis : public ::testing::Test {
 TEST_F(WorksheetAnalysis, LeavesTheWorksheetBitForBitAsItWas) {
   ASSERT_FALSE(Analyse(sheet));  // nothing before a calculation
   ASSERT_FALSE(sheet.ButtonGoClick({"0", "1", "1"}, "8").box);
-  sheet.ButtonGraphClick(2);
+  sheet.RadioGroupHouClick(2);
+  sheet.ButtonGraphClick();
   const std::string before = Snapshot(sheet);
   const std::optional<Analysis> analysis = Analyse(sheet);
   EXPECT_EQ(Snapshot(sheet), before);

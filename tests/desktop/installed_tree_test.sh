@@ -22,13 +22,17 @@ for file in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
   [ -f "$share/icons/hicolor/$file" ] || fail "Icon=$icon has no hicolor/$file"
 done
 
-manual="$share/man/man1/$program.1"
-[ -f "$manual" ] || fail "no manual page $program.1"
-grep -q '^\.SH OPTIONS\|^\.SH DESCRIPTION' "$manual" || fail "the manual page has no description"
-if command -v man >/dev/null; then
-  LC_ALL=C.UTF-8 man -l "$manual" 2>/dev/null | grep -q -- '--equation' || fail "man cannot show $program.1"
-fi
-[ -f "$share/doc/odestep/copyright" ] || fail "no copyright file"
+for manual in "$share/man/man1/$program.1.gz" "$share/man/ja/man1/$program.1.gz"; do
+  [ -f "$manual" ] || fail "no manual page ${manual#"$share/"}"
+  gzip -dc "$manual" | grep -q '^\.SH OPTIONS\|^\.SH オプション' || fail "${manual#"$share/"} lists no options"
+  if command -v man >/dev/null; then
+    LC_ALL=C.UTF-8 man -l "$manual" 2>/dev/null | grep -q -- '--equation' ||
+      fail "man cannot show ${manual#"$share/"}"
+  fi
+done
+for file in copyright changelog.Debian.gz; do
+  [ -f "$share/doc/odestep/$file" ] || fail "no $file in /usr/share/doc/odestep"
+done
 
 # The metainfo's launchable names the desktop entry; validate-tree reports a mismatch.
 if command -v desktop-file-validate >/dev/null; then

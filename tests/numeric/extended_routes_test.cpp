@@ -21,7 +21,7 @@
 #include "extended/extended_hardware.h"
 #include "extended/extended_software.h"
 #include "numeric/rounding.h"
-#include "tests/numeric/extended_printer.h"
+#include "tests/extended/extended_printer.h"
 #include "tests/numeric/random_samples.h"
 #include "tests/numeric/route_session.h"
 

@@ -33,7 +33,6 @@ ReadOutcome Read(std::string_view text) {
 SessionOutcome Run(const SessionInput& input) {
   SessionOutcome outcome;
   Worksheet sheet;
-  sheet.SetImageSize(511, 552);
   sheet.FormCreate(std::to_string(input.n));
   Outcome step = sheet.ComboBoxEquationChange(input.row, input.xa, input.ya);
   if (!step.box) {

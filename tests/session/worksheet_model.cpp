@@ -96,14 +96,16 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
       break;
     case Action::Graph:
       if (!buttons_before.graph) return {};
-      outcome = sheet_.ButtonGraphClick(method_);
+      outcome = sheet_.ButtonGraphClick();
       break;
     case Action::ChooseMethod:
-      if (argument == method_) return {};
+      outcome = sheet_.RadioGroupHouClick(argument);
+      // The radio group reports a change of choice only.
+      if (argument == method_ && (outcome.picture || outcome.box)) return "the chosen method drawn again";
       method_ = argument;
-      outcome = sheet_.RadioGroupHouClick(method_);
       break;
   }
+  if (sheet_.ChosenMethod() != method_) return "the chosen method is not the last one chosen";
 
   if (outcome.box && !IsKnownBox(*outcome.box)) return "unknown box: " + outcome.box->text;
   if (outcome.box && outcome.box->kind == BoxKind::Plain && action != Action::Go &&
@@ -149,6 +151,14 @@ std::string WorksheetModel::Apply(Action action, int32_t argument, const BoxText
   if (!outcome.caption && view.caption != caption_before) return "caption written unsaid";
   if (!outcome.listing && view.listing.data() != listing_before) return "listing written unsaid";
   if (!outcome.edit_n && view.edit_n != edit_n_before) return "EditN written unsaid";
+  // And what it says is what the worksheet now shows.
+  if ((outcome.edit_yb && *outcome.edit_yb != view.edit_yb) ||
+      (outcome.caption && *outcome.caption != view.caption) ||
+      (outcome.listing && *outcome.listing != view.listing) ||
+      (outcome.edit_n && *outcome.edit_n != view.edit_n) ||
+      (outcome.buttons && *outcome.buttons != view.buttons)) {
+    return "an outcome that differs from the view";
+  }
   return {};
 }
 

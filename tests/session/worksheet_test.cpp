@@ -20,7 +20,6 @@ namespace {
 // A worksheet as the window starts it: designed image area, "80" in EditN.
 Worksheet Started() {
   Worksheet sheet;
-  sheet.SetImageSize(511, 552);
   sheet.FormCreate("80");
   return sheet;
 }

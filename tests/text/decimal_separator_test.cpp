@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fault/fault.h"
-#include "tests/numeric/extended_printer.h"
+#include "tests/extended/extended_printer.h"
 #include "text/number_text.h"
 
 namespace odestep::text {

@@ -2,7 +2,7 @@
 
 #include "extended/extended.h"
 #include "fault/fault.h"
-#include "tests/numeric/extended_printer.h"
+#include "tests/extended/extended_printer.h"
 #include "text/number_text.h"
 
 namespace odestep::text {

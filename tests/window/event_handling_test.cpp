@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "window/image_control.h"
+#include "qt/bitmap_image.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/start_up.h"

@@ -21,10 +21,10 @@
 
 #include "analysis/analysis_csv.h"
 #include "cli/command_line.h"
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
 #include "window/analysis_window.h"
-#include "window/image_control.h"
 #include "window/main_window.h"
-#include "window/qt_text.h"
 
 using odestep::BoxKind;
 using odestep::TForm1;

@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "cli/command_line.h"
-#include "window/image_control.h"
+#include "qt/bitmap_image.h"
 #include "window/main_window.h"
 #include "window/start_up.h"
 

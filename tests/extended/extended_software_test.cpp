@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/numeric/extended_printer.h"
+#include "tests/extended/extended_printer.h"
 
 namespace odestep {
 namespace {

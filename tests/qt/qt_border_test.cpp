@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <csignal>
+#include <string>
+
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
+#include "qt/whole_file.h"
+
+namespace odestep {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Over the file-size limit the write fails; SIGXFSZ would end the test instead.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int);
+};
+
+TEST(WholeFileTest, ReplacesTheFileWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral(u"表.csv"));
+  ASSERT_EQ(WriteWholeFile(path, "old\n"), QString());
+  ASSERT_EQ(WriteWholeFile(path, "new\n"), QString());
+  EXPECT_EQ(ReadAll(path), "new\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral(u"表.csv")});
+}
+
+// A write that fails part-way leaves the old content and no temporary file, and says why.
+TEST(WholeFileTest, AFailedWriteLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("graph.png"));
+  ASSERT_EQ(WriteWholeFile(path, "old\n"), QString());
+  const struct {
+    const char* name;
+    QString path;
+    rlim_t size_limit;
+  } cases[] = {
+      {"past the file-size limit", path, 4096},
+      {"into a folder that is a file", path + QStringLiteral("/x.png"), RLIM_INFINITY},
+      {"into a missing folder", dir.filePath(QStringLiteral("missing/x.png")), RLIM_INFINITY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileSizeLimit limit(c.size_limit);
+    EXPECT_FALSE(WriteWholeFile(c.path, QByteArray(1 << 20, 'x')).isEmpty());
+  }
+  EXPECT_EQ(ReadAll(path), "old\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("graph.png")});
+}
+
+TEST(BitmapImageTest, PngHoldsEveryPixel) {
+  Bitmap bitmap{3, 2, {kWhite, RgbOf(1, 2, 3), RgbOf(255, 0, 0), 0xff000000u, RgbOf(0, 255, 0),
+                       RgbOf(0, 0, 255)}};
+  const QImage read = QImage::fromData(PngBytes(bitmap), "PNG").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(read.size(), QSize(3, 2));
+  for (int32_t y = 0; y < 2; ++y) {
+    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(read.pixel(x, y), bitmap.Pixel(x, y)) << x << "," << y;
+  }
+}
+
+// The core's texts may hold a NUL (typed into a box) and characters beyond the BMP.
+TEST(TextTest, Utf8CrossesWhole) {
+  const std::string text("始点\0𝑥", 11);
+  EXPECT_EQ(FromUtf8(text).size(), 5);
+  EXPECT_EQ(ToUtf8(FromUtf8(text)), text);
+}
+
+}  // namespace
+}  // namespace odestep
