@@ -3,7 +3,8 @@
 // A double's exactly rounded decimal text in the C library's two plain forms, whatever the
 // locale. {fmt} writes them on every target, since the C++ library of the WebAssembly toolchain
 // has no floating-point std::to_chars; the tests show that both give the same text for every
-// double wherever both exist.
+// double wherever both exist. Where it exists, std::to_chars writes the scientific form, four
+// times faster than {fmt} at 17 decimals (the longest listing formats 5005 numbers).
 
 #include <cstddef>
 #include <string>
@@ -22,6 +23,8 @@ struct DecimalText {
 // std::to_chars(..., std::chars_format::scientific, decimals) writes it:
 //   1.5e20, 17 -> "1.50000000000000000e+20"    0.1, 17 -> "1.00000000000000006e-01"
 DecimalText ScientificText(double value, int decimals);
+// The same by {fmt}, as on every target without std::to_chars.
+DecimalText ScientificTextByFmt(double value, int decimals);
 
 // The fewest digits that read back exactly in a round-to-nearest reader, in fixed or
 // scientific form, whichever is shorter (fixed on a tie), as std::to_chars(value) writes it:
