@@ -17,10 +17,10 @@
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "qt/whole_file.h"
+#include "numeric/solution_table.h"
 #include "session/design.h"
 #include "session/interface_texts.h"
 #include "session/worksheet.h"
-#include "numeric/solution_table.h"
 #include "text/number_text.h"
 
 namespace odestep::cli {
@@ -93,9 +93,10 @@ struct StatusMeaning {
   const char* meaning;
 };
 const StatusMeaning kStatusMeanings[] = {
-    {0, "成功（等分する数を 1～1000 に収めたときなどは、その旨を標準エラーへ）"},
-    {kFaultStatus, "計算の誤り（エラーの箱のメッセージを標準エラーへ）、または標準出力や --graph の"
-                   "ファイルを書けなかった（書けなかったものと理由を標準エラーへ）"},
+    {0, "成功（等分する数を 1～1000 に収めたときや、一覧が始点の行だけになるときは、\n"
+        "      その旨を標準エラーへ）"},
+    {kFaultStatus, "計算の誤り（エラーの箱のメッセージを標準エラーへ）、または標準出力か\n"
+                   "      --graph のファイルを書けなかった（書けなかったものと理由を標準エラーへ）"},
     {kRefusalStatus, "入力の拒否（ウィンドウが箱で示すメッセージを標準エラーへ）"},
     {kUsageStatus, "使い方の誤り（odestep: で始まるメッセージを標準エラーへ）"},
 };
@@ -122,8 +123,8 @@ std::string HelpText(const Options& options) {
   }
   text +=
       "\n数はウィンドウの入力欄と同じ規則で読みます。小数点はウィンドウと同じくロケール"
-      "（LC_ALL、LC_NUMERIC、LANG の順）に従い、\n小数点がカンマなら CSV の区切りは ; です。"
-      "範囲外の等分する数はウィンドウと同じく 1～1000 に収めます。\n"
+      "（LC_ALL、LC_NUMERIC、\nLANG の順に最初にあるもの）に従い、小数点がカンマなら CSV の区切り"
+      "は ; です。\n範囲外の等分する数はウィンドウと同じく 1～1000 に収めます。\n"
       "ファイルは計算がすべて成功してから丸ごと書き、書けなければ元のファイルはそのままです。\n"
       "\n終了状態:\n";
   for (const StatusMeaning& s : kStatusMeanings) {
