@@ -121,6 +121,18 @@ DecimalText ScientificTextByFmt(double value, int decimals) {
 }
 
 DecimalText ShortestText(double value) {
+#if defined(__cpp_lib_to_chars)
+  DecimalText text;
+  const std::to_chars_result written =
+      std::to_chars(text.chars, text.chars + sizeof text.chars, value);
+  text.size = static_cast<size_t>(written.ptr - text.chars);
+  return text;
+#else
+  return ShortestTextByFmt(value);
+#endif
+}
+
+DecimalText ShortestTextByFmt(double value) {
   char written[40];
   const size_t size = static_cast<size_t>(
       fmt::format_to_n(written, sizeof written, FMT_COMPILE("{}"), value).size);

@@ -33,7 +33,7 @@ void ExpectSameAsToChars(double value) {
             written(std::to_chars(buffer, buffer + sizeof buffer, value,
                                   std::chars_format::scientific, 16)))
       << std::hexfloat << value;
-  ASSERT_EQ(ShortestText(value).view(),
+  ASSERT_EQ(ShortestTextByFmt(value).view(),
             written(std::to_chars(buffer, buffer + sizeof buffer, value)))
       << std::hexfloat << value;
 }
