@@ -150,7 +150,8 @@ std::string NameOf(const QCommandLineOption& option) {
 // Any option may be written --name, -name, --name=value or --name value.
 class Arguments {
  public:
-  Arguments(const QByteArrayList& arguments, const std::vector<const QCommandLineOption*>& options) {
+  Arguments(const QByteArrayList& arguments,
+            const std::vector<const QCommandLineOption*>& options) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
       const QByteArray& argument = arguments[i];
       if (argument == "--") {

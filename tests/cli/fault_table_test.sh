@@ -6,7 +6,7 @@
 # (a .png one a PNG), those with - absent, and nothing else (no temporary file).
 # Usage: fault_table_test.sh ODESTEP
 set -uo pipefail
-odestep=$1
+odestep=$(realpath "$1")  # the rows run in folders of their own
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANG LC_NUMERIC
 export LC_ALL=C  # the system's reasons in English, "." as the decimal separator
 tmp=$(mktemp -d)
@@ -26,7 +26,8 @@ piped() { "$@" | true; return "${PIPESTATUS[0]}"; }
 fail() { echo "FAIL: $1: $2" >&2; failures=$((failures + 1)); }
 
 # row STATUS STDERR-PATTERN STDOUT-PATTERN FILES COMMAND (patterns: grep -E; an empty one: standard
-# error empty, standard output not checked; FILES: words +name or -name, in shell quoting; COMMAND: shell text)
+# error empty, standard output not checked; FILES: words +name or -name, in shell quoting;
+# COMMAND: shell text)
 row() {
   local status=$1 err_pattern=$2 out_pattern=$3 files=$4 command=$5
   rm -rf "$tmp/row" && mkdir "$tmp/row" && echo old >"$tmp/row/old.png"
@@ -36,7 +37,8 @@ row() {
   if [ -z "$err_pattern" ]; then
     [ ! -s "$tmp/err" ] || fail "$command" "stderr not empty: $(cat "$tmp/err")"
   else
-    grep -Eq -- "$err_pattern" "$tmp/err" || fail "$command" "stderr lacks /$err_pattern/: $(cat "$tmp/err")"
+    grep -Eq -- "$err_pattern" "$tmp/err" ||
+      fail "$command" "stderr lacks /$err_pattern/: $(cat "$tmp/err")"
   fi
   [ -z "$out_pattern" ] || grep -Eq -- "$out_pattern" "$tmp/out" ||
     fail "$command" "stdout lacks /$out_pattern/"
@@ -60,7 +62,7 @@ row() {
       -*) [ ! -e "$tmp/row/${file#-}" ] || fail "$command" "${file#-} was written" ;;
     esac
   done
-  [ "$(ls -A "$tmp/row" | LC_ALL=C sort)" = "$(printf '%s\n' "${expected_files[@]}" | LC_ALL=C sort)" ] ||
+  [ "$(ls -A "$tmp/row" | sort)" = "$(printf '%s\n' "${expected_files[@]}" | sort)" ] ||
     fail "$command" "the folder holds: $(ls -A "$tmp/row" | tr '\n' ' ')"
 }
 
@@ -117,11 +119,15 @@ row 0 "^odestep: --every '81' は等分する数 80 より大きいので、一�
 row 0 '' '^ +ｘ +Ｅｕｌｅｒ' '' "\"\$odestep\" $smooth --steps '\$10' --every 16"
 
 # The decimal separator as the window reads it: LC_ALL, else LC_NUMERIC, else LANG.
-row 0 '' '^0,5;1;1;1;1$' '' "$comma \"\$odestep\" --equation 2 --start-x 0,5 --start-y 1 --end-x 1 --steps 2 --format csv"
-row 0 '' '^ ｙ＝１/\(ｘ＋0,50\)$' '' "$comma \"\$odestep\" --equation 2 --start-x 0,5 --start-y 1 --end-x 1 --steps 2"
+half='--equation 2 --start-x 0,5 --start-y 1 --end-x 1 --steps 2'
+row 0 '' '^0,5;1;1;1;1$' '' "$comma \"\$odestep\" $half --format csv"
+row 0 '' '^ ｙ＝１/\(ｘ＋0,50\)$' '' "$comma \"\$odestep\" $half"
 row 1 "^'0\.5' は浮動小数点数ではありません\.$" '' '' "$comma \"\$odestep\" --equation 2 --start-x 0.5"
-row 0 '' '^0,25;' '' "LOCPATH=$locales LC_ALL= LC_NUMERIC=de_DE.UTF-8 LANG=C \"\$odestep\" $smooth --steps 4 --errors"
-row 0 '' '^0\.25,' '' "LOCPATH=$locales LC_NUMERIC=de_DE.UTF-8 \"\$odestep\" $smooth --steps 4 --errors"
+row 0 '' '^0,25;' '' \
+  "LOCPATH=$locales LC_ALL= LC_NUMERIC=de_DE.UTF-8 LANG=C \"\$odestep\" $smooth --steps 4 --errors"
+row 0 '' '^0,5;' '' "LOCPATH=$locales LC_ALL= LANG=de_DE.UTF-8 \"\$odestep\" $half --format csv"
+row 0 '' '^0\.25,' '' \
+  "LOCPATH=$locales LC_NUMERIC=de_DE.UTF-8 \"\$odestep\" $smooth --steps 4 --errors"
 
 [ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "fault table ok"
