@@ -66,6 +66,8 @@ QString WriteWholeFile(const QByteArray& file_name, const QByteArray& bytes) {
   struct stat existing {};
   const bool exists = stat(target.constData(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) return Reason(EISDIR);
+  // A device or a pipe would be replaced by a plain file: /dev/null must stay what it is.
+  if (exists && !S_ISREG(existing.st_mode)) return QStringLiteral(u"通常のファイルではありません");
   if (exists && access(target.constData(), W_OK) != 0) return Reason(errno);
 
   QByteArray temporary;

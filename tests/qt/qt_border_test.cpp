@@ -43,6 +43,24 @@ class FileSizeLimit {
   void (*old_handler_)(int);
 };
 
+// The names in a folder as the system holds them (QDir cannot list a name that is not UTF-8).
+std::set<QByteArray> NamesIn(const QByteArray& folder) {
+  std::set<QByteArray> names;
+  DIR* dir = opendir(folder.constData());
+  while (const dirent* entry = dir != nullptr ? readdir(dir) : nullptr) {
+    if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0) {
+      names.insert(entry->d_name);
+    }
+  }
+  if (dir != nullptr) closedir(dir);
+  return names;
+}
+
+mode_t ModeOf(const QByteArray& name) {
+  struct stat status {};
+  return lstat(name.constData(), &status) == 0 ? status.st_mode : 0;
+}
+
 TEST(WholeFileTest, ReplacesTheFileWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral(u"表.csv"));
@@ -65,7 +83,9 @@ TEST(WholeFileTest, AFailedWriteLeavesTheOldFile) {
       {"past the file-size limit", path, 4096},
       {"into a folder that is a file", path + QStringLiteral("/x.png"), RLIM_INFINITY},
       {"into a missing folder", dir.filePath(QStringLiteral("missing/x.png")), RLIM_INFINITY},
+      {"onto a named pipe", dir.filePath(QStringLiteral("pipe")), RLIM_INFINITY},
   };
+  ASSERT_EQ(mkfifo(QFile::encodeName(cases[3].path).constData(), 0644), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const FileSizeLimit limit(c.size_limit);
@@ -74,24 +94,7 @@ TEST(WholeFileTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(path), "old\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("graph.png")});
-}
-
-// The names in a folder as the system holds them (QDir cannot list a name that is not UTF-8).
-std::set<QByteArray> NamesIn(const QByteArray& folder) {
-  std::set<QByteArray> names;
-  DIR* dir = opendir(folder.constData());
-  while (const dirent* entry = dir != nullptr ? readdir(dir) : nullptr) {
-    if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0) {
-      names.insert(entry->d_name);
-    }
-  }
-  if (dir != nullptr) closedir(dir);
-  return names;
-}
-
-mode_t ModeOf(const QByteArray& name) {
-  struct stat status {};
-  return lstat(name.constData(), &status) == 0 ? status.st_mode : 0;
+  EXPECT_TRUE(S_ISFIFO(ModeOf(QFile::encodeName(cases[3].path))));
 }
 
 // A name that is not UTF-8 is written under its very bytes; a new file gets 0666 less the
