@@ -32,6 +32,9 @@ const char* const kMethodNames[] = {"euler", "heun", "runge", "true"};
 // Four times 1005 x 637 already fills an 8K screen.
 constexpr int kMostScale = 4;
 
+// Every option once: its names, its help and, when it takes one, its value's name (and default).
+// A new option goes here and into All(), and into Session() when it asks for a session; the
+// parser, the help and the usage errors then know it.
 struct Options {
   QCommandLineOption equation{QStringLiteral("equation"),
                               QStringLiteral(u"方程式の番号（ウィンドウの一覧の順に 1～4）"),
