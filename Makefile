@@ -6,10 +6,12 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them.
+# Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them; the
+# command line's tests make a comma locale from the sources in locales.
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev \
             qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
-            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc
+            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc \
+            locales
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
 # The Debian package: dpkg-shlibdeps and dpkg-buildflags, the checks that judge it, and xwininfo to
