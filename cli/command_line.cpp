@@ -2,13 +2,14 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QImage>
+#include <QSaveFile>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_csv.h"
+#include "display/png_file.h"
 #include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "session/table_csv.h"
@@ -203,13 +204,16 @@ int PrintAnalysis(const Worksheet& sheet, bool errors, bool convergence, std::os
   return 0;
 }
 
+// The core's PNG encoder, as the page's download uses: the same session gives the same bytes.
 bool SavePicture(const Worksheet& sheet, const QString& path) {
   const Bitmap* bitmap = sheet.picture().bitmap();
   if (bitmap == nullptr) return false;
-  const QImage image(reinterpret_cast<const uchar*>(bitmap->pixels.data()), bitmap->width,
-                     bitmap->height, bitmap->width * static_cast<qsizetype>(sizeof(Rgb)),
-                     QImage::Format_RGB32);
-  return image.save(path, "PNG");
+  const std::string png = PngBytes(*bitmap);
+  QSaveFile file(path);
+  return !png.empty() && file.open(QIODevice::WriteOnly) &&
+         file.write(png.data(), static_cast<qint64>(png.size())) ==
+             static_cast<qint64>(png.size()) &&
+         file.commit();
 }
 
 int RunSession(const QCommandLineParser& parser, const Options& options, std::ostream& out,
