@@ -217,6 +217,14 @@
 
   function MemoText() { return Memo.innerText; }
 
+  // Ctrl+Home and Ctrl+End show the memo's very start and end, as in a text box; the caret
+  // alone would stop short of its margin.
+  function MemoEndKey(event) {
+    if (!event.ctrlKey || event.altKey || (event.key !== 'Home' && event.key !== 'End')) return;
+    const start = event.key === 'Home';
+    requestAnimationFrame(() => { Memo.scrollTop = start ? 0 : Memo.scrollHeight; });
+  }
+
   function StartListing(lines, then) {
     performance.mark('odestep-listing-start');
     Memo.classList.add('listing');
@@ -625,6 +633,27 @@
     return true;
   }
 
+  // The window moves by its title bar, as the desktop's does, to show the page under it; its
+  // title bar stays in view.
+  function DragAnalysis(event) {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    const title = event.currentTarget;
+    const rect = AnalysisWindow.getBoundingClientRect();
+    const grip = {x: event.clientX - rect.left, y: event.clientY - rect.top};
+    const move = (moved) => {
+      const left = Math.min(Math.max(moved.clientX - grip.x, 40 - rect.width), innerWidth - 40);
+      const top = Math.min(Math.max(moved.clientY - grip.y, 0), innerHeight - title.offsetHeight);
+      AnalysisWindow.style.transform = 'none';
+      AnalysisWindow.style.left = `${left}px`;
+      AnalysisWindow.style.top = `${top}px`;
+    };
+    title.setPointerCapture(event.pointerId);
+    title.addEventListener('pointermove', move);
+    title.addEventListener('pointerup', () => title.removeEventListener('pointermove', move),
+                           {once: true});
+  }
+
   function ShowPart(plotId, noteId, part, buttons) {
     charts[plotId]?.destroy();
     charts[plotId] = null;
@@ -908,6 +937,7 @@
       FitImageToScreen();
     });
     $('CloseButton').addEventListener('click', () => AnalysisWindow.close());
+    $('AnalysisTitle').addEventListener('pointerdown', DragAnalysis);
     AnalysisWindow.addEventListener('keydown', (event) => {
       if (event.key !== 'Escape') return;
       event.preventDefault();
@@ -932,6 +962,7 @@
       item.addEventListener('change', () => { if (item.checked) RadioGroupHouClick(); });
     }
     Memo.addEventListener('keydown', FinishListing);
+    Memo.addEventListener('keydown', MemoEndKey);
     Memo.addEventListener('mousedown', FinishListing);
     for (const box of [ErrorBox, PlainBox]) {
       box.querySelector('button').addEventListener('click', () => CloseBox(box));
