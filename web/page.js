@@ -163,19 +163,23 @@
   }
 
   // At a zoom of 125 % or 150 % a canvas of 511 CSS pixels would fall between the screen's
-  // pixels and be smoothed. The canvas holds as many pixels as the screen gives the area, starts
-  // on a whole screen pixel, and each pixel of the bitmap becomes the screen pixels under it.
+  // pixels and be smoothed. The canvas holds as many pixels as the screen gives the area, is
+  // moved onto a whole screen pixel, and each pixel of the bitmap becomes the screen pixels
+  // under it.
   function FitImageToScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(kImageWidth * ratio);
-    const height = Math.round(kImageHeight * ratio);
+    // Whole screen pixels, rounded down: a last part-pixel would be dropped when painted.
+    const width = Math.floor(kImageWidth * ratio);
+    const height = Math.floor(kImageHeight * ratio);
     Image.style.transform = '';
     const rect = Image.getBoundingClientRect();
     const shiftX = (Math.round(rect.left * ratio) - rect.left * ratio) / ratio;
     const shiftY = (Math.round(rect.top * ratio) - rect.top * ratio) / ratio;
     Image.style.transform = `translate(${shiftX}px, ${shiftY}px)`;
-    Image.style.width = `${width / ratio}px`;
-    Image.style.height = `${height / ratio}px`;
+    // Layout keeps sizes in 64ths of a pixel: rounding up keeps the last screen pixel.
+    const cssPixels = (device) => Math.ceil(device / ratio * 64) / 64;
+    Image.style.width = `${cssPixels(width)}px`;
+    Image.style.height = `${cssPixels(height)}px`;
     if (Image.width !== width || Image.height !== height) {
       Image.width = width;
       Image.height = height;

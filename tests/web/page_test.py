@@ -960,15 +960,16 @@ class Defects(BrowserTestCase):
                     "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
                 try:
                     page.js("window.dispatchEvent(new Event('resize'))")
-                    shot = Image.open(io.BytesIO(page.element("Image").screenshot_as_png)) \
-                        .convert("RGB")
-                    self.assertEqual(shot.size, (int(511 * ratio + 0.5), int(552 * ratio + 0.5)))
+                    rect = page.js("return document.getElementById('Image')"
+                                   ".getBoundingClientRect().toJSON()")
+                    screen = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert("RGB")
+                    shot = screen.crop(tuple(round(rect[side] * ratio)
+                                             for side in ("left", "top", "right", "bottom")))
+                    self.assertEqual(shot.size, (int(511 * ratio), int(552 * ratio)))
                     # No smoothed colour: every screen pixel is one of the bitmap's.
                     self.assertLessEqual({colour for _, colour in shot.getcolors(1 << 20)},
                                          colours)
                     # The pixel the pointer shows is the pixel the page takes it for.
-                    rect = page.js("return document.getElementById('Image')"
-                                   ".getBoundingClientRect().toJSON()")
                     for device_x, device_y in ((0, 0), (318, 190), (401, 351), (637, 689)):
                         if device_x >= shot.width or device_y >= shot.height:
                             continue
