@@ -145,7 +145,7 @@ fuzz:
 web:
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_PACKAGES)"
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-missing WANTED=npm
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DODESTEP_PYTHON=$(PYTHON3)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 

@@ -13,7 +13,6 @@
   // the longest listing (1001 rows) in eight batches of 126 rows, a short one in one frame.
   const kListingFrames = 8;
   const kListingRowsPerFrame = 40;
-  const kEquationPrompt = '\u3000'.repeat(6) + 'ｙ\'の方程式を選んでください';
   const kMethodIds = ['RadioGroupHouEuler', 'RadioGroupHouHeun', 'RadioGroupHouRunge',
                       'RadioGroupHouTrue'];
   // The analysis's plots at the desktop's size, its lines as wide as there.
@@ -988,7 +987,7 @@
     sheet.SetImageSize(kImageWidth, kImageHeight);
     const start = core.StartTexts();
     equationIndex = -1;
-    ComboBoxEquation.value = kEquationPrompt;
+    ComboBoxEquation.value = ComboBoxEquation.defaultValue;  // the prompt
     LabelCurve.textContent = start.caption;
     EditXA.value = start.xa;
     EditYA.value = start.ya;

@@ -8,10 +8,15 @@
 const kFiles = /* FILES */[];
 const kCache = 'odestep-/* VERSION */';
 
+// A file with its content's hash in its name never changes: the copy the page has just loaded
+// will do. The others are asked again.
+const kHashed = /\.[0-9a-f]{10}\./;
+
 self.addEventListener('install', (event) => {
+  const requests = kFiles.map((file) => new Request(
+      file, {cache: kHashed.test(file) ? 'default' : 'no-cache'}));
   event.waitUntil(caches.open(kCache)
-                      .then((cache) => cache.addAll(kFiles.map((file) => new Request(
-                                                       file, {cache: 'reload'}))))
+                      .then((cache) => cache.addAll(requests))
                       .then(() => self.skipWaiting()));
 });
 

@@ -84,12 +84,17 @@ class Browser:
                 if method == "Network.requestWillBeSent"]
 
     def transferred_bytes(self):
-        """Bytes the site sent since the last call (headers and bodies), per URL."""
-        urls, sizes = {}, {}
+        """Bytes the site sent over the network since the last call (headers and bodies), per
+        URL; what the service worker or the browser's cache answered counts nothing."""
+        urls, sizes, kept = {}, {}, set()
         for method, params in self.network_log():
             if method == "Network.requestWillBeSent":
                 urls[params["requestId"]] = params["request"]["url"]
-            elif method == "Network.loadingFinished":
+            elif method == "Network.responseReceived":
+                response = params["response"]
+                if response.get("fromServiceWorker") or response.get("fromDiskCache"):
+                    kept.add(params["requestId"])
+            elif method == "Network.loadingFinished" and params["requestId"] not in kept:
                 url = urls.get(params["requestId"], "")
                 if url.startswith(self.base_url):
                     sizes[url] = sizes.get(url, 0) + params["encodedDataLength"]
