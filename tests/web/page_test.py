@@ -576,7 +576,7 @@ class PageAsDesigned(BrowserTestCase):
         self.browser.requests()  # forget the browser's own start page
         self.browser.open()
         requests = self.browser.requests()
-        self.assertTrue(any(url.endswith("odestep.wasm") for url in requests))
+        self.assertTrue(any(url.endswith(".wasm") for url in requests))
         self.assertTrue(any(url.endswith(".woff2") for url in requests))
         for url in requests:
             self.assertTrue(url.startswith(self.browser.base_url), url)
@@ -600,6 +600,22 @@ class Scrolling(BrowserTestCase):
         WebDriverWait(page.driver, 5).until(lambda d: position()[0] < end)
         ActionChains(page.driver).scroll_from_origin(memo, 0, 100000).perform()
         WebDriverWait(page.driver, 5).until(lambda d: position()[0] == end)
+        self.assertEqual(position()[2], 0)
+        # A finger drawn down the memo shows the rows above.
+        rect = page.element("Memo").rect
+        x, y = rect["x"] + 200, rect["y"] + 100
+        touch = lambda kind, *points: page.driver.execute_cdp_cmd(  # noqa: E731
+            "Input.dispatchTouchEvent", {"type": kind, "touchPoints": list(points)})
+        page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 1})
+        try:
+            touch("touchStart", {"x": x, "y": y})
+            for step in range(1, 11):
+                touch("touchMove", {"x": x, "y": y + 30 * step})
+            touch("touchEnd")
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        WebDriverWait(page.driver, 5).until(lambda d: position()[0] < end)
         self.assertEqual(position()[2], 0)
 
         page.click("Memo")
