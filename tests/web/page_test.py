@@ -897,7 +897,9 @@ class ShareLinks(BrowserTestCase):
                 self.assertEqual(page.handlers(), ["FormCreate"])
                 self.assertIsNone(page.box())
                 self.assertEqual(len(page.memo_lines()), 34)
-                self.assertIsNone(page.run(SESSIONS[1]))
+                page.choose_equation(0)
+                page.click("ButtonGo")
+                self.assertEqual(len(page.memo_lines()), 2 + 80 // 8 + 1)
                 self.assertEqual(self.browser.console_errors(), [])
 
 
