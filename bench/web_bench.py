@@ -68,7 +68,7 @@ def longest_listing_ms(driver):
 
 def analysis_ms(driver):
     """From Ctrl+E to the analysis drawn and painted, after y' = 2y/x from (1, 1) to 2 at
-    N = 1000, whose convergence runs all complete."""
+    N = 1000, whose convergence runs all complete; and of that, the core's computing."""
     choose_equation(driver, 3)
     type_into(driver, "EditXA", "1")
     type_into(driver, "EditYA", "1")
@@ -91,7 +91,10 @@ def analysis_ms(driver):
     if driver.execute_script("return document.querySelectorAll('#OrderTable tbody tr').length") \
             != 8:
         sys.exit("web_bench.py: the analysis has no table of eight runs")
-    return driver.execute_script("return paintedAt - pressedAt")
+    return driver.execute_script("""
+        const mark = (name) => performance.getEntriesByName(name).at(-1).startTime;
+        return [paintedAt - pressedAt,
+                mark('odestep-analysis-computed') - mark('odestep-analysis-start')];""")
 
 
 def report(name, values, unit, goal):
@@ -110,6 +113,7 @@ def main():
     arguments = parser.parse_args()
 
     figures = {name: [] for name in GOALS}
+    computings = []  # of the analysis's time, the core's runs
     for _ in range(arguments.runs):
         session = browser.Browser(arguments.site)  # a fresh profile: nothing cached
         try:
@@ -124,7 +128,9 @@ def main():
             figures["repeat"].append(sum(repeat.values()))
             figures["listing"].append(longest_listing_ms(session.driver))
             session.open()
-            figures["analysis"].append(analysis_ms(session.driver))
+            total, computing = analysis_ms(session.driver)
+            figures["analysis"].append(total)
+            computings.append(computing)
         finally:
             session.close()
 
@@ -139,6 +145,7 @@ def main():
            report("analysis drawn at N = 1000", figures["analysis"], "ms", GOALS["analysis"]),
            report("longest listing (N = 1000, M = 1)", figures["listing"], "ms",
                   GOALS["listing"])]
+    print(f"  of the analysis, the core's runs: median {statistics.median(computings):.0f} ms")
     sys.exit(0 if all(met) else 1)
 
 

@@ -625,6 +625,7 @@
   function ShowAnalysis() {
     performance.mark('odestep-analysis-start');
     analysis = sheet.Analysis();
+    performance.mark('odestep-analysis-computed');
     if (!analysis) return false;
     $('Heading').textContent = analysis.heading;
     $('RuleNotes').textContent = analysis.ruleNotes;
