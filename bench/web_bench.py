@@ -4,7 +4,8 @@
   - usable (module, fonts and FormCreate done) after navigation: at most 500 ms;
   - a first visit's transfer, compressed, until the service worker keeps the site: at most 300 KB;
   - a repeat visit's transfer (the service worker serves the site): at most 20 KB;
-  - "誤差と収束" drawn after a calculation at N = 1000, from Ctrl+E: at most 150 ms;
+  - "誤差と収束" drawn after a calculation at N = 1000, from Ctrl+E: at most 150 ms (pressed at
+    once, and two seconds later, when the page has made the analysis ahead);
   - the longest listing (N = 1000, M = 1) complete, from the click on ButtonGo: at most 400 ms.
 
     web_bench.py --site build-web/site [--runs 10]
@@ -18,6 +19,7 @@ import os
 import pathlib
 import statistics
 import sys
+import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -66,7 +68,7 @@ def longest_listing_ms(driver):
         "return performance.getEntriesByName('odestep-listing-done')[0].startTime - clickedAt")
 
 
-def analysis_ms(driver):
+def analysis_ms(driver, pause):
     """From Ctrl+E to the analysis drawn and painted, after y' = 2y/x from (1, 1) to 2 at
     N = 1000, whose convergence runs all complete; and of that, the core's computing."""
     choose_equation(driver, 3)
@@ -76,6 +78,7 @@ def analysis_ms(driver):
     type_into(driver, "EditN", "1000")
     type_into(driver, "EditM", "100")
     ActionChains(driver).click(driver.find_element(By.ID, "ButtonGo")).perform()
+    time.sleep(pause)
     driver.execute_script("""
         window.pressedAt = null;
         window.paintedAt = null;
@@ -114,6 +117,7 @@ def main():
 
     figures = {name: [] for name in GOALS}
     computings = []  # of the analysis's time, the core's runs
+    later = []  # the analysis opened two seconds after the calculation
     for _ in range(arguments.runs):
         session = browser.Browser(arguments.site)  # a fresh profile: nothing cached
         try:
@@ -128,9 +132,11 @@ def main():
             figures["repeat"].append(sum(repeat.values()))
             figures["listing"].append(longest_listing_ms(session.driver))
             session.open()
-            total, computing = analysis_ms(session.driver)
+            total, computing = analysis_ms(session.driver, 0)
             figures["analysis"].append(total)
             computings.append(computing)
+            session.open()
+            later.append(analysis_ms(session.driver, 2)[0])
         finally:
             session.close()
 
@@ -146,6 +152,8 @@ def main():
            report("longest listing (N = 1000, M = 1)", figures["listing"], "ms",
                   GOALS["listing"])]
     print(f"  of the analysis, the core's runs: median {statistics.median(computings):.0f} ms")
+    report("analysis opened 2 s after the calculation (made ahead while idle)", later, "ms",
+           GOALS["analysis"])
     sys.exit(0 if all(met) else 1)
 
 

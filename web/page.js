@@ -97,8 +97,13 @@
   function ButtonGoClick() {
     RunHandler('ButtonGoClick',
                () => sheet.ButtonGoClick(Text(EditXA), Text(EditYA), Text(EditXB), Text(EditM)));
-    // An open analysis follows each new calculation.
-    if (AnalysisWindow.open) ShowAnalysis();
+    ++calculations;
+    // An open analysis follows each new calculation; a closed one is made ready meanwhile.
+    if (AnalysisWindow.open) {
+      ShowAnalysis();
+    } else {
+      PrepareAnalysis();
+    }
   }
   function ButtonWriteClick() {
     RunHandler('ButtonWriteClick', () => sheet.ButtonWriteClick(Text(EditM)));
@@ -613,6 +618,23 @@
   // ---- 誤差と収束 ----
 
   let analysis = null;  // what the window shows
+  let calculations = 0;  // ButtonGoClicks of this session, to know an analysis made ahead
+  let analysisAhead = null;  // {calculation, analysis} made while the page was idle
+
+  // The runs of the analysis take a while; they are done when the page has nothing else to do
+  // after a calculation, so that opening the window only draws.
+  function PrepareAnalysis() {
+    const calculation = calculations;
+    const prepare = () => {
+      if (calculation !== calculations || !sheet) return;
+      if (listing) {
+        requestIdleCallback(prepare);
+        return;
+      }
+      if (sheet.Results().analysis) analysisAhead = {calculation, analysis: sheet.Analysis()};
+    };
+    requestIdleCallback(prepare);
+  }
   const charts = {ErrorPlot: null, ConvergencePlot: null};
 
   function OpenAnalysis() {
@@ -624,7 +646,8 @@
 
   function ShowAnalysis() {
     performance.mark('odestep-analysis-start');
-    analysis = sheet.Analysis();
+    analysis = analysisAhead?.calculation === calculations ? analysisAhead.analysis :
+                                                             sheet.Analysis();
     performance.mark('odestep-analysis-computed');
     if (!analysis) return false;
     $('Heading').textContent = analysis.heading;
@@ -985,6 +1008,8 @@
   function StartSession() {
     if (sheet) sheet.delete();
     sheet = new core.Worksheet();
+    ++calculations;
+    analysisAhead = null;
     sheet.SetImageSize(kImageWidth, kImageHeight);
     const start = core.StartTexts();
     equationIndex = -1;
