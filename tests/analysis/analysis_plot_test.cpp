@@ -58,8 +58,8 @@ TEST(ConvergencePlot, PlacesTheRunsByLogNWithTheRoundingLevelLast) {
   EXPECT_EQ(OrderTableHeader().size(), 7u);
   EXPECT_EQ(OrderTableRows(convergence),
             (std::vector<std::vector<std::string>>{
-                {"10", "1.00E-01", "1.00E-02", "0.00E+00", "", "", ""},
-                {"100", "1.00E-02", "1.00E-04", "1.00E-12", "1.00", "2.00", "丸め誤差"}}));
+                {"10", "1.00E-1", "1.00E-2", "0.00E0", "", "", ""},
+                {"100", "1.00E-2", "1.00E-4", "1.00E-12", "1.00", "2.00", "丸め誤差"}}));
 }
 
 }  // namespace
