@@ -637,7 +637,21 @@
   }
   const charts = {ErrorPlot: null, ConvergencePlot: null};
 
+  // The chart library is needed only here: it loads once the page is usable.
+  let chartLibrary = null;
+
+  function LoadChartLibrary() {
+    const script = document.createElement('script');
+    script.src = 'uPlot.iife.min.js';
+    chartLibrary = new Promise((resolve) => script.addEventListener('load', resolve));
+    document.head.append(script);
+  }
+
   function OpenAnalysis() {
+    if (!window.uPlot) {
+      chartLibrary.then(OpenAnalysis);
+      return;
+    }
     FinishListing();
     if (!ShowAnalysis()) return;
     if (!AnalysisWindow.open) AnalysisWindow.show();
@@ -1052,6 +1066,7 @@
       performance.mark('odestep-ready');
       document.documentElement.dataset.state = 'ready';
       setTimeout(EnsureDecimalSeparator);
+      LoadChartLibrary();
       // Offline from the second visit on: every file of the site is kept by the service worker.
       if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         navigator.serviceWorker.register('sw.js').catch(() => {});
