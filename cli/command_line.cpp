@@ -13,6 +13,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_csv.h"
+#include "display/png_file.h"
 #include "fault/fault.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
@@ -407,7 +408,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
   }
   // The file comes last, so that no failure leaves it behind.
   if (request.graph) {
-    const QString reason = WriteWholeFile(*request.graph, PngBytes(*sheet.picture().bitmap()));
+    const QString reason = WriteWholeFile(*request.graph, BytesOf(PngBytes(*sheet.picture().bitmap())));
     if (!reason.isEmpty()) {
       err << "odestep: '" << TextOf(*request.graph) << "' に画像を書けません: " << ToUtf8(reason)
           << '\n';

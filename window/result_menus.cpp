@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <memory>
 
+#include "display/png_file.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "session/worksheet.h"
@@ -115,7 +116,7 @@ void ResultMenus::SaveImageClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveImage->text(), QStringLiteral(u"グラフ.png"),
                      QStringLiteral(u"PNG 画像 (*.png)"),
-                     [this] { return PngBytes(*sheet_.picture().bitmap()); }});
+                     [this] { return BytesOf(PngBytes(*sheet_.picture().bitmap())); }});
 }
 
 void ResultMenus::CopyImageClick() {

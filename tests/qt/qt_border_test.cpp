@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "display/png_file.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "qt/whole_file.h"
@@ -123,7 +124,7 @@ TEST(WholeFileTest, KeepsTheNameTheModeAndTheLink) {
 TEST(BitmapImageTest, PngHoldsEveryPixel) {
   Bitmap bitmap{3, 2, {kWhite, RgbOf(1, 2, 3), RgbOf(255, 0, 0), 0xff000000u, RgbOf(0, 255, 0),
                        RgbOf(0, 0, 255)}};
-  const QImage read = QImage::fromData(PngBytes(bitmap), "PNG").convertToFormat(QImage::Format_RGB32);
+  const QImage read = QImage::fromData(BytesOf(PngBytes(bitmap)), "PNG").convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(read.size(), QSize(3, 2));
   for (int32_t y = 0; y < 2; ++y) {
     for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(read.pixel(x, y), bitmap.Pixel(x, y)) << x << "," << y;
