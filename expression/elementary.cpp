@@ -137,7 +137,8 @@ Logarithm LogOfPositive(Extended x) {
   const Extended s_lo = (((u - sv.hi) - sv.lo) - s * v.lo) / v.hi;
   const Extended t = s * s;
   const Extended tail = (s * t) * Horner(kLogSeries, t);
-  return {k, Scale(s, 1), Scale(s_lo, 1) + tail};
+  const Pair log_m = TwoSum(Scale(s, 1), Scale(s_lo, 1) + tail);
+  return {k, log_m.hi, log_m.lo};
 }
 
 // --- the reduction of sines and cosines --------------------------------------------------
