@@ -327,23 +327,6 @@ Extended CosKernel(Extended z) {
 
 Extended WithSign(bool negative, Extended value) { return negative ? -value : value; }
 
-// A small integer power by squaring: at most 2 × 6 roundings for |n| ≤ 64.
-constexpr int32_t kLargestSquaringPower = 64;
-
-Extended IntegerPower(Extended base, int32_t n) {
-  if (n < 0) {
-    base = kOne / base;
-    n = -n;
-  }
-  Extended result = kOne;
-  while (n != 0) {
-    if (n % 2 != 0) result = result * base;
-    n /= 2;
-    if (n != 0) base = base * base;
-  }
-  return result;
-}
-
 // Beyond |exponent × ln base| of this the power overflows or underflows whatever its digits.
 const Extended kPowerBeyond = 11400.0;
 
@@ -438,6 +421,22 @@ Extended Power(Extended base, Extended exponent) {
   if (!integral) RaiseFault(FaultKind::PowerOfNegative);
   const Extended half = Scale(exponent, -1);
   return WithSign(NearbyInt(half) != half, PositivePower(-base, exponent));
+}
+
+// By squaring: at most 2 × 6 roundings for |n| ≤ 64. A negative power inverts the base first,
+// so that a tiny base overflows as its power does instead of dividing by an underflowed zero.
+Extended IntegerPower(Extended base, int32_t n) {
+  if (n < 0) {
+    base = kOne / base;
+    n = -n;
+  }
+  Extended result = kOne;
+  while (n != 0) {
+    if (n % 2 != 0) result = result * base;
+    n /= 2;
+    if (n != 0) base = base * base;
+  }
+  return result;
 }
 
 void TwoOverPiLeadingBits(uint64_t& first, uint64_t& second) {

@@ -44,6 +44,10 @@ Extended SquareRoot(Extended x);  // √x; the plain Sqrt faults as an invalid o
 Extended Abs(Extended x);
 Extended Power(Extended base, Extended exponent);
 
+// Power(base, n) for an integer |n| ≤ kLargestSquaringPower, without the exponent's tests.
+inline constexpr int32_t kLargestSquaringPower = 64;
+Extended IntegerPower(Extended base, int32_t n);
+
 // Bits 1 … 128 of 2/π after the binary point, as the reduction uses them (for a test against the
 // published digits).
 void TwoOverPiLeadingBits(uint64_t& first, uint64_t& second);

@@ -72,6 +72,9 @@ Extended Expression::Evaluate(const ExpressionArguments& at) const {
       case Operation::Y0: push(at.y0); break;
       case Operation::Pi: push(elementary::Pi()); break;
       case Operation::E: push(elementary::E()); break;
+      case Operation::IntegerPower:
+        stack[top - 1].value = elementary::IntegerPower(stack[top - 1].value, step.power);
+        break;
       default:
         if (IsBinary(step.operation)) {
           --top;
@@ -88,11 +91,14 @@ std::string Expression::Describe() const {
   std::vector<std::string> stack;
   static constexpr const char* kNames[] = {
       "", "x", "y", "x0", "y0", "pi", "e", "+", "-", "*", "/", "^",
-      "-", "sqrt", "exp", "ln", "log10", "sin", "cos", "tan", "atan", "abs"};
+      "-", "sqrt", "exp", "ln", "log10", "sin", "cos", "tan", "atan", "abs", "^"};
   for (const Instruction& step : code_) {
     const std::string name = kNames[static_cast<size_t>(step.operation)];
     if (step.operation == Operation::Number) {
       stack.push_back(number_texts_[step.number]);
+    } else if (step.operation == Operation::IntegerPower) {
+      const std::string& n = number_texts_[step.number];
+      stack.back() = "(^ " + stack.back() + " " + (step.power < 0 ? "(- " + n + ")" : n) + ")";
     } else if (step.operation < Operation::Add) {
       stack.push_back(name);
     } else if (IsBinary(step.operation)) {

@@ -87,11 +87,13 @@ enum class Operation : uint8_t {
   Number, X, Y, X0, Y0, Pi, E,
   Add, Subtract, Multiply, Divide, Power,
   Negate, Sqrt, Exp, Ln, Log10, Sin, Cos, Tan, Atan, Abs,
+  IntegerPower,  // ^ with a typed integer exponent of at most 64: the same bits, by squaring
 };
 
 struct Instruction {
   Operation operation;
-  uint16_t number = 0;  // which number, for Operation::Number
+  uint16_t number = 0;  // which number, for Number and IntegerPower
+  int8_t power = 0;     // the exponent, for IntegerPower
 };
 
 class Expression {

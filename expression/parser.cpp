@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "expression/elementary.h"
 #include "expression/expression.h"
 #include "fault/fault.h"
 #include "text/number_text.h"
@@ -304,9 +305,29 @@ class ExpressionParser {
   void Power() {
     Primary();
     if (TakeOperator("^")) {
+      const size_t exponent_start = result_.code_.size();
       Unary();
-      Emit(Operation::Power);
+      if (!SmallIntegerExponent(exponent_start)) Emit(Operation::Power);
     }
+  }
+
+  // An exponent typed as an integer of at most 64, signed or not, becomes one IntegerPower
+  // step: x^2 costs one multiplication instead of Power's tests, with the same bits.
+  bool SmallIntegerExponent(size_t start) {
+    std::vector<Instruction>& code = result_.code_;
+    const size_t length = code.size() - start;
+    if (code[start].operation != Operation::Number || length > 2) return false;
+    if (length == 2 && code[start + 1].operation != Operation::Negate) return false;
+    const Extended value = result_.numbers_[code[start].number];
+    if (NearbyInt(value) != value || value > Extended(elementary::kLargestSquaringPower)) {
+      return false;
+    }
+    const int power = static_cast<int>(ToDouble(value));
+    const Instruction step{Operation::IntegerPower, code[start].number,
+                           static_cast<int8_t>(length == 2 ? -power : power)};
+    code.resize(start);
+    code.push_back(step);
+    return true;
   }
 
   void Primary() {
