@@ -262,10 +262,11 @@ class ExpressionParser {
  private:
   const Token& Peek() const { return tokens_[next_]; }
   const Token& Take() { return tokens_[next_++]; }
+  bool PeekOperator(std::string_view which) const {
+    return Peek().kind == TokenKind::Operator && which.find(Peek().text) != std::string_view::npos;
+  }
   bool TakeOperator(std::string_view which) {
-    if (Peek().kind != TokenKind::Operator || which.find(Peek().text) == std::string_view::npos) {
-      return false;
-    }
+    if (!PeekOperator(which)) return false;
     ++next_;
     return true;
   }
@@ -274,28 +275,24 @@ class ExpressionParser {
     result_.code_.push_back({operation, number});
   }
 
-  void Sum() {
-    Product();
-    while (Peek().kind == TokenKind::Operator && (Peek().text == "+" || Peek().text == "-")) {
-      const bool add = Take().text == "+";
-      Product();
-      Emit(add ? Operation::Add : Operation::Subtract);
-    }
-  }
+  void Sum() { Chain(&ExpressionParser::Product, "+-", Operation::Add, Operation::Subtract); }
+  void Product() { Chain(&ExpressionParser::Unary, "*/", Operation::Multiply, Operation::Divide); }
 
-  void Product() {
-    Unary();
-    while (Peek().kind == TokenKind::Operator && (Peek().text == "*" || Peek().text == "/")) {
-      const bool multiply = Take().text == "*";
-      Unary();
-      Emit(multiply ? Operation::Multiply : Operation::Divide);
+  // operand { (first | second) operand }, from the left.
+  void Chain(void (ExpressionParser::*operand)(), std::string_view operators, Operation first,
+             Operation second) {
+    (this->*operand)();
+    while (PeekOperator(operators)) {
+      const bool is_first = Take().text[0] == operators[0];
+      (this->*operand)();
+      Emit(is_first ? first : second);
     }
   }
 
   // Signs are gathered in a loop: a long run of them costs no depth.
   void Unary() {
     int negations = 0;
-    while (Peek().kind == TokenKind::Operator && (Peek().text == "+" || Peek().text == "-")) {
+    while (PeekOperator("+-")) {
       if (Take().text == "-") ++negations;
     }
     Power();

@@ -98,18 +98,24 @@ double ObservedOrder(const Method& method, const Expression& f, int32_t n, const
   return std::log2(end_error(n) / end_error(2 * n));
 }
 
-TEST(TypedEquationTest, OrdersAgainstTheTypedClosedForm) {
-  const Expression f = ParseExpression(kCosMinusY, ExpressionKind::Derivative);
-  const Expression solution = ParseExpression(kCosMinusYSolution, ExpressionKind::ClosedForm);
-  const auto truth = [&](int32_t n, const SolutionColumn& x) {
-    return solution.ClosedFormAt(x[static_cast<size_t>(n)], kXa, kYa);
-  };
+// Each method's order between N = 10, 20, 40 and 80, within 15 %.
+template <class Truth>
+void ExpectOrders(const Expression& f, const Truth& truth) {
   for (const Method& method : kMethods) {
     SCOPED_TRACE(method.name);
     for (const int32_t n : {10, 20, 40}) {
       EXPECT_NEAR(ObservedOrder(method, f, n, truth), method.order, 0.15 * method.order) << n;
     }
   }
+}
+
+TEST(TypedEquationTest, OrdersAgainstTheTypedClosedForm) {
+  const Expression f = ParseExpression(kCosMinusY, ExpressionKind::Derivative);
+  const Expression solution = ParseExpression(kCosMinusYSolution, ExpressionKind::ClosedForm);
+  const auto truth = [&](int32_t n, const SolutionColumn& x) {
+    return solution.ClosedFormAt(x[static_cast<size_t>(n)], kXa, kYa);
+  };
+  ExpectOrders(f, truth);
 }
 
 TEST(TypedEquationTest, OrdersAgainstTheReferenceSolution) {
@@ -121,12 +127,7 @@ TEST(TypedEquationTest, OrdersAgainstTheReferenceSolution) {
     SolveReference(in_extended, n, x, kYa, values, estimates);
     return values[static_cast<size_t>(n)];
   };
-  for (const Method& method : kMethods) {
-    SCOPED_TRACE(method.name);
-    for (const int32_t n : {10, 20, 40}) {
-      EXPECT_NEAR(ObservedOrder(method, f, n, truth), method.order, 0.15 * method.order) << n;
-    }
-  }
+  ExpectOrders(f, truth);
 }
 
 // The reference lies within its own estimate (and the rounding of double) of the closed form on
