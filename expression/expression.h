@@ -23,6 +23,7 @@
 //   "(x"      -> 3 文字目: ) がありません
 //   "2x"      -> 2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）
 //   "x+"      -> 3 文字目: 数、変数、関数または ( がありません
+//   "x\n"     -> 2 文字目: 'U+000A' は式に使えない文字です (a control character by its code)
 // At most 500 characters and 64 levels of parentheses (a function's included); each limit
 // has its own message.
 //

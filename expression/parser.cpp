@@ -81,6 +81,18 @@ std::string Utf8(char32_t code) {
   return out;
 }
 
+// A character as the message shows it: a control character or line break by its code, so that
+// the message stays one line.
+std::string Shown(char32_t code) {
+  const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 ||
+                       code == 0x2029;
+  if (!control) return Utf8(code);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown = "U+";
+  for (int shift = 12; shift >= 0; shift -= 4) shown += kHex[(code >> shift) & 0xF];
+  return shown;
+}
+
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
@@ -191,7 +203,7 @@ class Lexer {
         return {TokenKind::Operator, std::string(1, static_cast<char>(c.code)), c.position};
       case U'(': return {TokenKind::Open, "(", c.position};
       case U')': return {TokenKind::Close, ")", c.position};
-      default: return {TokenKind::Stray, Utf8(c.code), c.position};
+      default: return {TokenKind::Stray, Shown(c.code), c.position};
     }
   }
 
