@@ -8,9 +8,9 @@
 // of the runs is 15/16 of the coarse run's error, so
 //   value    = fine + (fine − coarse) / 15   (Richardson: the h^4 terms cancel)
 //   estimate = |fine − coarse| / 15          (the fine run's error; the value's is smaller)
-// S is chosen so that the whole interval takes at least kReferenceSubsteps substeps (S = 9 at
-// N = 1000, 820 at N = 10), which brings a smooth solution over an interval of length 1 within
-// rounding of double. The right-hand side is any callable f(Extended x, Extended y) -> Extended,
+// S is chosen so that the whole interval takes at least kReferenceSubsteps substeps (S = 5 at
+// N = 1000, 410 at N = 10): on a smooth solution over an interval of length 1 the fine run's
+// error is then near 10^-16 and the value's far below it. The right-hand side is any callable f(Extended x, Extended y) -> Extended,
 // a typed expression's Evaluate for instance. A fault of f stops the run, leaving the rows
 // written before it.
 //
@@ -26,7 +26,7 @@
 
 namespace odestep {
 
-inline constexpr int32_t kReferenceSubsteps = 8192;
+inline constexpr int32_t kReferenceSubsteps = 4096;
 
 inline int32_t ReferenceSubstepsPerRow(int32_t n) {
   return n >= kReferenceSubsteps ? 1 : (kReferenceSubsteps + n - 1) / n;
