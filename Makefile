@@ -6,19 +6,21 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them.
-PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev \
+# Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them; the
+# command line's tests make a comma locale from the sources in locales.
+PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev libstb-dev \
             qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
-            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc
+            fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc \
+            locales
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
 # The Debian package: dpkg-shlibdeps and dpkg-buildflags, the checks that judge it, and xwininfo to
 # see the installed program's window.
 PACKAGE_PACKAGES := dpkg-dev lintian devscripts mandoc x11-utils
 PACKAGE_DIR ?= build-package
-# The ARM64 cross build: compiler, emulator, GoogleTest's sources and Boost's headers. Its C
+# The ARM64 cross build: compiler, emulator, GoogleTest's sources, Boost's and stb's headers. Its C
 # library lacks the character-set converters; Debian's own arm64 libc6 (multiarch) has them.
-ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev
+ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev libstb-dev
 ARM64_BUILD_DIR ?= build-arm64
 # The random tests take a tenth of their samples under the emulator; every fixed case stays.
 ARM64_SAMPLE_DIVISOR ?= 10
@@ -28,10 +30,10 @@ FUZZ_RUNS ?=
 # Longer inputs add no case the readers treat differently, but slow the grammar checks tenfold.
 FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
-FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes
+FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes expression
 # The browser edition: building it, then testing it in a headless Chromium.
-WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev emscripten python3 python3-fonttools python3-brotli \
-                fonts-ipafont-gothic fonts-ipafont-mincho
+WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev libstb-dev emscripten python3 python3-fonttools python3-brotli \
+                fonts-ipafont-gothic fonts-ipafont-mincho librsvg2-bin
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
 WEB_DIR ?= build-web
 WEB_PORT ?= 8012
@@ -145,10 +147,12 @@ fuzz:
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$t.log; exit 1; fi; \
 	done
 
-# The static site in $(WEB_DIR)/site: the page, the worksheet as WebAssembly, the fonts.
+# The static site in $(WEB_DIR)/site: the page, the worksheet as WebAssembly, the fonts, the
+# chart library from npm (pinned by web/package-lock.json; npm from Debian where there is none).
 web:
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_PACKAGES)"
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-missing WANTED=npm
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DODESTEP_PYTHON=$(PYTHON3)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 

@@ -1,20 +1,25 @@
 #!/usr/bin/python3
-"""The browser edition's three goals, measured in Debian's headless Chromium from 127.0.0.1:
+"""The browser edition's goals, measured in Debian's headless Chromium from 127.0.0.1:
 
-  - page load to the first usable state (module, fonts and FormCreate done): at most 1 s;
-  - the longest listing (N = 1000, M = 1) complete, from the click on ButtonGo: at most 1 s;
-  - everything the site transfers, fonts included: at most 2 MB.
+  - usable (module, fonts and FormCreate done) after navigation: at most 500 ms;
+  - a first visit's transfer, compressed, until the service worker keeps the site: at most 300 KB;
+  - a repeat visit's transfer (the service worker serves the site): at most 20 KB;
+  - "誤差と収束" drawn after a calculation at N = 1000, from Ctrl+E: at most 150 ms (pressed at
+    once, and two seconds later, when the page has made the analysis ahead);
+  - the longest listing (N = 1000, M = 1) complete, from the click on ButtonGo: at most 400 ms.
 
-    web_bench.py --site build-web/site [--runs 5]
+    web_bench.py --site build-web/site [--runs 10]
 
-Every load uses a fresh profile's empty cache (the server forbids caching). Exits 1 when a goal
-is missed.
+Each run starts a fresh profile (nothing cached) and visits twice. Reports medians with every
+figure and the machine's load average; exits 1 when a median misses its goal.
 """
 
 import argparse
+import os
 import pathlib
 import statistics
 import sys
+import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -24,9 +29,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "web"))
 import browser  # noqa: E402
 
-LOAD_GOAL_MS = 1000
-LISTING_GOAL_MS = 1000
-TRANSFER_GOAL_BYTES = 2_000_000
+GOALS = {"load": 500, "first": 300_000, "repeat": 20_000, "analysis": 150, "listing": 400}
 
 
 def load_ms(driver):
@@ -34,16 +37,22 @@ def load_ms(driver):
         "return performance.getEntriesByName('odestep-ready')[0].startTime")
 
 
+def type_into(driver, element_id, text):
+    ActionChains(driver).click(driver.find_element(By.ID, element_id)) \
+        .key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).send_keys(text).perform()
+
+
+def choose_equation(driver, index):
+    ActionChains(driver).click(driver.find_element(By.CSS_SELECTOR, ".combo-arrow")).perform()
+    ActionChains(driver).click(driver.find_element(By.ID, f"ComboBoxEquationItem{index}")) \
+        .perform()
+
+
 def longest_listing_ms(driver):
     """From the click on ButtonGo to the last row of 1001 in the memo (y' = -y^2, -3 … 5)."""
-    def type_into(element_id, text):
-        ActionChains(driver).click(driver.find_element(By.ID, element_id)) \
-            .key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).send_keys(text).perform()
-
-    ActionChains(driver).click(driver.find_element(By.CSS_SELECTOR, ".combo-arrow")).perform()
-    ActionChains(driver).click(driver.find_element(By.ID, "ComboBoxEquationItem1")).perform()
-    type_into("EditN", "1000")
-    type_into("EditM", "1")
+    choose_equation(driver, 1)
+    type_into(driver, "EditN", "1000")
+    type_into(driver, "EditM", "1")
     driver.execute_script("""
         window.clickedAt = null;
         document.getElementById('ButtonGo').addEventListener(
@@ -52,46 +61,99 @@ def longest_listing_ms(driver):
     ActionChains(driver).click(driver.find_element(By.ID, "ButtonGo")).perform()
     WebDriverWait(driver, 10).until(lambda d: d.execute_script(
         "return performance.getEntriesByName('odestep-listing-done').length === 1"))
-    rows = driver.execute_script(
-        "return window.odestepMemoText().split('\\n').length - 2")
+    rows = driver.execute_script("return window.odestepMemoText().split('\\n').length - 2")
     if rows != 1001:
         sys.exit(f"web_bench.py: the listing has {rows} rows, not 1001")
     return driver.execute_script(
         "return performance.getEntriesByName('odestep-listing-done')[0].startTime - clickedAt")
 
 
+def analysis_ms(driver, pause):
+    """From Ctrl+E to the analysis drawn and painted, after y' = 2y/x from (1, 1) to 2 at
+    N = 1000, whose convergence runs all complete; and of that, the core's computing."""
+    choose_equation(driver, 3)
+    type_into(driver, "EditXA", "1")
+    type_into(driver, "EditYA", "1")
+    type_into(driver, "EditXB", "2")
+    type_into(driver, "EditN", "1000")
+    type_into(driver, "EditM", "100")
+    ActionChains(driver).click(driver.find_element(By.ID, "ButtonGo")).perform()
+    time.sleep(pause)
+    driver.execute_script("""
+        window.pressedAt = null;
+        window.paintedAt = null;
+        document.addEventListener('keydown', () => { window.pressedAt = performance.now(); },
+                                  {capture: true, once: true});
+        new PerformanceObserver((list, observer) => {
+          if (!list.getEntriesByName('odestep-analysis-done').length) return;
+          observer.disconnect();
+          requestAnimationFrame(() => setTimeout(() => { window.paintedAt = performance.now(); }));
+        }).observe({entryTypes: ['mark']});""")
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("e").key_up(Keys.CONTROL).perform()
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script("return window.paintedAt"))
+    if driver.execute_script("return document.querySelectorAll('#OrderTable tbody tr').length") \
+            != 8:
+        sys.exit("web_bench.py: the analysis has no table of eight runs")
+    return driver.execute_script("""
+        const mark = (name) => performance.getEntriesByName(name).at(-1).startTime;
+        return [paintedAt - pressedAt,
+                mark('odestep-analysis-computed') - mark('odestep-analysis-start')];""")
+
+
 def report(name, values, unit, goal):
-    worst = max(values)
-    verdict = "met" if worst <= goal else "MISSED"
+    median = statistics.median(values)
+    verdict = "met" if median <= goal else "MISSED"
     shown = ", ".join(f"{value:.0f}" for value in values)
-    print(f"{name}: median {statistics.median(values):.0f} {unit}, worst {worst:.0f} {unit} "
-          f"({shown}); goal {goal} {unit}: {verdict}")
-    return worst <= goal
+    print(f"{name}: median {median:.0f} {unit}, worst {max(values):.0f} {unit} ({shown}); "
+          f"goal {goal} {unit}: {verdict}")
+    return median <= goal
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True)
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=10)
     arguments = parser.parse_args()
 
-    loads, listings, transfers = [], [], []
+    figures = {name: [] for name in GOALS}
+    computings = []  # of the analysis's time, the core's runs
+    later = []  # the analysis opened two seconds after the calculation
     for _ in range(arguments.runs):
         session = browser.Browser(arguments.site)  # a fresh profile: nothing cached
         try:
             session.open()
-            loads.append(load_ms(session.driver))
-            sizes = session.transferred_bytes()
-            transfers.append(sum(sizes.values()))
-            listings.append(longest_listing_ms(session.driver))
+            figures["load"].append(load_ms(session.driver))
+            WebDriverWait(session.driver, 20).until(lambda d: d.execute_script(
+                "return !!navigator.serviceWorker.controller"))
+            first = session.transferred_bytes()
+            figures["first"].append(sum(first.values()))
+            session.open()
+            repeat = session.transferred_bytes()
+            figures["repeat"].append(sum(repeat.values()))
+            figures["listing"].append(longest_listing_ms(session.driver))
+            session.open()
+            total, computing = analysis_ms(session.driver, 0)
+            figures["analysis"].append(total)
+            computings.append(computing)
+            session.open()
+            later.append(analysis_ms(session.driver, 2)[0])
         finally:
             session.close()
 
-    print("files: " + ", ".join(f"{url.removeprefix(session.base_url) or 'index.html'} {size}"
-                                for url, size in sorted(sizes.items())))
-    met = [report("page load to first usable state", loads, "ms", LOAD_GOAL_MS),
-           report("longest listing (N = 1000, M = 1)", listings, "ms", LISTING_GOAL_MS),
-           report("transfer with fonts", transfers, "bytes", TRANSFER_GOAL_BYTES)]
+    print("first visit: " + ", ".join(f"{url.removeprefix(session.base_url) or 'index.html'} "
+                                      f"{size}" for url, size in sorted(first.items())))
+    print("repeat visit: " + ", ".join(f"{url.removeprefix(session.base_url) or 'index.html'} "
+                                       f"{size}" for url, size in sorted(repeat.items())))
+    print("load average (1, 5, 15 min): " + " ".join(f"{value:.2f}" for value in os.getloadavg()))
+    met = [report("usable after navigation", figures["load"], "ms", GOALS["load"]),
+           report("first visit, transferred", figures["first"], "bytes", GOALS["first"]),
+           report("repeat visit, transferred", figures["repeat"], "bytes", GOALS["repeat"]),
+           report("analysis drawn at N = 1000", figures["analysis"], "ms", GOALS["analysis"]),
+           report("longest listing (N = 1000, M = 1)", figures["listing"], "ms",
+                  GOALS["listing"])]
+    print(f"  of the analysis, the core's runs: median {statistics.median(computings):.0f} ms")
+    report("analysis opened 2 s after the calculation (made ahead while idle)", later, "ms",
+           GOALS["analysis"])
     sys.exit(0 if all(met) else 1)
 
 

@@ -1,18 +1,25 @@
 #include "cli/command_line.h"
 
+#include <unistd.h>
+
 #include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QString>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_csv.h"
 #include "analysis/step_work.h"
+#include "display/png_file.h"
 #include "fault/fault.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "qt/whole_file.h"
+#include "numeric/solution_table.h"
 #include "session/design.h"
 #include "session/interface_texts.h"
 #include "session/worksheet.h"
@@ -27,6 +34,9 @@ const char* const kMethodNames[] = {"euler", "heun", "runge", "true"};
 // Four times 1005 x 637 already fills an 8K screen.
 constexpr int kMostScale = 4;
 
+// Every option once: its names, its help and, when it takes one, its value's name (and default).
+// A new option goes here and into All(), and into Session() when it asks for a session; the
+// parser, the help and the usage errors then know it.
 struct Options {
   QCommandLineOption equation{QStringLiteral("equation"),
                               QStringLiteral(u"方程式の番号（ウィンドウの一覧の順に 1～4）"),
@@ -87,6 +97,21 @@ struct Options {
   }
 };
 
+// One meaning per exit status, for --help.
+struct StatusMeaning {
+  int status;
+  const char* meaning;
+};
+const StatusMeaning kStatusMeanings[] = {
+    {0, "成功（等分する数を 1～1000 に収めたときや、一覧が始点の行だけになるときは、\n"
+        "      その旨を標準エラーへ）"},
+    {kFaultStatus, "計算の誤り（エラーの箱のメッセージを標準エラーへ。--step では内訳がその誤りで"
+                   "\n      終わるとき）、または標準出力か"
+                   "      --graph のファイルを書けなかった（書けなかったものと理由を標準エラーへ）"},
+    {kRefusalStatus, "入力の拒否（ウィンドウが箱で示すメッセージを標準エラーへ）"},
+    {kUsageStatus, "使い方の誤り（odestep: で始まるメッセージを標準エラーへ）"},
+};
+
 std::string HelpText(const Options& options) {
   std::string text =
       "使い方: odestep [オプション]\n"
@@ -95,7 +120,7 @@ std::string HelpText(const Options& options) {
       "行い、\nウィンドウの一覧、終点のｙ座標、曲線の方程式をその順に出力します。\n\n"
       "方程式:\n";
   for (size_t i = 0; i < EquationItems().size(); ++i) {
-    text += "  " + std::to_string(i + 1) + std::string(EquationItems()[i]) + "\n";
+    text += text::Format("  %d%s\n", {static_cast<int32_t>(i + 1), EquationItems()[i]});
   }
   text += "\nオプション:\n";
   for (const QCommandLineOption* option : options.All()) {
@@ -108,9 +133,14 @@ std::string HelpText(const Options& options) {
     text += "  " + names + "\n      " + ToUtf8(option->description()) + "\n";
   }
   text +=
-      "\n数はウィンドウの入力欄と同じ規則で読みます（小数点はロケールに従います）。\n"
-      "終了状態: 0 成功、1 計算の誤り（メッセージは標準エラーへ。--step では内訳がその誤りで"
-      "終わるとき）、\n2 入力の拒否、64 使い方の誤り。\n";
+      "\n数はウィンドウの入力欄と同じ規則で読みます。小数点はウィンドウと同じくロケール"
+      "（LC_ALL、LC_NUMERIC、\nLANG の順に最初にあるもの）に従い、小数点がカンマなら CSV の区切り"
+      "は ; です。\n範囲外の等分する数はウィンドウと同じく 1～1000 に収めます。\n"
+      "ファイルは計算がすべて成功してから丸ごと書き、書けなければ元のファイルはそのままです。\n"
+      "\n終了状態:\n";
+  for (const StatusMeaning& s : kStatusMeanings) {
+    text += text::Format("  %2d  %s\n", {s.status, s.meaning});
+  }
   return text;
 }
 
@@ -118,13 +148,98 @@ struct UsageError {
   std::string message;
 };
 
-Equation RequireEquation(const QString& value) {
-  bool ok = false;
-  const int number = value.toInt(&ok);
-  if (!ok || number < 1 || number > kEquationCount) {
-    throw UsageError{"--equation は 1 から 4 までの番号にしてください: '" + ToUtf8(value) + "'"};
+// The bytes as they came, for a message.
+std::string TextOf(const QByteArray& bytes) {
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string NameOf(const QCommandLineOption& option) {
+  return "--" + ToUtf8(option.names().last());
+}
+
+// The options the arguments set, each at most once, and their values as the shell passed them.
+// Any option may be written --name, -name, --name=value or --name value.
+class Arguments {
+ public:
+  Arguments(const QByteArrayList& arguments,
+            const std::vector<const QCommandLineOption*>& options) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+      const QByteArray& argument = arguments[i];
+      if (argument == "--") {
+        if (i + 1 < arguments.size()) throw Extra(arguments[i + 1]);
+        break;
+      }
+      if (argument.size() < 2 || !argument.startsWith('-')) throw Extra(argument);
+      const QByteArray word = argument.mid(argument.startsWith("--") ? 2 : 1);
+      const qsizetype equals = word.indexOf('=');
+      const QByteArray name = word.left(equals < 0 ? word.size() : equals);
+      const QCommandLineOption* option = Find(options, name);
+      if (option == nullptr) {
+        throw UsageError{"'" + TextOf(argument.left(argument.size() - word.size() + name.size())) +
+                         "' というオプションはありません"};
+      }
+      if (values_.count(option) != 0) throw UsageError{NameOf(*option) + " が二度指定されています"};
+      QByteArray value;
+      if (option->valueName().isEmpty()) {
+        if (equals >= 0) {
+          throw UsageError{NameOf(*option) + " は値を取りません: '" + TextOf(argument) + "'"};
+        }
+      } else if (equals >= 0) {
+        value = word.mid(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        throw UsageError{NameOf(*option) + " の後に値がありません"};
+      }
+      values_.emplace(option, value);
+    }
   }
-  return EquationAt(number - 1);
+
+  bool isSet(const QCommandLineOption& option) const { return values_.count(&option) != 0; }
+  // As the shell passed it, for a file name.
+  QByteArray bytes(const QCommandLineOption& option) const {
+    const auto found = values_.find(&option);
+    return found != values_.end() ? found->second : QByteArray();
+  }
+  // As a text; the option's default when it is not given.
+  QString value(const QCommandLineOption& option) const {
+    if (!isSet(option)) return option.defaultValues().value(0);
+    return QString::fromLocal8Bit(bytes(option));
+  }
+
+ private:
+  static UsageError Extra(const QByteArray& argument) {
+    return UsageError{"余分な引数があります: '" + TextOf(argument) + "'"};
+  }
+  static const QCommandLineOption* Find(const std::vector<const QCommandLineOption*>& options,
+                                        const QByteArray& name) {
+    for (const QCommandLineOption* option : options) {
+      for (const QString& known : option->names()) {
+        if (known.toLatin1() == name) return option;
+      }
+    }
+    return nullptr;
+  }
+
+  std::map<const QCommandLineOption*, QByteArray> values_;
+};
+
+// An integer from `low` to `high`, read as the boxes read integers; `source` names where it came
+// from and `noun` what it must be.
+int32_t RequireInteger(const QString& value, int32_t low, int32_t high, const std::string& source,
+                       const char* noun) {
+  int32_t number = low - 1;
+  try {
+    number = text::ReadInteger(ToUtf8(value));
+  } catch (const Fault&) {
+    // an unreadable text is as wrong as one out of range
+  }
+  if (number < low || number > high) {
+    throw UsageError{text::Format("%s は %d から %d までの%sにしてください: '%s'",
+                                  {std::string_view(source), low, high, noun,
+                                   std::string_view(ToUtf8(value))})};
+  }
+  return number;
 }
 
 std::vector<int32_t> RequireMethods(const QString& value) {
@@ -143,10 +258,52 @@ std::vector<int32_t> RequireMethods(const QString& value) {
   return methods;
 }
 
+// What a session asks for, checked before anything runs.
+struct SessionRequest {
+  Equation equation = Equation::None;
+  bool csv = false;
+  bool errors = false;
+  bool convergence = false;
+  std::optional<QByteArray> graph;  // the file name as the shell passed it
+  std::vector<int32_t> methods;
+};
+
+SessionRequest RequireSession(const Arguments& arguments, const Options& options) {
+  if (arguments.isSet(options.scale)) {
+    throw UsageError{"--scale はウィンドウを開くときのものです。計算のオプションと共には使えません"};
+  }
+  if (!arguments.isSet(options.equation)) throw UsageError{"--equation がありません"};
+  SessionRequest request;
+  request.equation = EquationAt(RequireInteger(arguments.value(options.equation), 1,
+                                               kEquationCount, "--equation", "番号") -
+                                1);
+  const QString format = arguments.value(options.format);
+  if (format != QLatin1String("text") && format != QLatin1String("csv")) {
+    throw UsageError{"--format は text か csv にしてください: '" + ToUtf8(format) + "'"};
+  }
+  request.csv = format == QLatin1String("csv");
+  request.errors = arguments.isSet(options.errors);
+  request.convergence = arguments.isSet(options.convergence);
+  if ((request.errors || request.convergence) && arguments.isSet(options.format)) {
+    throw UsageError{"--errors と --convergence は --format と共には使えません"};
+  }
+  if ((request.errors || request.convergence) && arguments.isSet(options.step)) {
+    throw UsageError{"--errors と --convergence は --step と共には使えません"};
+  }
+  if (arguments.isSet(options.graph)) {
+    request.graph = arguments.bytes(options.graph);
+    if (request.graph->isEmpty()) throw UsageError{"--graph のファイル名が空です"};
+  } else if (arguments.isSet(options.methods)) {
+    throw UsageError{"--methods は --graph と共に使ってください"};
+  }
+  request.methods = RequireMethods(arguments.value(options.methods));
+  return request;
+}
+
 // The session a user would run in the window, stopping at the first box.
 class Batch {
  public:
-  Batch(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  explicit Batch(std::ostream& err) : err_(err) {}
 
   // Whether the action ended without a box; a box is reported and sets the status.
   bool Act(const Outcome& outcome) {
@@ -170,16 +327,15 @@ class Batch {
   int status() const { return status_; }
 
  private:
-  std::ostream& out_;
   std::ostream& err_;
   Worksheet sheet_;
   int status_ = 0;
 };
 
-// The analysis's tables in place of the listing; nothing is printed unless every table asked for
-// can be made.
-int PrintAnalysis(const Worksheet& sheet, bool errors, bool convergence, std::ostream& out,
-                  std::ostream& err) {
+// The analysis's tables in place of the listing, or the status after saying why one cannot be
+// made.
+std::variant<std::string, int> AnalysisTables(const Worksheet& sheet, bool errors,
+                                              bool convergence, std::ostream& err) {
   const analysis::Analysis analysis = *analysis::Analyse(sheet);
   const auto missing = [&err](const auto& part) {
     err << part.reason << '\n';
@@ -195,156 +351,153 @@ int PrintAnalysis(const Worksheet& sheet, bool errors, bool convergence, std::os
     if (errors) tables += '\n';
     tables += analysis::ConvergenceCsv(*analysis.convergence.result);
   }
-  out << tables;
-  return 0;
+  return tables;
 }
 
-// The row of --step, read as the boxes read integers; the last calculation has n steps.
-int32_t RequireStepRow(const QString& value, int32_t n) {
-  int32_t row = -1;
-  try {
-    row = text::ReadInteger(ToUtf8(value));
-  } catch (const Fault&) {
-    // an unreadable text is as wrong as one out of range
+std::string Listing(const WorksheetView& view) {
+  std::string text;
+  for (const std::string& line : view.listing) text += line + '\n';
+  return text + view.edit_yb + '\n' + view.caption + '\n';
+}
+
+// Says on `err` where the window took a step count or row interval other than as typed.
+void NoteAdjustments(const Arguments& arguments, const Options& options, const Worksheet& sheet,
+                     bool listing, std::ostream& err) {
+  const int32_t n = sheet.DivisionCount();
+  if (arguments.isSet(options.steps)) {
+    const std::string typed = ToUtf8(arguments.value(options.steps));
+    if (text::ReadInteger(typed) != n) {  // read once already, by the worksheet
+      err << text::Format("odestep: --steps '%s' は 1～%d の外なので、ウィンドウと同じく %d で"
+                          "計算します\n",
+                          {std::string_view(typed), kMaxDivisions, n});
+    }
   }
-  if (row < 0 || row >= n) {
-    throw UsageError{text::Format("--step は 0 から %d までの行番号にしてください: '%s'",
-                                  {n - 1, std::string_view(ToUtf8(value))})};
+  if (listing && arguments.isSet(options.every)) {
+    const std::string typed = ToUtf8(arguments.value(options.every));
+    if (text::ReadInteger(typed) > n) {
+      err << text::Format("odestep: --every '%s' は等分する数 %d より大きいので、一覧は始点の行"
+                          "だけです\n",
+                          {std::string_view(typed), n});
+    }
   }
-  return row;
 }
 
-// The step's work in place of the listing; a work that ends at a fault ends the run with it.
-int PrintStepWork(const Worksheet& sheet, int32_t row, bool csv, std::ostream& out) {
-  const analysis::StepWork work = analysis::WorkOfStep(*sheet.LastCalculation(), row);
-  out << (csv ? analysis::StepWorkCsv(work)
-              : analysis::StepWorkText(work, analysis::Digits::kSeven));
-  for (const analysis::MethodWork& method : work.methods) {
-    if (method.faulted) return kFaultStatus;
-  }
-  return 0;
-}
-
-bool SavePicture(const Worksheet& sheet, const QString& path) {
-  const Bitmap* bitmap = sheet.picture().bitmap();
-  if (bitmap == nullptr) return false;
-  return WriteWholeFile(path, PngBytes(*bitmap)).isEmpty();
-}
-
-int RunSession(const QCommandLineParser& parser, const Options& options, std::ostream& out,
+int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
                std::ostream& err) {
-  if (!parser.isSet(options.equation)) throw UsageError{"--equation がありません"};
-  const Equation equation = RequireEquation(parser.value(options.equation));
-  const QString format = parser.value(options.format);
-  if (format != QLatin1String("text") && format != QLatin1String("csv")) {
-    throw UsageError{"--format は text か csv にしてください: '" + ToUtf8(format) + "'"};
-  }
-  const bool errors = parser.isSet(options.errors);
-  const bool convergence = parser.isSet(options.convergence);
-  if ((errors || convergence) && parser.isSet(options.format)) {
-    throw UsageError{"--errors と --convergence は --format と共には使えません"};
-  }
-  if ((errors || convergence) && parser.isSet(options.step)) {
-    throw UsageError{"--errors と --convergence は --step と共には使えません"};
-  }
-  const std::vector<int32_t> methods = RequireMethods(parser.value(options.methods));
+  const SessionRequest request = RequireSession(arguments, options);
+  FollowLocaleDecimalSeparator();
   auto text_of = [&](const QCommandLineOption& option, std::string_view start) {
-    return parser.isSet(option) ? ToUtf8(parser.value(option)) : std::string(start);
+    return arguments.isSet(option) ? ToUtf8(arguments.value(option)) : std::string(start);
   };
   const std::string xa = text_of(options.start_x, kStartTexts.xa);
   const std::string ya = text_of(options.start_y, kStartTexts.ya);
   const std::string xb = text_of(options.end_x, kStartTexts.xb);
   const std::string m = text_of(options.every, kStartTexts.m);
 
-  Batch batch(out, err);
+  Batch batch(err);
   Worksheet& sheet = batch.sheet();
   // Typed into the boxes, each left in turn, as in the window.
   const bool done =
       batch.Act(sheet.FormCreate(kStartTexts.n)) &&
-      (!parser.isSet(options.steps) ||
-       batch.Act(sheet.EditNExit(ToUtf8(parser.value(options.steps))))) &&
-      batch.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(equation), xa, ya)) &&
+      (!arguments.isSet(options.steps) ||
+       batch.Act(sheet.EditNExit(ToUtf8(arguments.value(options.steps))))) &&
+      batch.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(request.equation), xa, ya)) &&
       batch.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
-      (!parser.isSet(options.graph) || batch.Draw(methods));
+      (!request.graph || batch.Draw(request.methods));
   if (!done) return batch.status();
-  const int32_t step_row = parser.isSet(options.step)
-                               ? RequireStepRow(parser.value(options.step), sheet.LastCalculation()->n)
-                               : -1;
+  // Its range is the calculation's, known only now.
+  const std::optional<int32_t> step_row =
+      arguments.isSet(options.step)
+          ? std::optional(RequireInteger(arguments.value(options.step), 0,
+                                         sheet.LastCalculation()->n - 1, "--step", "行番号"))
+          : std::nullopt;
+  const bool analysed = request.errors || request.convergence;
+  NoteAdjustments(arguments, options, sheet, !analysed && !step_row && !request.csv, err);
 
-  if (parser.isSet(options.graph) && !SavePicture(sheet, parser.value(options.graph))) {
-    err << "'" << ToUtf8(parser.value(options.graph)) << "' に画像を書けません\n";
-    return kFaultStatus;
-  }
-  if (errors || convergence) return PrintAnalysis(sheet, errors, convergence, out, err);
-  if (step_row >= 0) {
-    return PrintStepWork(sheet, step_row, format == QLatin1String("csv"), out);
-  }
-  if (format == QLatin1String("csv")) {
-    out << sheet.CalculationCsv().value_or("");
+  std::string printed;
+  if (step_row) {
+    // A work that ends at a fault is printed whole; the run ends with the fault, writing no file.
+    const analysis::StepWork work = analysis::WorkOfStep(*sheet.LastCalculation(), *step_row);
+    printed = request.csv ? analysis::StepWorkCsv(work)
+                          : analysis::StepWorkText(work, analysis::Digits::kSeven);
+    for (const analysis::MethodWork& method : work.methods) {
+      if (method.faulted) {
+        out << printed;
+        return kFaultStatus;
+      }
+    }
+  } else if (analysed) {
+    auto tables = AnalysisTables(sheet, request.errors, request.convergence, err);
+    if (const int* status = std::get_if<int>(&tables)) return *status;
+    printed = std::move(std::get<std::string>(tables));
   } else {
-    for (const std::string& line : sheet.view().listing) out << line << '\n';
-    out << sheet.view().edit_yb << '\n' << sheet.view().caption << '\n';
+    printed = request.csv ? sheet.CalculationCsv().value_or("") : Listing(sheet.view());
   }
+  // The file comes last, so that no failure leaves it behind.
+  if (request.graph) {
+    const QString reason = WriteWholeFile(*request.graph, BytesOf(PngBytes(*sheet.picture().bitmap())));
+    if (!reason.isEmpty()) {
+      err << "odestep: '" << TextOf(*request.graph) << "' に画像を書けません: " << ToUtf8(reason)
+          << '\n';
+      return kFaultStatus;
+    }
+  }
+  out << printed;
   return 0;
 }
 
-// A scale of the window from `source` (the option or the variable) read as the boxes read
-// integers.
-int RequireScale(const QString& value, const char* source) {
-  int scale = 0;
-  try {
-    scale = text::ReadInteger(ToUtf8(value));
-  } catch (const Fault&) {
-    // an unreadable text is as wrong as one out of range
-  }
-  if (scale < 1 || scale > kMostScale) {
-    throw UsageError{std::string(source) + " は 1 から 4 までの整数にしてください: '" +
-                     ToUtf8(value) + "'"};
-  }
-  return scale;
-}
-
-WindowChoices RequireWindowChoices(const QCommandLineParser& parser, const Options& options) {
+WindowChoices RequireWindowChoices(const Arguments& arguments, const Options& options) {
   WindowChoices choices;
-  if (parser.isSet(options.scale)) {
-    choices.scale = RequireScale(parser.value(options.scale), "--scale");
+  if (arguments.isSet(options.scale)) {
+    choices.scale = RequireInteger(arguments.value(options.scale), 1, kMostScale, "--scale", "整数");
   } else if (const QString variable = qEnvironmentVariable("ODESTEP_SCALE"); !variable.isEmpty()) {
-    choices.scale = RequireScale(variable, "ODESTEP_SCALE");
+    choices.scale = RequireInteger(variable, 1, kMostScale, "ODESTEP_SCALE", "整数");
   }
   return choices;
 }
 
 }  // namespace
 
-std::optional<int> Run(const QStringList& arguments, std::ostream& out, std::ostream& err,
+std::optional<int> Run(const QByteArrayList& arguments, std::ostream& out, std::ostream& err,
                        WindowChoices* window) {
-  Options options;
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  for (const QCommandLineOption* option : options.All()) parser.addOption(*option);
+  const Options options;
   try {
-    if (!parser.parse(arguments)) throw UsageError{ToUtf8(parser.errorText())};
-    if (!parser.positionalArguments().isEmpty()) {
-      throw UsageError{"余分な引数があります: '" + ToUtf8(parser.positionalArguments().first()) + "'"};
-    }
-    if (parser.isSet(options.help)) {
+    const Arguments parsed(arguments, options.All());
+    if (parsed.isSet(options.help)) {
       out << HelpText(options);
       return 0;
     }
-    if (parser.isSet(options.version)) {
+    if (parsed.isSet(options.version)) {
       out << "odestep " ODESTEP_VERSION "\n";
       return 0;
     }
     for (const QCommandLineOption* option : options.Session()) {
-      if (parser.isSet(*option)) return RunSession(parser, options, out, err);
+      if (parsed.isSet(*option)) return RunSession(parsed, options, out, err);
     }
-    const WindowChoices choices = RequireWindowChoices(parser, options);
+    const WindowChoices choices = RequireWindowChoices(parsed, options);
     if (window != nullptr) *window = choices;
     return std::nullopt;
   } catch (const UsageError& usage) {
     err << "odestep: " << usage.message << "\n詳しくは odestep --help を見てください。\n";
     return kUsageStatus;
   }
+}
+
+int FinishOutput(int status, std::string_view text, int fd, std::ostream& err) {
+  int error = 0;
+  for (size_t done = 0; done < text.size() && error == 0;) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written >= 0) {
+      done += static_cast<size_t>(written);
+    } else if (errno != EINTR) {
+      error = errno;
+    }
+  }
+  // A descriptor that was closed from the start is no fault while nothing was to be written.
+  if (close(fd) != 0 && error == 0 && !(errno == EBADF && text.empty())) error = errno;
+  if (error == 0) return status;
+  err << "odestep: 標準出力に書けません: " << std::strerror(error) << '\n';
+  return kFaultStatus;
 }
 
 }  // namespace odestep::cli

@@ -81,6 +81,18 @@ class BasicExtended {
     return BasicExtended(Sqrt(a.value_));
   }
 
+  // a × 2^power, exact unless the result falls among the subnormals (rounded once there).
+  //   Scale(Extended(3.0), -2) -> 0.75     Scale(Extended(1.0), 20000) -> Fault Overflow
+  friend BasicExtended Scale(BasicExtended a, int32_t power) {
+    return Checked(a.value_.Scaled(power));
+  }
+
+  // floor(log2 |a|) of a non-zero value: Exponent(Extended(0.75)) -> -1. Zero has none.
+  friend int32_t Exponent(BasicExtended a) { return a.value_.Exponent(); }
+
+  // The nearest integer, halves to even: NearbyInt(Extended(2.5)) -> 2.
+  friend BasicExtended NearbyInt(BasicExtended a) { return BasicExtended(a.value_.NearbyInt()); }
+
   friend constexpr bool operator==(BasicExtended a, BasicExtended b) {
     return a.value_ == b.value_;
   }

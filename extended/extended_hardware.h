@@ -54,6 +54,9 @@ class X87Extended {
 
   double ToDouble() const { return static_cast<double>(value_); }
   X87Extended NearbyInt() const { return X87Extended(std::nearbyint(value_)); }
+  // The library's scaling rounds a subnormal result once, as SoftExtended does.
+  X87Extended Scaled(int32_t power) const { return X87Extended(std::scalbn(value_, power)); }
+  int32_t Exponent() const { return std::ilogb(value_); }
   bool IsNaN() const { return std::isnan(value_); }
   bool IsFinite() const { return std::isfinite(value_); }
 

@@ -220,6 +220,21 @@ SoftExtended SoftExtended::NearbyInt() const {
   return Make(RoundToExtended(u.negative, r.significand, r.exponent, false));
 }
 
+SoftExtended SoftExtended::Scaled(int32_t power) const {
+  if (KindOf(bits_) != Kind::Finite) return *this;
+  const Unpacked u = Unpack(bits_);
+  // Beyond this either way the result is infinite or zero whatever the significand.
+  constexpr int32_t kBeyondRange = 40000;
+  const int32_t clamped = std::clamp(power, -kBeyondRange, kBeyondRange);
+  return Make(RoundToExtended(u.negative, u.significand, u.exponent + clamped, false));
+}
+
+int32_t SoftExtended::Exponent() const {
+  if (KindOf(bits_) != Kind::Finite) return std::numeric_limits<int32_t>::min();
+  const Unpacked u = Unpack(bits_);
+  return u.exponent + (kPrecision - 1);
+}
+
 SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
 SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
 

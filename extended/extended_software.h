@@ -64,6 +64,15 @@ class SoftExtended {
   // The nearest integer, halves to even; the sign of a zero stays.
   SoftExtended NearbyInt() const;
 
+  // The value times 2^power, rounded once: only a result among the subnormals loses bits, and
+  // beyond the range it is infinite.
+  //   FromDouble(3.0).Scaled(-2) -> 0.75   FromBits({3, 0}).Scaled(-1) -> {2, 0} (1.5, to even)
+  SoftExtended Scaled(int32_t power) const;
+
+  // floor(log2 |value|) of a finite non-zero value, subnormals included (ilogb):
+  //   FromDouble(0.75).Exponent() -> -1   FromBits({1, 0}).Exponent() -> -16445
+  int32_t Exponent() const;
+
   // An unnormal (a non-zero exponent without the integer bit) is invalid to the hardware, so
   // it counts as a NaN.
   constexpr bool IsNaN() const {

@@ -19,6 +19,12 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
       return "範囲チェックエラー";
     case FaultKind::IntegerOverflow:
       return "整数のオーバーフロー";
+    case FaultKind::SquareRootOfNegative:
+      return "負の数の平方根";
+    case FaultKind::LogarithmOfNonPositive:
+      return "0 以下の数の対数";
+    case FaultKind::PowerOfNegative:
+      return "負の数の整数でない累乗";
   }
   __builtin_unreachable();  // every kind is listed above
 }

@@ -19,6 +19,9 @@ enum class FaultKind {
   Overflow,           // too large for the extended format, or for a double when stored
   RangeCheck,         // a column index outside 0 … 1000, a value not fitting a signed 32-bit integer
   IntegerOverflow,    // a checked signed 32-bit addition, subtraction or multiplication
+  SquareRootOfNegative,    // sqrt of a negative number in a typed equation
+  LogarithmOfNonPositive,  // ln or log10 of zero or of a negative number
+  PowerOfNegative,         // a negative base raised to a power that is not an integer
 };
 
 // The program's own checks: no fault, a plain box that says what to change.

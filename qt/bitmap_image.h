@@ -12,8 +12,8 @@ namespace odestep {
 // The bitmap as an image that shares its memory (valid while the bitmap is unchanged in size).
 QImage ImageView(const Bitmap& bitmap);
 
-// The image as PNG, pixel for pixel.
+// An image that Qt drew (the analysis's plots) as PNG, pixel for pixel; the core's own bitmaps
+// go through display/png_file.h, so that every face writes the same bytes.
 QByteArray PngBytes(const QImage& image);
-inline QByteArray PngBytes(const Bitmap& bitmap) { return PngBytes(ImageView(bitmap)); }
 
 }  // namespace odestep

@@ -3,9 +3,12 @@
 // The border between the core's UTF-8 texts and Qt's strings.
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <string>
 #include <string_view>
+
+#include "text/number_text.h"
 
 namespace odestep {
 
@@ -21,6 +24,13 @@ inline QString FromUtf8(std::string_view text) {
 // The core's bytes as they are, for a file.
 inline QByteArray BytesOf(std::string_view text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Takes the decimal separator from the user's locale as Qt reads it: the first of LC_ALL,
+// LC_NUMERIC and LANG that is set names it ("de_DE.UTF-8" gives ","); an unknown name or none
+// gives ".". The window and the command line both read it here, so that they agree.
+inline void FollowLocaleDecimalSeparator() {
+  text::SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
 }
 
 }  // namespace odestep

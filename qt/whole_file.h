@@ -3,13 +3,22 @@
 // The one way the program writes a file: whole or not at all.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace odestep {
 
-// Replaces the file at `path` with `bytes` through a temporary file beside it, so that it holds
-// either its old content or all of the new, and no temporary file stays behind. Returns the
-// system's reason on failure, else an empty text.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Replaces the file named `file_name` (the file system's bytes, as the shell passed them, whatever
+// their encoding) with `bytes` through a temporary file beside it, so that it holds either its
+// old content or all of the new, and no temporary file stays behind. A symbolic link is followed;
+// an existing file keeps its permissions, a new one gets 0666 less the umask; anything but a
+// plain file (a device, a pipe) is refused. Returns the reason on failure (the system's, where
+// it has one), else an empty text.
+QString WriteWholeFile(const QByteArray& file_name, const QByteArray& bytes);
+
+// The same for a name that Qt holds, such as a file dialog's.
+inline QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  return WriteWholeFile(QFile::encodeName(path), bytes);
+}
 
 }  // namespace odestep

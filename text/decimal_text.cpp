@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace odestep::text {
@@ -98,6 +99,19 @@ void PutScientific(DecimalText& text, const Digits& d) {
 }  // namespace
 
 DecimalText ScientificText(double value, int decimals) {
+#if defined(__cpp_lib_to_chars)
+  DecimalText text;
+  const std::to_chars_result written =
+      std::to_chars(text.chars, text.chars + sizeof text.chars, value,
+                    std::chars_format::scientific, std::clamp(decimals, 0, kMaxDecimals));
+  text.size = static_cast<size_t>(written.ptr - text.chars);
+  return text;
+#else
+  return ScientificTextByFmt(value, decimals);
+#endif
+}
+
+DecimalText ScientificTextByFmt(double value, int decimals) {
   DecimalText text;
   text.size = static_cast<size_t>(
       fmt::format_to_n(text.chars, sizeof text.chars, FMT_COMPILE("{:.{}e}"), value,
@@ -107,6 +121,18 @@ DecimalText ScientificText(double value, int decimals) {
 }
 
 DecimalText ShortestText(double value) {
+#if defined(__cpp_lib_to_chars)
+  DecimalText text;
+  const std::to_chars_result written =
+      std::to_chars(text.chars, text.chars + sizeof text.chars, value);
+  text.size = static_cast<size_t>(written.ptr - text.chars);
+  return text;
+#else
+  return ShortestTextByFmt(value);
+#endif
+}
+
+DecimalText ShortestTextByFmt(double value) {
   char written[40];
   const size_t size = static_cast<size_t>(
       fmt::format_to_n(written, sizeof written, FMT_COMPILE("{}"), value).size);

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Saves the browser edition's client area as a PNG, to lay beside tools/screenshot.sh's window.
 
-    tools/web_screenshot.py OUTPUT.png [calculated]     (after make web)
+    tools/web_screenshot.py OUTPUT.png [calculated | analysis | menu]     (after make web)
 
 With "calculated" it first chooses the circle, calculates on the start-up texts and draws Euler,
-Heun and Runge-Kutta over one another, as the window's screenshot tool does.
+Heun and Runge-Kutta over one another, as the window's screenshot tool does. "analysis" then
+calculates y' = 2y/x from (1, 1) to 2 and opens 誤差と収束; "menu" opens the graph's context
+menu over the calculated page. Those two save the whole viewport.
 """
 
 import io
@@ -16,22 +18,34 @@ from PIL import Image
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import browser  # noqa: E402
-from page_test import Page  # noqa: E402
+from page_test import Page, Session  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
 
 def main():
-    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["calculated"]):
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["calculated"], ["analysis"],
+                                                          ["menu"]):
         sys.exit(__doc__)
+    mode = sys.argv[2] if len(sys.argv) == 3 else None
     session = browser.Browser(ROOT / "build-web" / "site")
     try:
         session.open()
         page = Page(session.driver)
-        if len(sys.argv) == 3:
+        if mode:
             page.choose_equation(0)
             for control in ("ButtonGo", "ButtonGraph", "RadioGroupHouHeun", "RadioGroupHouRunge"):
                 page.click(control)
             page.memo_lines()
         png = page.element("Form1").screenshot_as_png
+        if mode == "analysis":
+            page.run(Session("parabola", 4, xa="1", ya="1", xb="2", n="40", m="5"))
+            page.menu("Image")
+            page.click("Menu-analysis")
+            png = session.driver.get_screenshot_as_png()
+        elif mode == "menu":
+            ActionChains(session.driver).move_to_element_with_offset(
+                page.element("Image"), 40, 40).context_click().perform()
+            png = session.driver.get_screenshot_as_png()
         Image.open(io.BytesIO(png)).save(sys.argv[1])
     finally:
         session.close()

@@ -1,6 +1,9 @@
 // The page: the desktop window's controls in HTML, each event handed to the worksheet compiled to
-// WebAssembly (worksheet_bindings.cpp), and what it returns shown. No number is read, computed
-// or written here: every text goes to the core as typed and comes back as it is to be shown.
+// WebAssembly (worksheet_bindings.cpp), and what it returns shown; the desktop's context menus,
+// saving and copying, its analysis window, and a link that replays a session. No number of the
+// calculation is read, computed or written here: every text goes to the core as typed and comes
+// back as it is to be shown, and the analysis's charts get their ticks and labels from the core.
+// The only arithmetic is the layout's, in pixels.
 'use strict';
 
 (() => {
@@ -10,6 +13,11 @@
   const kListingRowsPerFrame = 40;
   const kMethodIds = ['RadioGroupHouEuler', 'RadioGroupHouHeun', 'RadioGroupHouRunge',
                       'RadioGroupHouTrue'];
+  // The analysis's plots at the desktop's size, its lines as wide as there.
+  const kPlotWidth = 520;
+  const kPlotHeight = 400;
+  const kPlotLineWidths = [2, 4, 2, 2];
+  const kRoundingLevelColour = 'rgb(128, 128, 128)';
 
   const $ = (id) => document.getElementById(id);
   const Form1 = $('Form1');
@@ -29,10 +37,16 @@
   const ButtonGraph = $('ButtonGraph');
   const Memo = $('Memo');
   const Image = $('Image');
+  // The designed image area, as the page lays it out; the canvas is later sized to the screen.
+  const kImageWidth = Image.width;
+  const kImageHeight = Image.height;
   const Methods = kMethodIds.map($);
   const SessionEnded = $('SessionEnded');
   const ErrorBox = $('ErrorBox');
   const PlainBox = $('PlainBox');
+  const ContextMenu = $('ContextMenu');
+  const AnalysisWindow = $('AnalysisWindow');
+  const PageNote = $('PageNote');
 
   let core = null;          // the WebAssembly module
   let sheet = null;         // this session's worksheet
@@ -47,6 +61,7 @@
   const handlerLog = [];
   window.odestepHandlerLog = handlerLog;
   window.odestepMemoText = () => MemoText();
+  window.odestepImagePixelAt = (x, y) => ImagePixelAt(x, y);
 
   // ---- the handlers: read the controls, let the worksheet act, show what changed ----
 
@@ -64,24 +79,35 @@
 
   function MethodIndex() { return Methods.findIndex((item) => item.checked); }
 
+  // A box's text as the core gets it: a lone surrogate (which UTF-8 cannot hold) becomes U+FFFD,
+  // as it would in the desktop's conversion, instead of taking the next character with it.
+  function Text(box) { return box.value.toWellFormed(); }
+
   // Only the step count's integer is read and written here: the decimal separator can wait.
   function FormCreate() {
-    RunHandler('FormCreate', () => sheet.FormCreate(EditN.value), false);
+    RunHandler('FormCreate', () => sheet.FormCreate(Text(EditN)), false);
   }
   function ComboBoxEquationChange() {
     RunHandler('ComboBoxEquationChange',
-               () => sheet.ComboBoxEquationChange(equationIndex, EditXA.value, EditYA.value));
+               () => sheet.ComboBoxEquationChange(equationIndex, Text(EditXA), Text(EditYA)));
   }
   function EditXAExit() {
-    RunHandler('EditXAExit', () => sheet.EditXAExit(EditXA.value, EditYA.value));
+    RunHandler('EditXAExit', () => sheet.EditXAExit(Text(EditXA), Text(EditYA)));
   }
-  function EditNExit() { RunHandler('EditNExit', () => sheet.EditNExit(EditN.value)); }
+  function EditNExit() { RunHandler('EditNExit', () => sheet.EditNExit(Text(EditN))); }
   function ButtonGoClick() {
     RunHandler('ButtonGoClick',
-               () => sheet.ButtonGoClick(EditXA.value, EditYA.value, EditXB.value, EditM.value));
+               () => sheet.ButtonGoClick(Text(EditXA), Text(EditYA), Text(EditXB), Text(EditM)));
+    ++calculations;
+    // An open analysis follows each new calculation; a closed one is made ready meanwhile.
+    if (AnalysisWindow.open) {
+      ShowAnalysis();
+    } else {
+      PrepareAnalysis();
+    }
   }
   function ButtonWriteClick() {
-    RunHandler('ButtonWriteClick', () => sheet.ButtonWriteClick(EditM.value));
+    RunHandler('ButtonWriteClick', () => sheet.ButtonWriteClick(Text(EditM)));
   }
   function ButtonGraphClick() {
     RunHandler('ButtonGraphClick', () => sheet.ButtonGraphClick());
@@ -122,12 +148,66 @@
     }
   }
 
+  // The core's bitmap, kept at its own size; the canvas shows it on whole device pixels.
+  const pictureStore = document.createElement('canvas');
+  pictureStore.width = kImageWidth;
+  pictureStore.height = kImageHeight;
+
   function PaintPicture() {
     const picture = sheet.Picture();
     if (!picture) return;
     const pixels = new ImageData(new Uint8ClampedArray(picture.rgba), picture.width,
                                  picture.height);
-    Image.getContext('2d').putImageData(pixels, 0, 0);
+    pictureStore.getContext('2d').putImageData(pixels, 0, 0);
+    ShowPicture();
+  }
+
+  function ClearPicture() {
+    pictureStore.getContext('2d').clearRect(0, 0, kImageWidth, kImageHeight);
+    ShowPicture();
+  }
+
+  // At a zoom of 125 % or 150 % a canvas of 511 CSS pixels would fall between the screen's
+  // pixels and be smoothed. The canvas holds as many pixels as the screen gives the area, is
+  // moved onto a whole screen pixel, and each pixel of the bitmap becomes the screen pixels
+  // under it.
+  function FitImageToScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    // Whole screen pixels, rounded down: a last part-pixel would be dropped when painted.
+    const width = Math.floor(kImageWidth * ratio);
+    const height = Math.floor(kImageHeight * ratio);
+    Image.style.transform = '';
+    const rect = Image.getBoundingClientRect();
+    const shiftX = (Math.round(rect.left * ratio) - rect.left * ratio) / ratio;
+    const shiftY = (Math.round(rect.top * ratio) - rect.top * ratio) / ratio;
+    Image.style.transform = `translate(${shiftX}px, ${shiftY}px)`;
+    // Layout keeps sizes in 64ths of a pixel: rounding up keeps the last screen pixel.
+    const cssPixels = (device) => Math.ceil(device / ratio * 64) / 64;
+    Image.style.width = `${cssPixels(width)}px`;
+    Image.style.height = `${cssPixels(height)}px`;
+    if (Image.width !== width || Image.height !== height) {
+      Image.width = width;
+      Image.height = height;
+    }
+    ShowPicture();
+    matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', FitImageToScreen,
+                                                             {once: true});
+  }
+
+  function ShowPicture() {
+    const context = Image.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.clearRect(0, 0, Image.width, Image.height);
+    context.drawImage(pictureStore, 0, 0, Image.width, Image.height);
+  }
+
+  // The bitmap's pixel under a point of the page (client coordinates), or null outside.
+  function ImagePixelAt(clientX, clientY) {
+    const rect = Image.getBoundingClientRect();
+    const x = Math.floor((clientX - rect.left) * kImageWidth / rect.width);
+    const y = Math.floor((clientY - rect.top) * kImageHeight / rect.height);
+    if (x < 0 || y < 0 || x >= kImageWidth || y >= kImageHeight) return null;
+    return {x, y};
   }
 
   // ---- the listing ----
@@ -145,6 +225,14 @@
   }
 
   function MemoText() { return Memo.innerText; }
+
+  // Ctrl+Home and Ctrl+End show the memo's very start and end, as in a text box; the caret
+  // alone would stop short of its margin.
+  function MemoEndKey(event) {
+    if (!event.ctrlKey || event.altKey || (event.key !== 'Home' && event.key !== 'End')) return;
+    const start = event.key === 'Home';
+    requestAnimationFrame(() => { Memo.scrollTop = start ? 0 : Memo.scrollHeight; });
+  }
 
   function StartListing(lines, then) {
     performance.mark('odestep-listing-start');
@@ -328,8 +416,10 @@
   // action; anything else (panels, the caption, the graph, the page around) leaves the focus
   // where it is.
   function Pressed(event) {
-    if (BoxOpen() || !sessionOpen) return;
     const target = event.target;
+    if (target.closest('#ContextMenu, #AnalysisWindow')) return;
+    CloseMenu();
+    if (BoxOpen() || !sessionOpen) return;
     if (target.closest('input[type="text"], #Memo')) return;  // they place the caret themselves
     event.preventDefault();
     if (event.button !== 0) return;
@@ -360,6 +450,480 @@
     if (event.code !== 'KeyX' && event.key !== 'x' && event.key !== 'X') return;
     event.preventDefault();
     ButtonCloseClick();
+  }
+
+  // ---- the context menus, saving and copying ----
+
+  // The desktop's entries and texts; each is usable only when there is something for it.
+  const kMenuEntries = {
+    copy: {text: 'コピー', shortcut: 'Ctrl+C', usable: () => MemoSelection() !== '',
+           act: CopySelection},
+    selectAll: {text: 'すべて選択', shortcut: 'Ctrl+A', usable: () => true, act: SelectMemo},
+    saveListing: {text: '一覧を保存…', usable: (results) => results.listing, act: SaveListing},
+    saveCsv: {text: 'CSV で保存…', usable: (results) => results.table, act: SaveCsv},
+    saveImage: {text: '画像を保存…', usable: (results) => results.picture, act: SaveImage},
+    copyImage: {text: '画像をコピー', usable: (results) => results.picture, act: CopyImage},
+    analysis: {text: '誤差と収束…', shortcut: 'Ctrl+E', usable: (results) => results.analysis,
+               act: OpenAnalysis},
+    copyLink: {text: 'リンクをコピー', usable: () => true, act: CopyShareLink},
+  };
+  const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', null, 'analysis', null,
+                     'copyLink'];
+  const kImageMenu = ['saveImage', 'copyImage', null, 'analysis', null, 'copyLink'];
+
+  function MenuOpen() { return !ContextMenu.hidden; }
+
+  function OpenMenu(entries, clientX, clientY) {
+    FinishListing();
+    const results = sheet.Results();
+    ContextMenu.replaceChildren();
+    for (const name of entries) {
+      if (!name) {
+        const line = document.createElement('div');
+        line.className = 'menu-separator';
+        line.setAttribute('role', 'separator');
+        ContextMenu.append(line);
+        continue;
+      }
+      const entry = kMenuEntries[name];
+      const item = document.createElement('button');
+      item.type = 'button';
+      item.id = `Menu-${name}`;
+      item.setAttribute('role', 'menuitem');
+      item.disabled = !entry.usable(results);
+      item.append(entry.text);
+      if (entry.shortcut) {
+        const key = document.createElement('span');
+        key.className = 'menu-shortcut';
+        key.textContent = entry.shortcut;
+        item.append(key);
+      }
+      item.addEventListener('click', () => {
+        CloseMenu();
+        entry.act();
+      });
+      ContextMenu.append(item);
+    }
+    ContextMenu.hidden = false;
+    // Inside the viewport, where the pointer is.
+    const width = ContextMenu.offsetWidth;
+    const height = ContextMenu.offsetHeight;
+    ContextMenu.style.left = `${Math.max(0, Math.min(clientX, innerWidth - width))}px`;
+    ContextMenu.style.top = `${Math.max(0, Math.min(clientY, innerHeight - height))}px`;
+    MenuItems()[0]?.focus();
+  }
+
+  function CloseMenu() {
+    if (!MenuOpen()) return;
+    const focusHere = ContextMenu.contains(document.activeElement);
+    ContextMenu.hidden = true;
+    if (focusHere && menuReturnFocus?.isConnected) menuReturnFocus.focus();
+  }
+
+  let menuReturnFocus = null;
+
+  function MenuItems() { return [...ContextMenu.querySelectorAll('button:not(:disabled)')]; }
+
+  function MenuKey(event) {
+    const items = MenuItems();
+    const at = items.indexOf(document.activeElement);
+    let next = null;
+    if (event.key === 'ArrowDown') next = items[(at + 1) % items.length];
+    else if (event.key === 'ArrowUp') next = items[(at - 1 + items.length) % items.length];
+    else if (event.key === 'Home') next = items[0];
+    else if (event.key === 'End') next = items[items.length - 1];
+    else if (event.key === 'Escape' || event.key === 'Tab') CloseMenu();
+    else return;
+    event.preventDefault();
+    next?.focus();
+  }
+
+  function ShowContextMenu(event, entries) {
+    if (!sessionOpen || BoxOpen()) return;
+    event.preventDefault();
+    menuReturnFocus = document.activeElement;
+    // The keyboard's menu key opens the menu at the control's corner.
+    const rect = event.currentTarget.getBoundingClientRect();
+    const keyboard = event.button !== 2 || (event.clientX === 0 && event.clientY === 0);
+    OpenMenu(entries, keyboard ? rect.left + 8 : event.clientX,
+             keyboard ? rect.top + 8 : event.clientY);
+  }
+
+  function MemoSelection() {
+    const selection = document.getSelection();
+    if (!selection || selection.isCollapsed || !Memo.contains(selection.anchorNode)) return '';
+    return selection.toString();
+  }
+
+  function SelectMemo() {
+    Memo.focus();
+    document.getSelection().selectAllChildren(Memo);
+  }
+
+  // Where the browser refuses the clipboard, the page says so.
+  async function WriteClipboard(write) {
+    try {
+      await write();
+    } catch (error) {
+      ShowBox({error: false, text: 'クリップボードに書き込めませんでした。ブラウザが許可していません。'});
+    }
+  }
+
+  function CopySelection() {
+    const text = MemoSelection();
+    WriteClipboard(() => navigator.clipboard.writeText(text));
+  }
+
+  function CopyImage() {
+    const png = sheet.PicturePng();
+    if (!png) return;
+    const blob = new Blob([png], {type: 'image/png'});
+    WriteClipboard(() => navigator.clipboard.write([new ClipboardItem({'image/png': blob})]));
+  }
+
+  // The browser saves the bytes under the suggested name, in its downloads.
+  function Download(parts, name, type) {
+    const url = URL.createObjectURL(new Blob(parts, {type}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // What the memo shows, a line break ending every line, as the command line prints it.
+  function SaveListing() {
+    if (sheet.Results().listing) Download([MemoText(), '\n'], '一覧.txt', 'text/plain');
+  }
+  function SaveCsv() {
+    const csv = sheet.TableCsv();
+    if (csv) Download([csv], '表.csv', 'text/csv');
+  }
+  function SaveImage() {
+    const png = sheet.PicturePng();
+    if (png) Download([png], 'グラフ.png', 'image/png');
+  }
+
+  // Ctrl+E opens the analysis wherever the focus is, once there is a calculation.
+  function ShortcutKey(event) {
+    if (!sessionOpen || BoxOpen() || !event.ctrlKey || event.altKey || event.shiftKey ||
+        event.metaKey || event.code !== 'KeyE') {
+      return;
+    }
+    event.preventDefault();
+    if (sheet.Results().analysis) OpenAnalysis();
+  }
+
+  // ---- 誤差と収束 ----
+
+  let analysis = null;  // what the window shows
+  let calculations = 0;  // ButtonGoClicks of this session, to know an analysis made ahead
+  let analysisAhead = null;  // {calculation, analysis} made while the page was idle
+
+  // The runs of the analysis take a while; they are done when the page has nothing else to do
+  // after a calculation, so that opening the window only draws.
+  function PrepareAnalysis() {
+    const calculation = calculations;
+    const prepare = () => {
+      if (calculation !== calculations || !sheet) return;
+      if (listing) {
+        requestIdleCallback(prepare);
+        return;
+      }
+      if (sheet.Results().analysis) analysisAhead = {calculation, analysis: sheet.Analysis()};
+    };
+    requestIdleCallback(prepare);
+  }
+  const charts = {ErrorPlot: null, ConvergencePlot: null};
+
+  // The chart library is needed only here: it loads once the page is usable.
+  let chartLibrary = null;
+
+  function LoadChartLibrary() {
+    const script = document.createElement('script');
+    script.src = 'uPlot.iife.min.js';
+    chartLibrary = new Promise((resolve) => script.addEventListener('load', resolve));
+    document.head.append(script);
+  }
+
+  function OpenAnalysis() {
+    if (!window.uPlot) {
+      chartLibrary.then(OpenAnalysis);
+      return;
+    }
+    FinishListing();
+    if (!ShowAnalysis()) return;
+    if (!AnalysisWindow.open) AnalysisWindow.show();
+    $('CloseButton').focus();
+  }
+
+  function ShowAnalysis() {
+    performance.mark('odestep-analysis-start');
+    analysis = analysisAhead?.calculation === calculations ? analysisAhead.analysis :
+                                                             sheet.Analysis();
+    performance.mark('odestep-analysis-computed');
+    if (!analysis) return false;
+    $('Heading').textContent = analysis.heading;
+    $('RuleNotes').textContent = analysis.ruleNotes;
+    ShowPart('ErrorPlot', 'ErrorNote', analysis.errors, ['SaveErrorTable', 'SaveErrorPlot']);
+    ShowPart('ConvergencePlot', 'ConvergenceNote', analysis.convergence,
+             ['SaveConvergenceTable', 'SaveConvergencePlot']);
+    ShowOrderTable(analysis.convergence);
+    performance.mark('odestep-analysis-done');
+    return true;
+  }
+
+  // The window moves by its title bar, as the desktop's does, to show the page under it; its
+  // title bar stays in view.
+  function DragAnalysis(event) {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    const title = event.currentTarget;
+    const rect = AnalysisWindow.getBoundingClientRect();
+    const grip = {x: event.clientX - rect.left, y: event.clientY - rect.top};
+    const move = (moved) => {
+      const left = Math.min(Math.max(moved.clientX - grip.x, 40 - rect.width), innerWidth - 40);
+      const top = Math.min(Math.max(moved.clientY - grip.y, 0), innerHeight - title.offsetHeight);
+      AnalysisWindow.style.transform = 'none';
+      AnalysisWindow.style.left = `${left}px`;
+      AnalysisWindow.style.top = `${top}px`;
+    };
+    title.setPointerCapture(event.pointerId);
+    title.addEventListener('pointermove', move);
+    title.addEventListener('pointerup', () => title.removeEventListener('pointermove', move),
+                           {once: true});
+  }
+
+  function ShowPart(plotId, noteId, part, buttons) {
+    charts[plotId]?.destroy();
+    charts[plotId] = null;
+    const container = $(plotId);
+    container.replaceChildren();
+    for (const id of buttons) $(id).disabled = !part.plot;
+    if (!part.plot) {
+      const title = document.createElement('div');
+      title.className = 'u-title';
+      title.textContent = part.title;
+      container.append(title);
+      $(noteId).textContent = part.reason;
+      return;
+    }
+    charts[plotId] = DrawPlot(container, part.plot);
+    $(noteId).textContent = part.plot.note;
+  }
+
+  // The core's ticks and labels on each axis: the chart writes no number itself.
+  function Axis(axis) {
+    return {
+      label: axis.title,
+      font: '12px "odestep PGothic"',
+      labelFont: '13px "odestep PGothic"',
+      splits: () => axis.ticks.map((tick) => tick.value),
+      values: () => axis.ticks.map((tick) => tick.label),
+      incrs: [Infinity],
+    };
+  }
+
+  function DrawPlot(container, plot) {
+    const colours = core.MethodColours();
+    const level = plot.lines.length > 3;
+    const series = [{}, ...plot.lines.map((line, at) => ({
+      label: line.label,
+      stroke: at < 3 ? colours[at] : kRoundingLevelColour,
+      width: kPlotLineWidths[at],
+      dash: at < 3 ? undefined : [6, 4],
+      spanGaps: true,
+      points: {show: level && at < 3, size: 7, fill: at < 3 ? colours[at] : undefined},
+    }))];
+    const axes = [Axis(plot.xAxis), {...Axis(plot.yAxis), size: 60}];
+    return new uPlot({
+      title: plot.title,
+      width: kPlotWidth,
+      height: kPlotHeight,
+      scales: {
+        x: {time: false, range: () => [plot.xAxis.low, plot.xAxis.high]},
+        y: {range: () => [plot.yAxis.low, plot.yAxis.high]},
+      },
+      axes,
+      series,
+      legend: {live: false},
+      cursor: {show: false, drag: {x: false, y: false}},
+    }, [plot.x, ...plot.lines.map((line) => line.y)], container);
+  }
+
+  function ShowOrderTable(convergence) {
+    const table = $('OrderTable');
+    const head = document.createElement('tr');
+    for (const text of convergence.header) {
+      const cell = document.createElement('th');
+      cell.textContent = text;
+      head.append(cell);
+    }
+    table.tHead.replaceChildren(convergence.rows.length ? head : '');
+    table.tBodies[0].replaceChildren(...convergence.rows.map((row) => {
+      const line = document.createElement('tr');
+      for (const text of row) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        line.append(cell);
+      }
+      return line;
+    }));
+  }
+
+  // The plot as the desktop saves it: title, axes and legend in one picture.
+  function SavePlot(plotId, name) {
+    const chart = charts[plotId];
+    if (!chart) return;
+    const root = chart.root;
+    const ratio = window.devicePixelRatio || 1;
+    const box = root.getBoundingClientRect();
+    const picture = document.createElement('canvas');
+    picture.width = Math.round(box.width * ratio);
+    picture.height = Math.round(box.height * ratio);
+    const context = picture.getContext('2d');
+    context.scale(ratio, ratio);
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, box.width, box.height);
+    context.fillStyle = '#000';
+    context.textBaseline = 'middle';
+    context.textAlign = 'center';
+    const title = root.querySelector('.u-title');
+    const titleBox = title.getBoundingClientRect();
+    context.font = getComputedStyle(title).font;
+    context.fillText(title.textContent, box.width / 2, titleBox.top - box.top + titleBox.height / 2);
+    const canvasBox = chart.ctx.canvas.getBoundingClientRect();
+    context.drawImage(chart.ctx.canvas, canvasBox.left - box.left, canvasBox.top - box.top,
+                      canvasBox.width, canvasBox.height);
+    context.textAlign = 'left';
+    for (const [at, entry] of [...root.querySelectorAll('.u-legend .u-series')].entries()) {
+      if (at === 0) continue;  // the x series has no line
+      const marker = entry.querySelector('.u-marker').getBoundingClientRect();
+      const label = entry.querySelector('.u-label');
+      const labelBox = label.getBoundingClientRect();
+      context.fillStyle = chart.series[at].stroke();
+      context.fillRect(marker.left - box.left, marker.top - box.top + marker.height / 2 - 1,
+                       marker.width, 3);
+      context.fillStyle = '#000';
+      context.font = getComputedStyle(label).font;
+      context.fillText(label.textContent, labelBox.left - box.left,
+                       labelBox.top - box.top + labelBox.height / 2);
+    }
+    picture.toBlob((blob) => Download([blob], name, 'image/png'), 'image/png');
+  }
+
+  function SaveAnalysisCsv(part, name) {
+    if (part?.csv) Download([part.csv], name, 'text/csv');
+  }
+
+  // ---- the share link ----
+
+  // The fragment holds what the user typed and chose, as texts: the equation's number in the
+  // list, the four boxes, the row interval and the methods drawn, in the order drawn.
+  const kShareKeys = ['e', 'xa', 'ya', 'xb', 'n', 'm', 'g'];
+  const kEquationKeys = ['1', '2', '3', '4'];
+  const kMethodKeys = ['euler', 'heun', 'runge', 'true'];
+  const kMostShareLength = 2000;
+  const kMostBoxText = 40;
+  const kMostDrawings = 32;
+  // Markup, quotes, control and format characters, surrogates, private use, U+FFFD.
+  const kHostileCharacter = /[<>"'`&\\\p{Cc}\p{Cf}\p{Cs}\p{Co}\p{Cn}\uFFFD]/u;
+
+  function ShareLink() {
+    const parts = [];
+    const add = (key, text) => parts.push(`${key}=${encodeURIComponent(text)}`);
+    if (equationIndex >= 0) add('e', kEquationKeys[equationIndex]);
+    add('xa', Text(EditXA));
+    add('ya', Text(EditYA));
+    add('xb', Text(EditXB));
+    add('n', Text(EditN));
+    add('m', Text(EditM));
+    const drawn = sheet.DrawnMethods();
+    if (drawn.length) add('g', drawn.map((method) => kMethodKeys[method]).join(','));
+    const url = new URL(location.href);
+    url.hash = parts.join('&');
+    return url.href;
+  }
+
+  function CopyShareLink() {
+    const link = ShareLink();
+    WriteClipboard(() => navigator.clipboard.writeText(link));
+  }
+
+  // The session a fragment holds, or a one-line reason why it cannot be used.
+  function ReadShare(fragment) {
+    if (fragment.length > kMostShareLength) return {reason: '長すぎます'};
+    const share = {};
+    for (const part of fragment.split('&')) {
+      const equals = part.indexOf('=');
+      const key = equals < 0 ? part : part.slice(0, equals);
+      if (!kShareKeys.includes(key) || key in share || equals < 0) {
+        return {reason: '知らない形です'};
+      }
+      let text;
+      try {
+        text = decodeURIComponent(part.slice(equals + 1));
+      } catch (error) {
+        return {reason: '文字の符号化が壊れています'};
+      }
+      if (kHostileCharacter.test(text)) return {reason: '使えない文字があります'};
+      if (text.length > kMostBoxText) return {reason: '長すぎる値があります'};
+      share[key] = text;
+    }
+    if ('e' in share && !kEquationKeys.includes(share.e)) return {reason: '方程式の番号が違います'};
+    if ('g' in share) {
+      const drawn = share.g.split(',');
+      if (drawn.length > kMostDrawings || !drawn.every((name) => kMethodKeys.includes(name))) {
+        return {reason: '解法の名前が違います'};
+      }
+      share.g = drawn.map((name) => kMethodKeys.indexOf(name));
+    }
+    return {share};
+  }
+
+  // The same actions as a person's: type into each box and leave it, choose the equation,
+  // type the row interval, calculate, and draw the methods in their order. A box ends it.
+  function Replay(share) {
+    const steps = [];
+    if ('n' in share) steps.push(() => { EditN.value = share.n; EditNExit(); });
+    for (const [box, key] of [[EditXA, 'xa'], [EditYA, 'ya'], [EditXB, 'xb']]) {
+      if (key in share) steps.push(() => { box.value = share[key]; EditXAExit(); });
+    }
+    if ('e' in share) steps.push(() => ChooseEquation(kEquationKeys.indexOf(share.e)));
+    if ('m' in share) steps.push(() => { EditM.value = share.m; });
+    if ('e' in share) steps.push(ButtonGoClick);
+    (share.g ?? []).forEach((method, at) => {
+      steps.push(() => {
+        if (!Methods[method].checked) {
+          Methods[method].checked = true;
+          RadioGroupHouClick();
+        }
+        if (at === 0) ButtonGraphClick();
+      });
+    });
+    for (const step of steps) {
+      step();
+      FinishListing();
+      if (BoxOpen()) return;
+    }
+  }
+
+  function ShowPageNote(text) {
+    PageNote.textContent = text;
+    PageNote.hidden = false;
+  }
+
+  function ReplayLink() {
+    const fragment = location.hash.slice(1);
+    if (!fragment) return;
+    const {share, reason} = ReadShare(fragment);
+    if (!share) {
+      ShowPageNote(`共有リンクは使えませんでした（${reason}）。初めの状態から始めます。`);
+      return;
+    }
+    Replay(share);
   }
 
   // ---- start-up ----
@@ -401,6 +965,32 @@
   function Wire() {
     document.addEventListener('mousedown', Pressed, true);
     document.addEventListener('keydown', AccessKey, true);
+    document.addEventListener('keydown', ShortcutKey, true);
+    Memo.addEventListener('contextmenu', (event) => ShowContextMenu(event, kMemoMenu));
+    Image.addEventListener('contextmenu', (event) => ShowContextMenu(event, kImageMenu));
+    ContextMenu.addEventListener('keydown', MenuKey);
+    ContextMenu.addEventListener('contextmenu', (event) => event.preventDefault());
+    ContextMenu.addEventListener('focusout', (event) => {
+      if (!ContextMenu.contains(event.relatedTarget)) CloseMenu();
+    });
+    window.addEventListener('blur', CloseMenu);
+    window.addEventListener('resize', () => {
+      CloseMenu();
+      FitImageToScreen();
+    });
+    $('CloseButton').addEventListener('click', () => AnalysisWindow.close());
+    $('AnalysisTitle').addEventListener('pointerdown', DragAnalysis);
+    AnalysisWindow.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      AnalysisWindow.close();
+    });
+    $('SaveErrorTable').addEventListener('click', () => SaveAnalysisCsv(analysis?.errors, '誤差.csv'));
+    $('SaveConvergenceTable').addEventListener(
+        'click', () => SaveAnalysisCsv(analysis?.convergence, '収束.csv'));
+    $('SaveErrorPlot').addEventListener('click', () => SavePlot('ErrorPlot', '誤差.png'));
+    $('SaveConvergencePlot').addEventListener('click',
+                                              () => SavePlot('ConvergencePlot', '収束.png'));
     document.addEventListener('keydown', TabKey);
     for (const box of kExitHandlers.keys()) box.addEventListener('blur', BoxLeft);
     ComboBoxEquation.addEventListener('keydown', EquationKey);
@@ -414,6 +1004,7 @@
       item.addEventListener('change', () => { if (item.checked) RadioGroupHouClick(); });
     }
     Memo.addEventListener('keydown', FinishListing);
+    Memo.addEventListener('keydown', MemoEndKey);
     Memo.addEventListener('mousedown', FinishListing);
     for (const box of [ErrorBox, PlainBox]) {
       box.querySelector('button').addEventListener('click', () => CloseBox(box));
@@ -432,6 +1023,8 @@
   function StartSession() {
     if (sheet) sheet.delete();
     sheet = new core.Worksheet();
+    ++calculations;
+    analysisAhead = null;
     const start = core.StartTexts();
     equationIndex = -1;
     ComboBoxEquation.value = start.prompt;
@@ -445,7 +1038,9 @@
     Methods[0].checked = true;
     Memo.classList.remove('listing');
     SetMemoText(core.HelpLines());
-    Image.getContext('2d').clearRect(0, 0, Image.width, Image.height);
+    ClearPicture();
+    if (AnalysisWindow.open) AnalysisWindow.close();
+    CloseMenu();
     for (const button of [ButtonGo, ButtonWrite, ButtonGraph]) button.disabled = false;
     SessionEnded.hidden = true;
     Form1.hidden = false;
@@ -464,11 +1059,18 @@
     Wire();
     Form1.hidden = false;
     LayOutCaptions();
+    FitImageToScreen();
     StartSession();
+    ReplayLink();
     requestAnimationFrame(() => {
       performance.mark('odestep-ready');
       document.documentElement.dataset.state = 'ready';
       setTimeout(EnsureDecimalSeparator);
+      LoadChartLibrary();
+      // Offline from the second visit on: every file of the site is kept by the service worker.
+      if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+      }
     });
   }
 

@@ -3,17 +3,24 @@
 
     serve_site.py [SITE_DIR] [PORT]     (defaults: build-web/site, 8012; port 0 picks a free one)
 
-The browser tests and the benchmark start the same server in their own process.
+Each file goes out as the .br or .gz made at build time when the browser takes that encoding.
+Files with a content hash in their name may be kept a year; the rest (the page, the service
+worker, the manifest) are asked again each time, answered by 304 when unchanged. The browser
+tests and the benchmark start the same server in their own process.
 """
 
+import errno
 import functools
 import http.server
+import os
 import pathlib
+import re
 import sys
 import threading
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 HOST = "127.0.0.1"
+HASHED = re.compile(r"\.[0-9a-f]{10}\.")
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -23,11 +30,43 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".woff2": "font/woff2",
         ".js": "text/javascript",
         ".txt": "text/plain; charset=utf-8",
+        ".webmanifest": "application/manifest+json",
+        ".svg": "image/svg+xml",
     }
+    encoding = None
+
+    def send_head(self):
+        """The precompressed file in place of the file, when there is one the browser takes."""
+        self.encoding = None
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepted = {part.split(";")[0].strip()
+                    for part in self.headers.get("Accept-Encoding", "").split(",")}
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if encoding in accepted and os.path.isfile(path + suffix):
+                self.encoding = encoding
+                self.original_path = path
+                self.path = self.path.split("?", 1)[0].split("#", 1)[0]
+                if self.path.endswith("/"):
+                    self.path += "index.html"
+                self.path += suffix
+                break
+        return super().send_head()
+
+    def guess_type(self, path):
+        if self.encoding:
+            path = self.original_path
+        return super().guess_type(path)
 
     def end_headers(self):
-        # Nothing persists: no cached copy of an earlier build either.
-        self.send_header("Cache-Control", "no-store")
+        if self.encoding:
+            self.send_header("Content-Encoding", self.encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        if HASHED.search(self.path):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, *args):
@@ -48,10 +87,19 @@ def url(server):
 
 def main():
     site_dir = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build-web" / "site"
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 8012
+    port_text = sys.argv[2] if len(sys.argv) > 2 else "8012"
+    if not port_text.isdigit() or int(port_text) > 65535:
+        sys.exit(f"serve_site.py: '{port_text}' is no port; choose one from 1 to 65535 with WEB_PORT")
+    port = int(port_text)
     if not (site_dir / "index.html").is_file():
         sys.exit(f"serve_site.py: no site in {site_dir}; run make web first")
-    server = start(site_dir, port)
+    try:
+        server = start(site_dir, port)
+    except OSError as error:
+        if error.errno == errno.EADDRINUSE:
+            sys.exit(f"serve_site.py: port {port} is already in use; choose another with WEB_PORT, "
+                     f"e.g. make web-serve WEB_PORT={port + 1 if port < 65535 else 8013}")
+        sys.exit(f"serve_site.py: cannot serve on port {port}: {error.strerror}")
     print(f"odestep in the browser: {url(server)}  (Ctrl+C stops)", flush=True)
     try:
         threading.Event().wait()

@@ -1,16 +1,18 @@
 #!/usr/bin/python3
-"""Subsets the three faces of the window to the characters the page can show, as WOFF2.
+"""Subsets the three faces of the window to the characters the page shows in each, as WOFF2.
 
-    subset_fonts.py OUT_DIR SOURCE...
+    subset_fonts.py OUT_DIR --mincho SOURCE... --gothic SOURCE... --pgothic SOURCE...
 
-Every character that occurs in the SOURCE files (the page, its script, and the C++ files that
-hold the interface texts, the listing's header and the messages) is kept, with all of printable
-ASCII for what people type; anything else falls back to the browser's own font. The subsets are
+Each face keeps every character that occurs in its SOURCE files (the page, its script, and the
+C++ files that hold the interface texts, the listing's header, the messages and the analysis's
+texts), with all of printable ASCII for what people type; anything else falls back to the
+browser's own font. The gothic face shows only the point boxes, so it may have no source. The subsets are
 programs derived from the IPA fonts, so the licence asks that they carry other names (in the
 font and in the file), that they come with the licence, and with a way back to the originals:
 OUT_DIR gets the three .woff2 files, LICENSE.txt and README.txt.
 """
 
+import argparse
 import pathlib
 import re
 import sys
@@ -22,11 +24,11 @@ GOTHIC_DIR = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic")
 MINCHO_DIR = pathlib.Path("/usr/share/fonts/opentype/ipafont-mincho")
 COPYRIGHT = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/copyright")
 
-# (original file, family the page asks for, PostScript name, file written)
+# (option, original file, family the page asks for, PostScript name, file written)
 FACES = [
-    (MINCHO_DIR / "ipam.ttf", "odestep Mincho", "odestepMincho", "mincho.woff2"),
-    (GOTHIC_DIR / "ipag.ttf", "odestep Gothic", "odestepGothic", "gothic.woff2"),
-    (GOTHIC_DIR / "ipagp.ttf", "odestep PGothic", "odestepPGothic", "pgothic.woff2"),
+    ("mincho", MINCHO_DIR / "ipam.ttf", "odestep Mincho", "odestepMincho", "mincho.woff2"),
+    ("gothic", GOTHIC_DIR / "ipag.ttf", "odestep Gothic", "odestepGothic", "gothic.woff2"),
+    ("pgothic", GOTHIC_DIR / "ipagp.ttf", "odestep PGothic", "odestepPGothic", "pgothic.woff2"),
 ]
 
 FAMILY, SUBFAMILY, UNIQUE, FULL, POSTSCRIPT = 1, 2, 3, 4, 6
@@ -83,20 +85,22 @@ def licence_text():
 
 
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    out_dir = pathlib.Path(sys.argv[1])
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("out_dir", type=pathlib.Path)
+    for face in FACES:
+        parser.add_argument(f"--{face[0]}", nargs="*", default=[], metavar="SOURCE")
+    arguments = parser.parse_args()
+    out_dir = arguments.out_dir
     out_dir.mkdir(parents=True, exist_ok=True)
-    characters = page_characters(sys.argv[2:])
     options = subset.Options()
     options.flavor = "woff2"
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
-    for original, family, postscript, file_name in FACES:
+    for option, original, family, postscript, file_name in FACES:
         font = TTFont(original)
         subsetter = subset.Subsetter(options)
-        subsetter.populate(text=characters)
+        subsetter.populate(text=page_characters(getattr(arguments, option)))
         subsetter.subset(font)
         rename(font, family, postscript)
         font.flavor = "woff2"

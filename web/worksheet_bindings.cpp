@@ -1,17 +1,24 @@
 // The page's border with the core: the worksheet's actions with JavaScript strings in and plain
-// JavaScript objects out, the interface texts, and the picture as RGBA bytes for a canvas.
-// Nothing here decides anything; page.js shows what these return.
+// JavaScript objects out, the interface texts, the picture as RGBA bytes for a canvas, and what
+// the page saves, copies and plots, made by the same functions the command line uses. Nothing
+// here decides anything; page.js shows what these return.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
+#include "analysis/analysis_csv.h"
+#include "analysis/analysis_plot.h"
 #include "analysis/analysis_texts.h"
 #include "analysis/step_work.h"
+#include "display/png_file.h"
 #include "session/interface_texts.h"
+#include "session/table_csv.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -25,6 +32,71 @@ val TextArray(const Texts& texts) {
   val array = val::array();
   for (const auto& text : texts) array.call<void>("push", std::string(text));
   return array;
+}
+
+// A copy the page keeps, not a view into the module's memory.
+val ByteArray(const std::string& bytes) {
+  const auto view = emscripten::typed_memory_view(bytes.size(),
+                                                  reinterpret_cast<const uint8_t*>(bytes.data()));
+  return val::global("Uint8Array").new_(val(view));
+}
+
+// A plot's coordinates for a chart; NaN, where a line has no point, becomes null.
+val Values(const std::vector<double>& values) {
+  val array = val::array();
+  for (const double value : values) {
+    array.call<void>("push", std::isnan(value) ? val::null() : val(value));
+  }
+  return array;
+}
+
+val AxisValue(const analysis::PlotAxis& axis) {
+  val ticks = val::array();
+  for (const Tick& tick : axis.ticks) {
+    val entry = val::object();
+    entry.set("value", tick.value);
+    entry.set("label", tick.label);
+    ticks.call<void>("push", entry);
+  }
+  val result = val::object();
+  result.set("low", axis.low);
+  result.set("high", axis.high);
+  result.set("title", axis.title);
+  result.set("ticks", ticks);
+  return result;
+}
+
+val PlotValue(const analysis::Plot& plot) {
+  val lines = val::array();
+  for (const analysis::PlotLine& line : plot.lines) {
+    val entry = val::object();
+    entry.set("label", line.label);
+    entry.set("y", Values(line.y));
+    lines.call<void>("push", entry);
+  }
+  val result = val::object();
+  result.set("title", plot.title);
+  result.set("note", plot.note);
+  result.set("x", Values(plot.x));
+  result.set("lines", lines);
+  result.set("xAxis", AxisValue(plot.x_axis));
+  result.set("yAxis", AxisValue(plot.y_axis));
+  return result;
+}
+
+// A part of the analysis: {plot, csv, (rows)} or {reason, title}.
+template <class Result, class MakePlot, class MakeCsv>
+val PartValue(const analysis::Part<Result>& part, std::string_view title, MakePlot make_plot,
+              MakeCsv make_csv) {
+  val result = val::object();
+  if (!part.result) {
+    result.set("reason", part.reason);
+    result.set("title", std::string(title));
+    return result;
+  }
+  result.set("plot", PlotValue(make_plot(*part.result)));
+  result.set("csv", make_csv(*part.result));
+  return result;
 }
 
 // One session of the page. Each action returns what it changed, in the worksheet's order:
@@ -47,8 +119,70 @@ class PageWorksheet {
     return Report(sheet_.ButtonGoClick({xa, ya, xb}, m));
   }
   val ButtonWriteClick(const std::string& m) { return Report(sheet_.ButtonWriteClick(m)); }
-  val ButtonGraphClick() { return Report(sheet_.ButtonGraphClick()); }
-  val RadioGroupHouClick(int32_t method) { return Report(sheet_.RadioGroupHouClick(method)); }
+  val ButtonGraphClick() {
+    const Outcome outcome = sheet_.ButtonGraphClick();
+    if (outcome.picture) drawn_.assign(1, sheet_.ChosenMethod());
+    return Report(outcome);
+  }
+  val RadioGroupHouClick(int32_t method) {
+    const Outcome outcome = sheet_.RadioGroupHouClick(method);
+    if (outcome.picture) drawn_.push_back(method);
+    return Report(outcome);
+  }
+
+  // The methods drawn over the picture since it was last cleared, in order: what a share link
+  // replays.
+  val DrawnMethods() const {
+    val methods = val::array();
+    for (const int32_t method : drawn_) methods.call<void>("push", method);
+    return methods;
+  }
+
+  // Which of the results there are to save or analyse: {listing, table, picture, analysis}.
+  val Results() const {
+    val results = val::object();
+    results.set("listing", sheet_.view().listed);
+    results.set("table", sheet_.LastCalculation().has_value());
+    results.set("picture", sheet_.picture().Exists());
+    results.set("analysis", sheet_.LastCalculation().has_value());
+    return results;
+  }
+
+  // The table of the last calculation as --format csv writes it; empty before there is one.
+  std::string TableCsvText() const {
+    return sheet_.CalculationCsv().value_or("");
+  }
+
+  // The picture as --graph writes it, or null before the first drawing.
+  val PicturePng() const {
+    const Bitmap* bitmap = sheet_.picture().bitmap();
+    return bitmap ? ByteArray(PngBytes(*bitmap)) : val::null();
+  }
+
+  // "誤差と収束" of the last calculation, or null before there is one:
+  //   {heading, ruleNotes, errors: part, convergence: part + {header, rows}}.
+  val Analysis() const {
+    const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
+    if (!analysis) return val::null();
+    val result = val::object();
+    result.set("heading", analysis::Heading(analysis->inputs));
+    result.set("ruleNotes",
+               analysis::OrderRuleNote() + "\n" + analysis::RoundingRuleNote());
+    result.set("errors", PartValue(analysis->errors, analysis::kErrorPlotTitle,
+                                   analysis::ErrorPlot, analysis::ErrorsCsv));
+    val convergence = PartValue(analysis->convergence, analysis::kConvergencePlotTitle,
+                                analysis::ConvergencePlot, analysis::ConvergenceCsv);
+    val rows = val::array();
+    if (analysis->convergence.result) {
+      for (const auto& row : analysis::OrderTableRows(*analysis->convergence.result)) {
+        rows.call<void>("push", TextArray(row));
+      }
+    }
+    convergence.set("header", TextArray(analysis::OrderTableHeader()));
+    convergence.set("rows", rows);
+    result.set("convergence", convergence);
+    return result;
+  }
 
   // {width, height, rgba: Uint8Array} copied out of the 0xffRRGGBB bitmap, or null before the
   // first drawing. The bytes are a view into the module's memory: copy them before calling in
@@ -131,6 +265,7 @@ class PageWorksheet {
 
   Worksheet sheet_;
   std::vector<uint8_t> rgba_;
+  std::vector<int32_t> drawn_;
 };
 
 val EquationItemTexts() { return TextArray(EquationItems()); }
@@ -147,6 +282,18 @@ val StartTextValues() {
   texts.set("caption", std::string(kStartTexts.caption));
   texts.set("prompt", std::string(kEquationPrompt));
   return texts;
+}
+
+// The methods' colours on the graph, for the analysis's lines: "rgb(0, 0, 255)", …
+val MethodColours() {
+  val colours = val::array();
+  for (const Rgb colour : kMethodColors) {
+    colours.call<void>("push", text::Format("rgb(%d, %d, %d)",
+                                            {static_cast<int32_t>(colour >> 16 & 0xff),
+                                             static_cast<int32_t>(colour >> 8 & 0xff),
+                                             static_cast<int32_t>(colour & 0xff)}));
+  }
+  return colours;
 }
 
 int32_t EquationIndexOf(const std::string& text) { return EquationIndexOfText(text); }
@@ -169,12 +316,18 @@ EMSCRIPTEN_BINDINGS(odestep) {
       .function("ButtonGraphClick", &PageWorksheet::ButtonGraphClick)
       .function("RadioGroupHouClick", &PageWorksheet::RadioGroupHouClick)
       .function("Picture", &PageWorksheet::Picture)
+      .function("DrawnMethods", &PageWorksheet::DrawnMethods)
+      .function("Results", &PageWorksheet::Results)
+      .function("TableCsv", &PageWorksheet::TableCsvText)
+      .function("PicturePng", &PageWorksheet::PicturePng)
+      .function("Analysis", &PageWorksheet::Analysis)
       .function("StepWork", &PageWorksheet::StepWork)
       .function("StepRowAtPixel", &PageWorksheet::StepRowAtPixel)
       .function("StepRowOfLine", &PageWorksheet::StepRowOfLine);
   emscripten::function("EquationItems", &odestep::EquationItemTexts);
   emscripten::function("HelpLines", &odestep::HelpLineTexts);
   emscripten::function("StartTexts", &odestep::StartTextValues);
+  emscripten::function("MethodColours", &odestep::MethodColours);
   emscripten::function("EquationIndexOfText", &odestep::EquationIndexOf);
   emscripten::function("SetDecimalSeparator", &odestep::SetDecimalSeparator);
 }

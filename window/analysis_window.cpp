@@ -3,39 +3,21 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLegendMarker>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 #include "analysis/analysis_csv.h"
+#include "analysis/analysis_plot.h"
 #include "analysis/analysis_texts.h"
-#include "display/graph_plotter.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
-#include "text/number_text.h"
 #include "window/fonts.h"
 #include "window/log_chart.h"
 
 namespace odestep {
 namespace {
 
-
 constexpr QSize kPlotSize{520, 400};
-constexpr int kMostLinearTicks = 8;
-constexpr int kTextPixels = kChartTextPixels;
-// Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
-// neither hides the other.
-constexpr int kMethodPenWidths[kMethodCount] = {kChartPenWidth, 2 * kChartPenWidth,
-                                                 kChartPenWidth};
-constexpr double kStepAxisMargin = 0.05;  // of a decade, for the end points' markers
-const QColor kRoundingLevelColour{128, 128, 128};
-
-QColor MethodColour(int method) { return QColor::fromRgb(kMethodColors[method]); }
-
-QString MethodLabel(int method) {
-  return FromUtf8(analysis::MethodName(method)) + QStringLiteral(u"法");
-}
-
 // Names a control for code and for assistive tools.
 void Name(QWidget* widget, const char* name, const QString& spoken_name) {
   widget->setObjectName(QLatin1String(name));
@@ -56,11 +38,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
   Name(button, name, text);
   button->setAutoDefault(false);
   return button;
-}
-
-QLineSeries* MethodSeries(int method) {
-  return MakeSeries(MethodLabel(method), MethodColour(method), Qt::SolidLine,
-                    kMethodPenWidths[method]);
 }
 
 QTableWidgetItem* Cell(const std::string& text) {
@@ -105,12 +82,8 @@ void AnalysisWindow::Build() {
 
   OrderTable = new QTableWidget(0, 1 + 2 * kMethodCount, this);
   Name(OrderTable, "OrderTable", QStringLiteral(u"終点の誤差と次数の表"));
-  QStringList headers = {QStringLiteral(u"Ｎ")};
-  for (const QString& kind : {QStringLiteral(u"誤差"), QStringLiteral(u"次数")}) {
-    for (int method = 0; method < kMethodCount; ++method) {
-      headers << FromUtf8(analysis::MethodName(method)) + QLatin1Char('\n') + kind;
-    }
-  }
+  QStringList headers;
+  for (const std::string& header : analysis::OrderTableHeader()) headers << FromUtf8(header);
   OrderTable->setHorizontalHeaderLabels(headers);
   OrderTable->verticalHeader()->hide();
   OrderTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -172,94 +145,45 @@ void AnalysisWindow::Show(const analysis::Analysis& analysis) {
 }
 
 void AnalysisWindow::ShowErrors(const analysis::Part<analysis::ErrorProfile>& errors) {
-  QChart* chart = NewChart(ErrorPlot, QStringLiteral(u"ｘに沿った誤差 |Ｙ－真の値|"));
   SaveErrorTable->setEnabled(errors.result.has_value());
   SaveErrorPlot->setEnabled(errors.result.has_value());
   if (!errors.result) {
+    NewChart(ErrorPlot, FromUtf8(analysis::kErrorPlotTitle));
     ErrorNote->setText(FromUtf8(errors.reason));
     return;
   }
-  const analysis::ErrorProfile& profile = *errors.result;
-  DecadeAxis error_axis;
-  for (int method = 0; method < kMethodCount; ++method) {
-    QLineSeries* series = MethodSeries(method);
-    const std::vector<double>& column = profile.error[static_cast<size_t>(method)];
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(column.size()));
-    for (size_t row = 0; row < column.size(); ++row) {
-      if (column[row] == 0) continue;  // counted in the note instead
-      const double log_error = std::log10(column[row]);
-      error_axis.Take(log_error);
-      points.append(QPointF(profile.x[row], log_error));
-    }
-    series->replace(points);
-    chart->addSeries(series);
-  }
-  const auto [x_low, x_high] = std::minmax_element(profile.x.begin(), profile.x.end());
-  AttachAxes(chart,
-             TickAxis(LinearTicks(*x_low, *x_high, kMostLinearTicks), QStringLiteral(u"ｘ")),
-             error_axis.Make(QStringLiteral(u"誤差（対数目盛）")));
-  ErrorNote->setText(FromUtf8(analysis::ExactZerosNote(profile)));
+  const analysis::Plot plot = analysis::ErrorPlot(*errors.result);
+  DrawPlot(NewChart(ErrorPlot, FromUtf8(plot.title)), plot);
+  ErrorNote->setText(FromUtf8(plot.note));
 }
 
 void AnalysisWindow::ShowConvergence(const analysis::Part<analysis::Convergence>& convergence) {
-  QChart* chart = NewChart(ConvergencePlot, QStringLiteral(u"分割数 Ｎ と終点の誤差"));
   OrderTable->setRowCount(0);
   SaveConvergenceTable->setEnabled(convergence.result.has_value());
   SaveConvergencePlot->setEnabled(convergence.result.has_value());
   if (!convergence.result) {
+    NewChart(ConvergencePlot, FromUtf8(analysis::kConvergencePlotTitle));
     ConvergenceNote->setText(FromUtf8(convergence.reason));
     return;
   }
-  const std::vector<analysis::ConvergenceRun>& runs = convergence.result->runs;
-  DecadeAxis error_axis;
-  auto point = [&error_axis](const analysis::ConvergenceRun& run, double error) {
-    error_axis.Take(std::log10(error));
-    return QPointF(std::log10(run.n), std::log10(error));
-  };
-  for (int method = 0; method < kMethodCount; ++method) {
-    QLineSeries* series = MethodSeries(method);
-    series->setPointsVisible(true);
-    for (const analysis::ConvergenceRun& run : runs) {
-      const double error = run.end_error[static_cast<size_t>(method)];
-      if (error > 0) series->append(point(run, error));
-    }
-    chart->addSeries(series);
-  }
-  QLineSeries* level =
-      MakeSeries(QStringLiteral(u"丸め誤差の水準"), kRoundingLevelColour, Qt::DashLine);
-  for (const analysis::ConvergenceRun& run : runs) level->append(point(run, run.rounding_level));
-  chart->addSeries(level);
+  const analysis::Plot plot = analysis::ConvergencePlot(*convergence.result);
+  DrawPlot(NewChart(ConvergencePlot, FromUtf8(plot.title)), plot);
 
-  std::vector<Tick> n_ticks;
-  for (const analysis::ConvergenceRun& run : runs) {
-    n_ticks.push_back({std::log10(run.n), text::Format("%d", {run.n})});
-  }
-  AttachAxes(chart,
-             TickAxis(n_ticks, n_ticks.front().value - kStepAxisMargin,
-                      n_ticks.back().value + kStepAxisMargin, QStringLiteral(u"分割数 Ｎ（対数目盛）")),
-             error_axis.Make(QStringLiteral(u"終点の誤差（対数目盛）")));
-
-  OrderTable->setRowCount(static_cast<int>(runs.size()));
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const int row = static_cast<int>(i);
-    OrderTable->setItem(row, 0, Cell(text::Format("%d", {runs[i].n})));
-    for (int method = 0; method < kMethodCount; ++method) {
-      const auto m = static_cast<size_t>(method);
-      OrderTable->setItem(row, 1 + method, Cell(text::Format("%.2e", {runs[i].end_error[m]})));
-      if (i == 0) continue;
-      const analysis::Order& order = convergence.result->orders[i - 1][m];
-      OrderTable->setItem(row, 1 + kMethodCount + method,
-                          Cell(order ? text::Format("%0.2f", {*order})
-                                     : std::string(analysis::kRoundingLevelText)));
+  const std::vector<std::vector<std::string>> rows =
+      analysis::OrderTableRows(*convergence.result);
+  OrderTable->setRowCount(static_cast<int>(rows.size()));
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t column = 0; column < rows[row].size(); ++column) {
+      if (rows[row][column].empty()) continue;
+      OrderTable->setItem(static_cast<int>(row), static_cast<int>(column),
+                          Cell(rows[row][column]));
     }
   }
   OrderTable->resizeRowsToContents();
   OrderTable->setMinimumHeight(OrderTable->horizontalHeader()->sizeHint().height() +
                                OrderTable->verticalHeader()->length() +
                                2 * OrderTable->frameWidth());
-  ConvergenceNote->setText(QStringLiteral(u"各Ｎで同じ区間を計算し直した終点の誤差です。"
-                                          u"破線より下は倍精度の丸めの水準です。"));
+  ConvergenceNote->setText(FromUtf8(plot.note));
 }
 
 void AnalysisWindow::SaveErrorTableClick() {

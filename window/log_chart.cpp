@@ -1,56 +1,48 @@
 #include "window/log_chart.h"
 
+#include <QCategoryAxis>
 #include <QLegend>
+#include <QLineSeries>
 #include <QPen>
 #include <cmath>
 #include <memory>
 
+#include "display/graph_plotter.h"
 #include "qt/text.h"
 #include "window/fonts.h"
 
 namespace odestep {
+namespace {
 
-QCategoryAxis* TickAxis(const std::vector<Tick>& ticks, double low, double high,
-                        const QString& title) {
+constexpr int kPlotPenWidth = 2;
+// Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
+// neither hides the other.
+constexpr int kMethodPenWidths[kMethodCount] = {kPlotPenWidth, 2 * kPlotPenWidth, kPlotPenWidth};
+const QColor kRoundingLevelColour{128, 128, 128};
+
+QColor MethodColour(int method) { return QColor::fromRgb(kMethodColors[method]); }
+
+// An axis whose labels are the core's: a plotting library's axis would write its numbers itself.
+QCategoryAxis* TickAxis(const analysis::PlotAxis& plot_axis) {
   auto* axis = new QCategoryAxis;
   axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  axis->setRange(low, high);
-  axis->setStartValue(low);
-  for (const Tick& tick : ticks) axis->append(FromUtf8(tick.label), tick.value);
-  axis->setTitleText(title);
-  axis->setTitleFont(UiFont(Face::kProportionalGothic, kChartTextPixels));
-  axis->setLabelsFont(UiFont(Face::kProportionalGothic, kChartTextPixels - 1));
+  axis->setRange(plot_axis.low, plot_axis.high);
+  axis->setStartValue(plot_axis.low);
+  for (const Tick& tick : plot_axis.ticks) axis->append(FromUtf8(tick.label), tick.value);
+  axis->setTitleText(FromUtf8(plot_axis.title));
+  axis->setTitleFont(UiFont(Face::kProportionalGothic, kTextPixels));
+  axis->setLabelsFont(UiFont(Face::kProportionalGothic, kTextPixels - 1));
   return axis;
 }
 
-QCategoryAxis* TickAxis(const std::vector<Tick>& ticks, const QString& title) {
-  return TickAxis(ticks, ticks.front().value, ticks.back().value, title);
-}
-
-QCategoryAxis* DecadeAxis::Make(const QString& title) const {
-  int bottom = kEmptyBottom;
-  int top = 0;
-  if (low_ <= high_) {
-    bottom = static_cast<int>(std::floor(low_ - kMargin));
-    top = std::max(static_cast<int>(std::ceil(high_ + kMargin)), bottom + 1);
-  }
-  return TickAxis(DecadeTicks(bottom, top, kMostTicks), bottom, top, title);
-}
-
-QLineSeries* MakeSeries(const QString& name, const QColor& colour, Qt::PenStyle style,
-                        int width) {
-  auto* series = new QLineSeries;
-  series->setName(name);
-  series->setPen(QPen(colour, width, style));
-  return series;
-}
+}  // namespace
 
 QChart* NewChart(QChartView* view, const QString& title) {
   auto* chart = new QChart;
   chart->setTitle(title);
-  chart->setTitleFont(UiFont(Face::kProportionalGothic, kChartTextPixels + 1, true));
+  chart->setTitleFont(UiFont(Face::kProportionalGothic, kTextPixels + 1, true));
   chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->legend()->setFont(UiFont(Face::kProportionalGothic, kChartTextPixels));
+  chart->legend()->setFont(UiFont(Face::kProportionalGothic, kTextPixels));
   chart->setBackgroundRoundness(0);
   // The view owns the new chart but only lets go of the one before.
   const std::unique_ptr<QChart> before(view->chart());
@@ -58,7 +50,25 @@ QChart* NewChart(QChartView* view, const QString& title) {
   return chart;
 }
 
-void AttachAxes(QChart* chart, QCategoryAxis* x_axis, QCategoryAxis* y_axis) {
+void DrawPlot(QChart* chart, const analysis::Plot& plot) {
+  for (size_t at = 0; at < plot.lines.size(); ++at) {
+    const auto method = static_cast<int>(at);
+    const bool level = method == kMethodCount;
+    auto* series = new QLineSeries;
+    series->setName(FromUtf8(plot.lines[at].label));
+    series->setPen(level ? QPen(kRoundingLevelColour, kPlotPenWidth, Qt::DashLine)
+                         : QPen(MethodColour(method), kMethodPenWidths[method], Qt::SolidLine));
+    series->setPointsVisible(plot.kind == analysis::PlotKind::Convergence && !level);
+    QList<QPointF> points;
+    for (size_t row = 0; row < plot.x.size(); ++row) {
+      const double y = plot.lines[at].y[row];
+      if (!std::isnan(y)) points.append(QPointF(plot.x[row], y));
+    }
+    series->replace(points);
+    chart->addSeries(series);
+  }
+  QCategoryAxis* x_axis = TickAxis(plot.x_axis);
+  QCategoryAxis* y_axis = TickAxis(plot.y_axis);
   chart->addAxis(x_axis, Qt::AlignBottom);
   chart->addAxis(y_axis, Qt::AlignLeft);
   for (QAbstractSeries* series : chart->series()) {
@@ -66,5 +76,6 @@ void AttachAxes(QChart* chart, QCategoryAxis* x_axis, QCategoryAxis* y_axis) {
     series->attachAxis(y_axis);
   }
 }
+
 
 }  // namespace odestep

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QIcon>
@@ -13,7 +12,6 @@
 #include "qt/text.h"
 #include "session/design.h"
 #include "session/interface_texts.h"
-#include "text/number_text.h"
 #include "window/align_layout.h"
 #include "window/fonts.h"
 #include "window/start_up.h"
@@ -104,11 +102,6 @@ void Attach(QWidget* child, Align align) {
   static_cast<AlignLayout*>(child->parentWidget()->layout())->Add(child, align);
 }
 
-// The decimal separator follows the user's locale.
-void ReadDecimalSeparator() {
-  text::SetDecimalSeparator(ToUtf8(QLocale::system().decimalPoint()));
-}
-
 std::string TextOf(const QLineEdit* edit) { return ToUtf8(edit->text()); }
 
 }  // namespace
@@ -130,7 +123,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   AlignLayout::PlaceTree(this);
   ComboBoxEquation->setFocus(Qt::OtherFocusReason);
-  ReadDecimalSeparator();
+  FollowLocaleDecimalSeparator();
   results_ = new ResultMenus(*this, *Memo, *Image, sheet_);
   FormCreate();
 }
@@ -324,7 +317,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+  if (event->type() == QEvent::LocaleChange) FollowLocaleDecimalSeparator();
   QWidget::changeEvent(event);
 }
 

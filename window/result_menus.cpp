@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "analysis/step_work.h"
+#include "display/png_file.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "session/worksheet.h"
@@ -134,7 +135,7 @@ void ResultMenus::SaveImageClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveImage->text(), QStringLiteral(u"グラフ.png"),
                      QStringLiteral(u"PNG 画像 (*.png)"),
-                     [this] { return PngBytes(*sheet_.picture().bitmap()); }});
+                     [this] { return BytesOf(PngBytes(*sheet_.picture().bitmap())); }});
 }
 
 void ResultMenus::CopyImageClick() {

@@ -77,6 +77,14 @@ TEST(SoftExtendedTest, RoundsLikeTheX87Unit) {
       {"2.5 to 2", S::FromDouble(2.5).NearbyInt(), {kTop, 0x4000}},
       {"-2.5 to -2", S::FromDouble(-2.5).NearbyInt(), {kTop, 0xC000}},
       {"2^63 - 0.5 to 2^63", Bits(kAllOnes, 0x403D).NearbyInt(), {kTop, 0x403E}},
+      // Scaling by a power of two: exact, but rounded once among the subnormals.
+      {"3 scaled by 2^-2", S::FromDouble(3.0).Scaled(-2), {0xC000000000000000, 0x3FFE}},
+      {"least normal scaled into the subnormals", kLeastNormal.Scaled(-3), {kTop >> 3, 0}},
+      {"three least subnormals halved by scaling: to even", Bits(3, 0).Scaled(-1), {2, 0}},
+      {"a subnormal scaled back to normal", kLeastSubnormal.Scaled(63), {kTop, 1}},
+      {"the largest scaled up: infinity", kLargest.Scaled(1), {kTop, 0x7FFF}},
+      {"far below the range: zero of its sign", S::FromDouble(-1.0).Scaled(-2000000000),
+       {0, 0x8000}},
       // Exact conversions.
       {"least subnormal double", S::FromDouble(0x1p-1074), {kTop, 0x3BCD}},
       {"int32 minimum", S::FromInt32(INT32_MIN), {kTop, 0xC01E}},
@@ -85,6 +93,15 @@ TEST(SoftExtendedTest, RoundsLikeTheX87Unit) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.result.Bits(), c.expected);
   }
+}
+
+TEST(SoftExtendedTest, ExponentIsTheFloorOfTheBinaryLogarithm) {
+  EXPECT_EQ(S::FromDouble(1.0).Exponent(), 0);
+  EXPECT_EQ(S::FromDouble(0.75).Exponent(), -1);
+  EXPECT_EQ(S::FromDouble(-1024.5).Exponent(), 10);
+  EXPECT_EQ(kLeastNormal.Exponent(), -16382);
+  EXPECT_EQ(kLeastSubnormal.Exponent(), -16445);
+  EXPECT_EQ(kLargest.Exponent(), 16383);
 }
 
 TEST(SoftExtendedTest, InvalidOperationsGiveNaN) {

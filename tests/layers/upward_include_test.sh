@@ -12,6 +12,7 @@ upward=(
   "extended/extended.cpp|text/number_text.h"
   "text/formatter.cpp|numeric/solution_table.h"
   "numeric/calculation.cpp|display/canvas.h"
+  "expression/parser.cpp|numeric/solution_table.h"
   "display/listing_lines.cpp|session/table_csv.h"
   "session/worksheet.cpp|analysis/analysis.h"
   "analysis/analysis.cpp|qt/text.h"

@@ -141,6 +141,14 @@ OperationCheck Both(const char* name, Operation operation) {
       }};
 }
 
+// A power of two to scale by, taken from an operand's bits: mostly a few binades, now and then
+// far enough to leave the range.
+template <class Value>
+int32_t PowerFrom(Value b) {
+  const auto r = static_cast<int32_t>(b.Bits().significand % 1000);
+  return r < 800 ? r - 400 : (r - 800) * 200 - 20000;
+}
+
 const OperationCheck kOperations[] = {
     Both("a + b", [](auto a, auto b) { return a + b; }),
     Both("a - b", [](auto a, auto b) { return a - b; }),
@@ -152,6 +160,9 @@ const OperationCheck kOperations[] = {
     Both("a * b to double", [](auto a, auto b) { return ToDouble(a * b); }),
     Both("a to int32", [](auto a, auto) { return RoundToInt32(a); }),
     Both("a * 2^-40 to int32", [](auto a, auto) { return RoundToInt32(a * 0x1p-40); }),
+    Both("a scaled by a power of two", [](auto a, auto b) { return Scale(a, PowerFrom(b)); }),
+    Both("exponent of a", [](auto a, auto) { return Exponent(a); }),
+    Both("nearest integer of a", [](auto a, auto) { return NearbyInt(a); }),
     Both("a < b", [](auto a, auto b) { return a < b; }),
     Both("a == b", [](auto a, auto b) { return a == b; }),
 };

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <csignal>
+#include <set>
 #include <string>
 
+#include "display/png_file.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "qt/whole_file.h"
@@ -39,6 +44,24 @@ class FileSizeLimit {
   void (*old_handler_)(int);
 };
 
+// The names in a folder as the system holds them (QDir cannot list a name that is not UTF-8).
+std::set<QByteArray> NamesIn(const QByteArray& folder) {
+  std::set<QByteArray> names;
+  DIR* dir = opendir(folder.constData());
+  while (const dirent* entry = dir != nullptr ? readdir(dir) : nullptr) {
+    if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0) {
+      names.insert(entry->d_name);
+    }
+  }
+  if (dir != nullptr) closedir(dir);
+  return names;
+}
+
+mode_t ModeOf(const QByteArray& name) {
+  struct stat status {};
+  return lstat(name.constData(), &status) == 0 ? status.st_mode : 0;
+}
+
 TEST(WholeFileTest, ReplacesTheFileWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral(u"表.csv"));
@@ -61,7 +84,9 @@ TEST(WholeFileTest, AFailedWriteLeavesTheOldFile) {
       {"past the file-size limit", path, 4096},
       {"into a folder that is a file", path + QStringLiteral("/x.png"), RLIM_INFINITY},
       {"into a missing folder", dir.filePath(QStringLiteral("missing/x.png")), RLIM_INFINITY},
+      {"onto a named pipe", dir.filePath(QStringLiteral("pipe")), RLIM_INFINITY},
   };
+  ASSERT_EQ(mkfifo(QFile::encodeName(cases[3].path).constData(), 0644), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const FileSizeLimit limit(c.size_limit);
@@ -70,12 +95,36 @@ TEST(WholeFileTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(path), "old\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("graph.png")});
+  EXPECT_TRUE(S_ISFIFO(ModeOf(QFile::encodeName(cases[3].path))));
+}
+
+// A name that is not UTF-8 is written under its very bytes; a new file gets 0666 less the
+// umask, a replaced one keeps its mode, and a symbolic link keeps pointing at the new content.
+TEST(WholeFileTest, KeepsTheNameTheModeAndTheLink) {
+  QTemporaryDir dir;
+  const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+  const QByteArray latin1 = folder + "caf\xe9.png";
+  const mode_t mask = umask(027);
+  EXPECT_EQ(WriteWholeFile(latin1, "new\n"), QString());
+  EXPECT_EQ(ModeOf(latin1), S_IFREG | 0640);
+  ASSERT_EQ(chmod(latin1.constData(), 0604), 0);
+  EXPECT_EQ(WriteWholeFile(latin1, "newer\n"), QString());
+  EXPECT_EQ(ModeOf(latin1), S_IFREG | 0604);
+  umask(mask);
+
+  const QByteArray link = folder + "link.png";
+  ASSERT_EQ(symlink(latin1.constData(), link.constData()), 0);
+  EXPECT_EQ(WriteWholeFile(link, "through the link\n"), QString());
+  EXPECT_TRUE(S_ISLNK(ModeOf(link)));
+  EXPECT_EQ(ReadAll(QFile::decodeName(link)), "through the link\n");
+  EXPECT_EQ(NamesIn(folder), (std::set<QByteArray>{"caf\xe9.png", "link.png"}));
+  unlink(latin1.constData());  // which QTemporaryDir could not name
 }
 
 TEST(BitmapImageTest, PngHoldsEveryPixel) {
   Bitmap bitmap{3, 2, {kWhite, RgbOf(1, 2, 3), RgbOf(255, 0, 0), 0xff000000u, RgbOf(0, 255, 0),
                        RgbOf(0, 0, 255)}};
-  const QImage read = QImage::fromData(PngBytes(bitmap), "PNG").convertToFormat(QImage::Format_RGB32);
+  const QImage read = QImage::fromData(BytesOf(PngBytes(bitmap)), "PNG").convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(read.size(), QSize(3, 2));
   for (int32_t y = 0; y < 2; ++y) {
     for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(read.pixel(x, y), bitmap.Pixel(x, y)) << x << "," << y;

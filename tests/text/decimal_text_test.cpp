@@ -1,6 +1,6 @@
-// The formatter's digits and the table's round-trip texts come from {fmt} on every target;
-// where the C++ library has floating-point std::to_chars as well, both must write the same text
-// for every double.
+// The formatter's digits and the table's round-trip texts come from {fmt} on targets without
+// floating-point std::to_chars; where it exists as well, both must write the same text for
+// every double.
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,15 @@ void ExpectSameAsToChars(double value) {
   auto written = [&](std::to_chars_result result) {
     return std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
   };
-  ASSERT_EQ(ScientificText(value, kDecimals).view(),
+  ASSERT_EQ(ScientificTextByFmt(value, kDecimals).view(),
             written(std::to_chars(buffer, buffer + sizeof buffer, value,
                                   std::chars_format::scientific, kDecimals)))
       << std::hexfloat << value;
-  ASSERT_EQ(ScientificText(value, 16).view(),
+  ASSERT_EQ(ScientificTextByFmt(value, 16).view(),
             written(std::to_chars(buffer, buffer + sizeof buffer, value,
                                   std::chars_format::scientific, 16)))
       << std::hexfloat << value;
-  ASSERT_EQ(ShortestText(value).view(),
+  ASSERT_EQ(ShortestTextByFmt(value).view(),
             written(std::to_chars(buffer, buffer + sizeof buffer, value)))
       << std::hexfloat << value;
 }

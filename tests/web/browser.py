@@ -38,9 +38,17 @@ class Browser:
                      "--force-device-scale-factor=1", f"--window-size={WINDOW_SIZE}",
                      f"--user-data-dir={self.profile}"):
             options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        # A person would let the page save one file after another.
+        options.add_experimental_option(
+            "prefs", {"profile.default_content_setting_values.automatic_downloads": 1})
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(30)
+        # Downloads land in a folder of their own, without asking.
+        self.downloads = pathlib.Path(self.profile) / "downloads"
+        self.downloads.mkdir()
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": str(self.downloads)})
 
     def open(self):
         """Loads the page afresh and waits until its first usable state."""
@@ -48,6 +56,18 @@ class Browser:
         WebDriverWait(self.driver, 20).until(
             lambda d: d.execute_script("return document.documentElement.dataset.state")
             == "ready")
+
+    def allow_clipboard(self):
+        """Lets the page read the clipboard back, as a person's answer to the browser would."""
+        for name in ("clipboard-read", "clipboard-write"):
+            self.driver.execute_cdp_cmd("Browser.setPermission", {
+                "permission": {"name": name}, "setting": "granted",
+                "origin": self.base_url.rstrip("/")})
+
+    def console_errors(self):
+        """The page's console errors since the last call."""
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["level"] == "SEVERE"]
 
     def network_log(self):
         """(method, parameters) of the network events since the last call."""
@@ -64,12 +84,17 @@ class Browser:
                 if method == "Network.requestWillBeSent"]
 
     def transferred_bytes(self):
-        """Bytes the site sent since the last call (headers and bodies), per URL."""
-        urls, sizes = {}, {}
+        """Bytes the site sent over the network since the last call (headers and bodies), per
+        URL; what the service worker or the browser's cache answered counts nothing."""
+        urls, sizes, kept = {}, {}, set()
         for method, params in self.network_log():
             if method == "Network.requestWillBeSent":
                 urls[params["requestId"]] = params["request"]["url"]
-            elif method == "Network.loadingFinished":
+            elif method == "Network.responseReceived":
+                response = params["response"]
+                if response.get("fromServiceWorker") or response.get("fromDiskCache"):
+                    kept.add(params["requestId"])
+            elif method == "Network.loadingFinished" and params["requestId"] not in kept:
                 url = urls.get(params["requestId"], "")
                 if url.startswith(self.base_url):
                     sizes[url] = sizes.get(url, 0) + params["encodedDataLength"]

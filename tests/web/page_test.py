@@ -11,15 +11,20 @@ and the page's requests.
 
 import argparse
 import base64
+import csv
 import dataclasses
 import io
+import pathlib
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -80,15 +85,24 @@ SESSIONS = [
 ]
 
 
-def run_command_line(session, graph_path):
+def command_line(session, *options, every=None):
+    """The command line's run of the session with more options: its status, output bytes and
+    error text."""
     arguments = [CLI, f"--equation={session.equation}", f"--start-x={session.xa}",
-                 f"--start-y={session.ya}", f"--end-x={session.xb}", f"--every={session.m}"]
+                 f"--start-y={session.ya}", f"--end-x={session.xb}",
+                 f"--every={every or session.m}", *options]
     if session.n is not None:
         arguments.append(f"--steps={session.n}")
-    if session.methods:
-        arguments += [f"--graph={graph_path}", "--methods=" + ",".join(session.methods)]
     done = subprocess.run(arguments, capture_output=True, timeout=60)
-    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+    return done.returncode, done.stdout, done.stderr.decode("utf-8")
+
+
+def run_command_line(session, graph_path):
+    options = []
+    if session.methods:
+        options = [f"--graph={graph_path}", "--methods=" + ",".join(session.methods)]
+    status, out, err = command_line(session, *options)
+    return status, out.decode("utf-8"), err
 
 
 class BoxShown(Exception):
@@ -179,6 +193,18 @@ class Page:
         data_url = self.js("return document.getElementById('Image').toDataURL('image/png')")
         png = base64.b64decode(data_url.split(",", 1)[1])
         return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def menu(self, element_id):
+        """Opens the element's context menu; its entries as (text, usable)."""
+        ActionChains(self.driver).context_click(self.element(element_id)).perform()
+        return [tuple(entry) for entry in self.js("""
+            return [...document.querySelectorAll('#ContextMenu [role=menuitem]')]
+                .map((item) => [item.firstChild.textContent, !item.disabled]);""")]
+
+    def choose_menu(self, element_id, entry):
+        """Chooses an entry (its name in page.js) of the element's context menu."""
+        self.menu(element_id)
+        self.click(f"Menu-{entry}")
 
     def run(self, session):
         """The session as a person would type it; None, or the box that ended it."""
@@ -550,10 +576,428 @@ class PageAsDesigned(BrowserTestCase):
         self.browser.requests()  # forget the browser's own start page
         self.browser.open()
         requests = self.browser.requests()
-        self.assertTrue(any(url.endswith("odestep.wasm") for url in requests))
+        self.assertTrue(any(url.endswith(".wasm") for url in requests))
         self.assertTrue(any(url.endswith(".woff2") for url in requests))
         for url in requests:
             self.assertTrue(url.startswith(self.browser.base_url), url)
+
+
+class Scrolling(BrowserTestCase):
+    def test_the_memo_scrolls_by_wheel_and_keys_and_the_page_stays(self):
+        page = self.page
+        page.choose_equation(1)
+        page.type_into("EditN", "1000")
+        page.type_into("EditM", "1")
+        page.click("ButtonGo")
+        page.memo_lines()
+        position = lambda: page.js(  # noqa: E731
+            "const m = document.getElementById('Memo');"
+            "return [m.scrollTop, m.scrollHeight - m.clientHeight, window.scrollY]")
+        top, end, _ = position()
+        self.assertEqual(top, end)  # the view follows the listing's end
+        memo = ScrollOrigin.from_element(page.element("Memo"))
+        ActionChains(page.driver).scroll_from_origin(memo, 0, -600).perform()
+        WebDriverWait(page.driver, 5).until(lambda d: position()[0] < end)
+        ActionChains(page.driver).scroll_from_origin(memo, 0, 100000).perform()
+        WebDriverWait(page.driver, 5).until(lambda d: position()[0] == end)
+        self.assertEqual(position()[2], 0)
+        # A finger drawn down the memo shows the rows above.
+        rect = page.element("Memo").rect
+        x, y = rect["x"] + 200, rect["y"] + 100
+        touch = lambda kind, *points: page.driver.execute_cdp_cmd(  # noqa: E731
+            "Input.dispatchTouchEvent", {"type": kind, "touchPoints": list(points)})
+        page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 1})
+        try:
+            touch("touchStart", {"x": x, "y": y})
+            for step in range(1, 11):
+                touch("touchMove", {"x": x, "y": y + 30 * step})
+            touch("touchEnd")
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        WebDriverWait(page.driver, 5).until(lambda d: position()[0] < end)
+        self.assertEqual(position()[2], 0)
+
+        page.click("Memo")
+        for keys, expected in (((Keys.CONTROL, Keys.HOME), 0), ((Keys.PAGE_DOWN,), None),
+                               ((Keys.CONTROL, Keys.END), end), ((Keys.ARROW_UP,) * 60, None)):
+            before = position()[0]
+            chain = ActionChains(page.driver)
+            if keys[0] == Keys.CONTROL:
+                chain.key_down(Keys.CONTROL).send_keys(keys[1]).key_up(Keys.CONTROL)
+            else:
+                chain.send_keys(*keys)
+            chain.perform()
+            if expected is not None:
+                WebDriverWait(page.driver, 5).until(lambda d: position()[0] == expected)
+            after, _, page_offset = position()
+            self.assertNotEqual(after, before, keys)
+            self.assertEqual(page_offset, 0, keys)
+
+
+def wait_for_file(folder, name, timeout=10):
+    path = pathlib.Path(folder) / name
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if path.is_file() and not (path.parent / (name + ".crdownload")).exists():
+            data = path.read_bytes()
+            path.unlink()
+            return data
+        time.sleep(0.05)
+    raise AssertionError(f"{name} was not saved")
+
+
+# One session per equation, and one whose drawing faults after the calculation.
+SAVED_SESSIONS = [SESSIONS[0], SESSIONS[1], SESSIONS[2], SESSIONS[3],
+                  Session("range check drawing", 4, xa="1", ya="1e12", xb="2", methods=("euler",),
+                          box=True)]
+
+
+class MenusAndSaving(BrowserTestCase):
+    MEMO_MENU = ["コピー", "すべて選択", "一覧を保存…", "CSV で保存…", "誤差と収束…", "リンクをコピー"]
+    IMAGE_MENU = ["画像を保存…", "画像をコピー", "誤差と収束…", "リンクをコピー"]
+
+    def close_menu(self):
+        self.page.keys(Keys.ESCAPE)
+        self.assertFalse(self.page.element("ContextMenu").is_displayed())
+
+    def test_entries_are_usable_once_there_is_something_for_them(self):
+        page = self.page
+        self.assertEqual(page.menu("Memo"), list(zip(
+            self.MEMO_MENU, [False, True, False, False, False, True])))
+        self.close_menu()
+        self.assertEqual(page.menu("Image"), list(zip(self.IMAGE_MENU,
+                                                      [False, False, False, True])))
+        self.close_menu()
+        page.choose_equation(0)  # the graph's axes are a picture already
+        self.assertEqual([usable for _, usable in page.menu("Image")], [True, True, False, True])
+        self.close_menu()
+        page.click("ButtonGo")
+        self.assertEqual([usable for _, usable in page.menu("Image")], [True, True, True, True])
+        # The keys move through the usable entries and Enter chooses.
+        page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
+        self.assertEqual(page.focus_name(), "Menu-analysis")
+        page.keys(Keys.ENTER)
+        self.assertTrue(page.element("AnalysisWindow").is_displayed())
+
+    def test_saved_files_equal_the_command_lines(self):
+        page, downloads = self.page, self.browser.downloads
+        with tempfile.TemporaryDirectory() as scratch:
+            for number, session in enumerate(SAVED_SESSIONS):
+                with self.subTest(session.name):
+                    if number:
+                        self.setUp()
+                    box = page.run(session)
+                    self.assertEqual(box is not None, session.box)
+                    if box:
+                        page.keys(Keys.ENTER)
+                    status, out, _ = command_line(session)
+                    self.assertEqual(status, 0)
+                    page.choose_menu("Memo", "saveListing")
+                    self.assertEqual(wait_for_file(downloads, "一覧.txt"),
+                                     b"".join(line + b"\n" for line in out.split(b"\n")[:-3]))
+                    page.choose_menu("Memo", "saveCsv")
+                    status, out, _ = command_line(session, "--format=csv")
+                    self.assertEqual(wait_for_file(downloads, "表.csv"), out)
+                    if session.box:
+                        continue
+                    page.choose_menu("Image", "saveImage")
+                    graph = f"{scratch}/graph{number}.png"
+                    run_command_line(session, graph)
+                    self.assertEqual(wait_for_file(downloads, "グラフ.png"),
+                                     pathlib.Path(graph).read_bytes())
+
+    def read_clipboard(self, kind):
+        return self.page.driver.execute_async_script("""
+            const [kind, done] = arguments;
+            (async () => {
+              if (kind === 'text') return done(await navigator.clipboard.readText());
+              const [item] = await navigator.clipboard.read();
+              const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+              done(btoa(String.fromCharCode(...bytes)));
+            })().catch((error) => done('failed: ' + error));""", kind)
+
+    def test_copying_goes_through_the_clipboard_or_says_why_not(self):
+        page = self.page
+        page.choose_equation(0)
+        page.click("ButtonGo")
+        page.click("ButtonGraph")
+        self.browser.allow_clipboard()
+        page.choose_menu("Image", "copyImage")
+        copied = self.read_clipboard("image")
+        image = Image.open(io.BytesIO(base64.b64decode(copied))).convert("RGB")
+        self.assertEqual(image.tobytes(), page.picture().tobytes())
+
+        page.js("""const memo = document.getElementById('Memo');
+                   document.getSelection().selectAllChildren(memo.firstChild);""")
+        page.choose_menu("Memo", "copy")
+        self.assertEqual(self.read_clipboard("text"), page.js(
+            "return document.getElementById('Memo').firstChild.textContent"))
+
+        # A browser that refuses, as one without the permission or focus does.
+        page.js("navigator.clipboard.write = () => Promise.reject("
+                "new DOMException('refused', 'NotAllowedError'))")
+        page.attempt(lambda: page.choose_menu("Image", "copyImage"))
+        WebDriverWait(page.driver, 5).until(lambda d: page.box())
+        self.assertEqual(page.box(), ["PlainBox",
+                                      "クリップボードに書き込めませんでした。ブラウザが許可していません。"])
+        self.assertEqual(self.browser.console_errors(), [])
+
+
+class Analysis(BrowserTestCase):
+    SESSION = Session("parabola", 4, xa="1", ya="1", xb="2", n="40", m="5")
+
+    def open_analysis(self):
+        ActionChains(self.page.driver).key_down(Keys.CONTROL).send_keys("e") \
+            .key_up(Keys.CONTROL).perform()
+        WebDriverWait(self.page.driver, 5).until(
+            lambda d: self.page.element("AnalysisWindow").is_displayed())
+
+    def test_tables_and_plots_match_the_command_line(self):
+        page, downloads = self.page, self.browser.downloads
+        self.assertIsNone(page.run(self.SESSION))
+        self.open_analysis()
+        _, errors, _ = command_line(self.SESSION, "--errors")
+        _, convergence, _ = command_line(self.SESSION, "--convergence")
+        page.click("SaveErrorTable")
+        self.assertEqual(wait_for_file(downloads, "誤差.csv"), errors)
+        page.click("SaveConvergenceTable")
+        self.assertEqual(wait_for_file(downloads, "収束.csv"), convergence)
+
+        rows = list(csv.reader(io.StringIO(convergence.decode("utf-8"))))[1:]
+        shown = page.js("""return [...document.querySelectorAll('#OrderTable tbody tr')]
+            .map((row) => [...row.cells].map((cell) => cell.textContent));""")
+        self.assertEqual([row[0] for row in shown], [row[0] for row in rows])
+        self.assertEqual([[cell == "丸め誤差" for cell in row[4:]] for row in shown],
+                         [[cell == "丸め誤差" for cell in row[4:]] for row in rows])
+        self.assertIn("丸め誤差", [cell for row in shown for cell in row])
+        self.assertEqual(page.text("Heading"), "ｙ'＝２ｙ/ｘ　始点 (1.00, 1.00) から ｘ＝2.00 まで 40 等分")
+        legends = page.js("""return [...document.querySelectorAll('.u-legend .u-label')]
+            .map((label) => label.textContent).filter((text) => text);""")
+        self.assertEqual(legends, ["Euler法", "Heun法", "Runge-Kutta法",
+                                   "Euler法", "Heun法", "Runge-Kutta法", "丸め誤差の水準"])
+        for button, name in (("SaveErrorPlot", "誤差.png"), ("SaveConvergencePlot", "収束.png")):
+            page.click(button)
+            plot = Image.open(io.BytesIO(wait_for_file(downloads, name)))
+            self.assertEqual(plot.width, 520)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_a_missing_part_says_why_and_a_new_calculation_is_followed(self):
+        page = self.page
+        circle = Session("circle", 1)
+        self.assertIsNone(page.run(circle))
+        page.choose_menu("Image", "analysis")
+        _, _, reason = command_line(circle, "--convergence")
+        self.assertEqual(page.text("ConvergenceNote"), reason.rstrip("\n"))
+        self.assertFalse(page.element("SaveConvergenceTable").is_enabled())
+        self.assertEqual(page.js("return document.querySelectorAll('#OrderTable tr').length"), 0)
+        page.click("CloseButton")
+        self.assertFalse(page.element("AnalysisWindow").is_displayed())
+        self.open_analysis()
+        # Moved by its title bar off the boxes, it follows the next calculation.
+        ActionChains(page.driver).drag_and_drop_by_offset(page.element("AnalysisTitle"), 0, 650) \
+            .perform()
+        page.type_into("EditXB", "4")
+        page.click("ButtonGo")
+        self.assertIn("ｘ＝4.00 まで", page.text("Heading"))
+
+
+class Offline(BrowserTestCase):
+    def test_a_reload_without_network_works_fully(self):
+        driver = self.page.driver
+        WebDriverWait(driver, 20).until(
+            lambda d: self.page.js("return !!navigator.serviceWorker.controller"))
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            self.browser.open()
+            self.assertIsNone(self.page.run(SESSIONS[1]))
+            self.assertEqual(len(self.page.memo_lines()), 2 + 40 // 5 + 1)
+        finally:
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1,
+                "uploadThroughput": -1})
+
+    def test_the_manifest_makes_it_installable(self):
+        driver = self.page.driver
+        manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        data = __import__("json").loads(manifest["data"])
+        self.assertEqual((data["short_name"], data["display"]), ("常微分方程式", "standalone"))
+        self.assertEqual({icon["sizes"] for icon in data["icons"]}, {"192x192", "512x512", "any"})
+        WebDriverWait(driver, 20).until(
+            lambda d: self.page.js("return !!navigator.serviceWorker.controller"))
+        self.assertEqual(driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
+
+
+class ShareLinks(BrowserTestCase):
+    SESSIONS = [Session("drawn in turn", 2, xa="-3", ya="4", xb="5", n="40", m="5",
+                        methods=("runge", "heun", "euler")),
+                Session("ending in a fault", 1, n="7a", box=True)]
+
+    def state(self):
+        page = self.page
+        return (page.memo_lines(), page.value("EditYB"), page.text("LabelCurve"),
+                page.value("EditN"), page.picture().tobytes(), page.box(), page.handlers())
+
+    def test_a_link_replays_the_session(self):
+        for number, session in enumerate(self.SESSIONS):
+            with self.subTest(session.name):
+                if number:
+                    self.setUp()
+                page = self.page
+                box = page.run(session)
+                before = self.state()
+                if box:
+                    page.keys(Keys.ENTER)
+                self.browser.allow_clipboard()
+                page.choose_menu("Memo", "copyLink")
+                link = MenusAndSaving.read_clipboard(self, "text")
+                self.assertTrue(link.startswith(self.browser.base_url + "#"), link)
+                self.page.driver.get("about:blank")
+                self.page.driver.get(link)
+                WebDriverWait(page.driver, 20).until(lambda d: page.js(
+                    "return document.documentElement.dataset.state") == "ready")
+                self.assertEqual(self.state(), before)
+
+    HOSTILE = {
+        "too long": "e=1&xa=" + "1" * 2100,
+        "markup": "e=1&xa=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E",
+        "script": "e=1&m=%3Cscript%3Ealert(1)%3C%2Fscript%3E",
+        "control character": "e=1&xa=1%0A2",
+        "format character": "e=1&xa=%E2%80%AE1",
+        "lone surrogate": "e=1&xa=%ED%A0%80",
+        "broken encoding": "e=1&xa=%E3%81",
+        "replacement character": "e=1&ya=%EF%BF%BD",
+        "huge number": "e=2&n=" + "9" * 400,
+        "unknown key": "e=1&zz=1",
+        "key twice": "e=1&e=2",
+        "no such equation": "e=5",
+        "no such method": "e=1&g=euler,simpson",
+        "no equals sign": "e",
+        "percent signs": "%%%",
+    }
+
+    def test_hostile_fragments_leave_the_page_usable(self):
+        page, driver = self.page, self.page.driver
+        self.browser.console_errors()
+        for name, fragment in self.HOSTILE.items():
+            with self.subTest(name):
+                driver.get("about:blank")
+                driver.get(self.browser.base_url + "#" + fragment)
+                WebDriverWait(driver, 20).until(lambda d: page.js(
+                    "return document.documentElement.dataset.state") == "ready")
+                note = page.element("PageNote")
+                self.assertTrue(note.is_displayed())
+                self.assertTrue(note.text.startswith("共有リンクは使えませんでした（"), note.text)
+                self.assertEqual(page.js("return document.getElementById('PageNote')"
+                                         ".childElementCount"), 0)
+                self.assertEqual(page.handlers(), ["FormCreate"])
+                self.assertIsNone(page.box())
+                self.assertEqual(len(page.memo_lines()), 34)
+                page.choose_equation(0)
+                page.click("ButtonGo")
+                self.assertEqual(len(page.memo_lines()), 2 + 80 // 8 + 1)
+                self.assertEqual(self.browser.console_errors(), [])
+
+
+class Serving(unittest.TestCase):
+    def test_a_busy_port_says_so_in_one_line(self):
+        with socket.socket() as taken:
+            taken.bind(("127.0.0.1", 0))
+            taken.listen()
+            port = taken.getsockname()[1]
+            done = subprocess.run([sys.executable, str(pathlib.Path(__file__).parents[2] / "web" /
+                                                       "serve_site.py"), SITE, str(port)],
+                                  capture_output=True, text=True, timeout=30)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout, "")
+        self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+        self.assertIn(f"port {port}", done.stderr)
+        self.assertIn("WEB_PORT", done.stderr)
+
+    def test_hashed_files_are_kept_and_text_comes_precompressed(self):
+        import urllib.request
+        server = browser.serve_site.start(SITE)
+        try:
+            base = browser.serve_site.url(server)
+            page = urllib.request.urlopen(urllib.request.Request(
+                base, headers={"Accept-Encoding": "br, gzip"}))
+            self.assertEqual(page.headers["Content-Encoding"], "br")
+            self.assertEqual(page.headers["Cache-Control"], "no-cache")
+            self.assertEqual(page.headers["Content-Type"], "text/html")
+            import brotli
+            html = brotli.decompress(page.read()).decode("utf-8")
+            wasm = html.split('href="', 2)[1].split('"')[0]
+            self.assertRegex(wasm, r"^odestep\.[0-9a-f]{10}\.wasm$")
+            module = urllib.request.urlopen(urllib.request.Request(
+                base + wasm, headers={"Accept-Encoding": "gzip"}))
+            self.assertEqual((module.headers["Content-Encoding"], module.headers["Content-Type"],
+                              module.headers["Cache-Control"]),
+                             ("gzip", "application/wasm", "public, max-age=31536000, immutable"))
+        finally:
+            server.shutdown()
+
+
+class Defects(BrowserTestCase):
+    def test_a_lone_surrogate_keeps_the_next_character_in_the_quotation(self):
+        page = self.page
+        page.click("EditXA")
+        page.js("document.getElementById('EditXA').value = '\\ud800abc'")
+        box = page.attempt(lambda: page.keys(Keys.TAB))
+        self.assertEqual(box, ("ErrorBox", "'\ufffdabc' は浮動小数点数ではありません."))
+
+    def test_a_long_text_scrolls_inside_the_error_box(self):
+        page = self.page
+        page.click("EditXA")
+        page.js("document.getElementById('EditXA').value = 'a'.repeat(100000)")
+        box = page.attempt(lambda: page.keys(Keys.TAB))
+        self.assertEqual(box[0], "ErrorBox")
+        sizes = page.js("""const box = document.getElementById('ErrorBox');
+            const text = box.querySelector('.box-text');
+            const ok = document.getElementById('ErrorBoxOK').getBoundingClientRect();
+            return [box.getBoundingClientRect().bottom, ok.bottom, innerHeight,
+                    text.scrollHeight > text.clientHeight];""")
+        self.assertLessEqual(sizes[0], sizes[2])
+        self.assertLessEqual(sizes[1], sizes[2])
+        self.assertTrue(sizes[3])
+
+    def test_fractional_zoom_keeps_the_graph_sharp_and_clicks_on_their_pixel(self):
+        page, driver = self.page, self.page.driver
+        page.choose_equation(0)
+        page.click("ButtonGo")
+        page.click("ButtonGraph")
+        page.click("RadioGroupHouRunge")
+        picture = page.picture()
+        colours = {colour for _, colour in picture.getcolors(1 << 16)}
+        for ratio in (1.25, 1.5):
+            with self.subTest(ratio=ratio):
+                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
+                try:
+                    page.js("window.dispatchEvent(new Event('resize'))")
+                    rect = page.js("return document.getElementById('Image')"
+                                   ".getBoundingClientRect().toJSON()")
+                    screen = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert("RGB")
+                    shot = screen.crop(tuple(round(rect[side] * ratio)
+                                             for side in ("left", "top", "right", "bottom")))
+                    self.assertEqual(shot.size, (int(511 * ratio), int(552 * ratio)))
+                    # No smoothed colour: every screen pixel is one of the bitmap's.
+                    self.assertLessEqual({colour for _, colour in shot.getcolors(1 << 20)},
+                                         colours)
+                    # The pixel the pointer shows is the pixel the page takes it for.
+                    for device_x, device_y in ((0, 0), (318, 190), (401, 351), (637, 689)):
+                        if device_x >= shot.width or device_y >= shot.height:
+                            continue
+                        pixel = page.js("return odestepImagePixelAt(...arguments)",
+                                        rect["left"] + (device_x + 0.5) / ratio,
+                                        rect["top"] + (device_y + 0.5) / ratio)
+                        self.assertEqual(picture.getpixel((pixel["x"], pixel["y"])),
+                                         shot.getpixel((device_x, device_y)))
+                finally:
+                    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 def main():

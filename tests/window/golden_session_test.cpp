@@ -159,6 +159,8 @@ class GoldenSessionTest : public QObject {
     QTest::newRow("unreadable point") << Session{2, "abc", {}, {}, {}, {}, none};
     QTest::newRow("unreadable step count") << Session{2, {}, {}, {}, "80 ", {}, none};
     QTest::newRow("curve off the picture") << Session{2, "0", "1e9", "1", "2", {}, {"euler"}};
+    // A number where the locale's separator is a comma, a fault where it is a full stop.
+    QTest::newRow("decimal comma") << Session{2, "0,5", "1", "1,5", "4", "1", {"heun"}};
   }
 
   void sameAsTheWindow() {

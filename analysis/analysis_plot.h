@@ -1,0 +1,58 @@
+#pragma once
+
+// The analysis's two plots and its order table as data that any front end only draws: each
+// line's points in the plotted coordinates (log10 of the values on a logarithmic axis), each
+// axis's range and labelled ticks, and every text around them. The window's chart and the
+// page's chart take the same numbers and labels from here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "display/axis_ticks.h"
+
+namespace odestep::analysis {
+
+inline constexpr std::string_view kErrorPlotTitle = "ｘに沿った誤差 |Ｙ－真の値|";
+inline constexpr std::string_view kConvergencePlotTitle = "分割数 Ｎ と終点の誤差";
+
+struct PlotAxis {
+  double low = 0.0;
+  double high = 0.0;
+  std::vector<Tick> ticks;
+  std::string title;
+};
+
+// One line over the plot's x; NaN where it has no point (an exact zero has no logarithm), the
+// line running on from the point before to the next.
+struct PlotLine {
+  std::string label;
+  std::vector<double> y;
+};
+
+enum class PlotKind {
+  Errors,       // |Y − YTrue| along x: lines of the three methods
+  Convergence,  // end-point error against N: the three methods, then the rounding level
+};
+
+struct Plot {
+  PlotKind kind = PlotKind::Errors;
+  std::string title;
+  std::vector<double> x;
+  std::vector<PlotLine> lines;  // Euler, Heun, Runge–Kutta, then the rounding level if any
+  PlotAxis x_axis;
+  PlotAxis y_axis;
+  std::string note;  // what the plot leaves out or how to read it
+};
+
+Plot ErrorPlot(const ErrorProfile& profile);
+Plot ConvergencePlot(const Convergence& convergence);
+
+// The table of end-point errors and orders as shown: the header's texts, then one row of texts
+// per run ("Ｎ", the three errors, the three orders from the run before; the first row's orders
+// empty, 丸め誤差 where there is none).
+std::vector<std::string> OrderTableHeader();
+std::vector<std::vector<std::string>> OrderTableRows(const Convergence& convergence);
+
+}  // namespace odestep::analysis

@@ -1,0 +1,128 @@
+#pragma once
+
+// A typed equation: the right-hand side f(x, y), or a closed form y(x) that may use the start
+// point x0, y0. The text is parsed once into postfix code; evaluating it walks that code with
+// the checked extended arithmetic, so every operation raises the program's faults.
+//
+// Grammar (blanks anywhere between tokens):
+//   sum     = product { ("+" | "-") product }
+//   product = unary { ("*" | "/") unary }
+//   unary   = { "+" | "-" } power          a sign binds below ^:  -x^2 is -(x^2)
+//   power   = primary [ "^" unary ]        right-associative:     2^3^2 is 2^(3^2) = 512
+//   primary = number | name | function "(" sum ")" | "(" sum ")"
+// Numbers are the program's number text (text/number_text.h) with the locale's decimal
+// separator: 12, 0.5, .5, 1e-3, 2.5E+4. Names: x y pi e in f(x, y); x x0 y0 pi e in a closed
+// form. Functions: sqrt exp ln log10 sin cos tan atan abs (elementary.h). Nothing multiplies
+// implicitly: 2x, 2(x+1), (x)(y) and x sin(x) are errors that show how to write the product.
+// Full-width digits, letters, operators, parentheses and blanks read as their ASCII forms, and
+// so do × ÷ and − (U+2212): "２×ｘ−１" is 2*x-1.
+//
+// Errors: an ExpressionError with the position of the offending character, counted in Unicode
+// code points from 1 (a full-width or Japanese character is one; a byte that is not UTF-8 is one
+// of its own; a combining mark is one more), and what was expected there:
+//   "(x"      -> 3 文字目: ) がありません
+//   "2x"      -> 2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）
+//   "x+"      -> 3 文字目: 数、変数、関数または ( がありません
+//   "x\n"     -> 2 文字目: 'U+000A' は式に使えない文字です (a control character by its code)
+// At most 500 characters and 64 levels of parentheses (a function's included); each limit
+// has its own message.
+//
+// Rounding, as in the built-in equations, where every f rounds once to double: numbers are read
+// once into the extended format (0.1 keeps 64 bits, not 53); pi and e are the extended
+// constants; x, y, x0, y0 arrive as doubles; every operation and function is computed in
+// extended, and only the value of the whole expression is rounded to double, once:
+//   "-x/y" at (3, 4)        -> -0.75, bit for bit DerivFunc(Equation::Circle, 3, 4)
+//   "x + y" at (0.1, 0.2)   -> 0.30000000000000004 (the two doubles' exact sum, rounded once)
+//   "0.1*3"                 -> 0.3 (in double arithmetic 0.1*3 is 0.30000000000000004)
+//   "(1 + 1e-19) - 1"       -> 1.0842021724855044e-19 (the sum keeps 64 bits before the
+//                              difference; in double it would be 0)
+//   "exp(800)/exp(799)"     -> 2.718281828459045 (e^800 exists in extended, not in double)
+// Faults during evaluation: Overflow when the value of f leaves the double range (or an
+// intermediate the extended one), DivisionByZero, and the domain faults of elementary.h.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extended/extended.h"
+
+namespace odestep {
+
+// Which names a text may use.
+enum class ExpressionKind {
+  Derivative,  // f(x, y): x, y
+  ClosedForm,  // y(x): x, x0, y0
+};
+
+inline constexpr int32_t kMaxExpressionLength = 500;  // characters
+inline constexpr int32_t kMaxExpressionNesting = 64;  // levels of parentheses
+
+// The refusal of a typed text: not a fault of the arithmetic but of the input.
+class ExpressionError : public std::exception {
+ public:
+  // `reason` is what follows "N 文字目: ".
+  ExpressionError(int32_t position, std::string_view reason);
+
+  int32_t position() const noexcept { return position_; }  // from 1, in characters
+  const std::string& message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int32_t position_;
+  std::string message_;
+};
+
+// The values of the names; a derivative ignores x0 and y0, a closed form y.
+struct ExpressionArguments {
+  Extended x;
+  Extended y;
+  Extended x0 = 0.0;
+  Extended y0 = 0.0;
+};
+
+// One step of the postfix code.
+enum class Operation : uint8_t {
+  Number, X, Y, X0, Y0, Pi, E,
+  Add, Subtract, Multiply, Divide, Power,
+  Negate, Sqrt, Exp, Ln, Log10, Sin, Cos, Tan, Atan, Abs,
+  IntegerPower,  // ^ with a typed integer exponent of at most 64: the same bits, by squaring
+};
+
+struct Instruction {
+  Operation operation;
+  uint16_t number = 0;  // which number, for Number and IntegerPower
+  int8_t power = 0;     // the exponent, for IntegerPower
+};
+
+class Expression {
+ public:
+  // The value in extended, unrounded (the reference solution works on it).
+  Extended Evaluate(const ExpressionArguments& at) const;
+
+  // f(x, y) rounded once to double: a right-hand side for the step methods.
+  double operator()(double x, double y) const { return ToDouble(Evaluate({x, y})); }
+
+  // y(x) of a closed form through the start point, rounded once.
+  double ClosedFormAt(double x, double x0, double y0) const {
+    return ToDouble(Evaluate({x, 0.0, x0, y0}));
+  }
+
+  // The parse as a fully parenthesised prefix form, numbers as typed (in ASCII):
+  //   "-x^2+1" -> (+ (- (^ x 2)) 1)     "sin(2*pi)" -> (sin (* 2 pi))
+  std::string Describe() const;
+
+ private:
+  friend class ExpressionParser;
+
+  std::vector<Instruction> code_;
+  std::vector<Extended> numbers_;
+  std::vector<std::string> number_texts_;
+};
+
+// Parse a text; throws ExpressionError.
+Expression ParseExpression(std::string_view text, ExpressionKind kind);
+
+}  // namespace odestep

@@ -1,0 +1,78 @@
+#pragma once
+
+// The reference solution (参照解) of an equation without a typed closed form: the same grid
+// solved far more finely, in extended arithmetic throughout, with an estimate of its own error.
+//
+// Between two abscissae of the grid the classical Runge–Kutta method takes S equal substeps,
+// and in a second run 2S; neither rounds to double on the way. With e_S ≈ c h^4 the difference
+// of the runs is 15/16 of the coarse run's error, so
+//   value    = fine + (fine − coarse) / 15   (Richardson: the h^4 terms cancel)
+//   estimate = |fine − coarse| / 15          (the fine run's error; the value's is smaller)
+// S is chosen so that the whole interval takes at least kReferenceSubsteps substeps (S = 5 at
+// N = 1000, 410 at N = 10): on a smooth solution over an interval of length 1 the fine run's
+// error is then near 10^-16 and the value's far below it. The right-hand side is any callable f(Extended x, Extended y) -> Extended,
+// a typed expression's Evaluate for instance. A fault of f stops the run, leaving the rows
+// written before it.
+//
+// It lives here, beside the step methods, because it needs only the grid and the extended
+// arithmetic; it knows nothing of where f comes from.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "extended/extended.h"
+#include "numeric/solution_table.h"
+#include "numeric/step_methods.h"
+
+namespace odestep {
+
+inline constexpr int32_t kReferenceSubsteps = 4096;
+
+inline int32_t ReferenceSubstepsPerRow(int32_t n) {
+  return n >= kReferenceSubsteps ? 1 : (kReferenceSubsteps + n - 1) / n;
+}
+
+namespace reference {
+
+template <class F>
+Extended RungeStep(const F& f, Extended x, Extended y, Extended h) {
+  const Extended half = h / 2.0;
+  const Extended k1 = f(x, y);
+  const Extended k2 = f(x + half, y + half * k1);
+  const Extended k3 = f(x + half, y + half * k2);
+  const Extended k4 = f(x + h, y + h * k3);
+  return y + h * (((k1 + k2 * 2.0) + k3 * 2.0) + k4) / 6.0;
+}
+
+// From x_start to x_end in `substeps` equal steps; each substep's abscissa is formed afresh,
+// so no rounding accumulates along them.
+template <class F>
+Extended AcrossRow(const F& f, Extended x_start, Extended x_end, Extended y, int32_t substeps) {
+  const Extended h = (x_end - x_start) / substeps;
+  for (int32_t s = 0; s < substeps; ++s) y = RungeStep(f, x_start + h * s, y, h);
+  return y;
+}
+
+}  // namespace reference
+
+// Rows 0 … n of `values` and `estimates` (row 0: ya and 0) on the grid x_values[0 … n].
+template <class F>
+void SolveReference(const F& f, int32_t n, const SolutionColumn& x_values, double ya,
+                    SolutionColumn& values, SolutionColumn& estimates) {
+  CheckDivisions(n);
+  const int32_t substeps = ReferenceSubstepsPerRow(n);
+  Extended coarse = ya;
+  Extended fine = ya;
+  values[0] = ya;
+  estimates[0] = 0.0;
+  for (int32_t row = 0; row < n; ++row) {
+    const auto i = static_cast<size_t>(row);
+    coarse = reference::AcrossRow(f, x_values[i], x_values[i + 1], coarse, substeps);
+    fine = reference::AcrossRow(f, x_values[i], x_values[i + 1], fine, 2 * substeps);
+    const Extended correction = (fine - coarse) / 15.0;
+    values[i + 1] = ToDouble(fine + correction);
+    estimates[i + 1] = ToDouble(correction < 0.0 ? -correction : correction);
+  }
+}
+
+}  // namespace odestep
