@@ -1,9 +1,10 @@
 // The page: the desktop window's controls in HTML, each event handed to the worksheet compiled to
 // WebAssembly (worksheet_bindings.cpp), and what it returns shown; the desktop's context menus,
-// saving and copying, its analysis window, and a link that replays a session. No number of the
-// calculation is read, computed or written here: every text goes to the core as typed and comes
-// back as it is to be shown, and the analysis's charts get their ticks and labels from the core.
-// The only arithmetic is the layout's, in pixels.
+// saving and copying, its analysis and step-work windows, and a link that replays a session. No
+// number of the calculation is read, computed or written here: every text goes to the core as
+// typed and comes back as it is to be shown, and the analysis's charts get their ticks and labels
+// from the core. The only arithmetic is the layout's, in pixels, and the counting of rows and
+// lines.
 'use strict';
 
 (() => {
@@ -46,6 +47,8 @@
   const PlainBox = $('PlainBox');
   const ContextMenu = $('ContextMenu');
   const AnalysisWindow = $('AnalysisWindow');
+  const StepWorkWindow = $('StepWorkWindow');
+  const StepRowChooser = $('StepRowChooser');
   const PageNote = $('PageNote');
 
   let core = null;          // the WebAssembly module
@@ -99,6 +102,8 @@
     RunHandler('ButtonGoClick',
                () => sheet.ButtonGoClick(Text(EditXA), Text(EditYA), Text(EditXB), Text(EditM)));
     ++calculations;
+    // An open step work follows each new calculation at its row, as far as the rows go.
+    if (StepWorkWindow.open) ShowStepWork(StepRowChooser.selectedIndex);
     // An open analysis follows each new calculation; a closed one is made ready meanwhile.
     if (AnalysisWindow.open) {
       ShowAnalysis();
@@ -417,7 +422,7 @@
   // where it is.
   function Pressed(event) {
     const target = event.target;
-    if (target.closest('#ContextMenu, #AnalysisWindow')) return;
+    if (target.closest('#ContextMenu, #AnalysisWindow, #StepWorkWindow')) return;
     CloseMenu();
     if (BoxOpen() || !sessionOpen) return;
     if (target.closest('input[type="text"], #Memo')) return;  // they place the caret themselves
@@ -465,11 +470,17 @@
     copyImage: {text: '画像をコピー', usable: (results) => results.picture, act: CopyImage},
     analysis: {text: '誤差と収束…', shortcut: 'Ctrl+E', usable: (results) => results.analysis,
                act: OpenAnalysis},
+    // The row is the one under the pointer when the menu opened.
+    stepAtPoint: {text: 'この点の内訳', usable: (results) => results.analysis,
+                  act: () => OpenStepWork(menuStepRow)},
+    stepAtLine: {text: 'この行の内訳', usable: () => menuStepRow >= 0,
+                 act: () => OpenStepWork(menuStepRow)},
     copyLink: {text: 'リンクをコピー', usable: () => true, act: CopyShareLink},
   };
-  const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', null, 'analysis', null,
-                     'copyLink'];
-  const kImageMenu = ['saveImage', 'copyImage', null, 'analysis', null, 'copyLink'];
+  const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', null, 'stepAtLine',
+                     'analysis', null, 'copyLink'];
+  const kImageMenu = ['saveImage', 'copyImage', null, 'stepAtPoint', 'analysis', null,
+                      'copyLink'];
 
   function MenuOpen() { return !ContextMenu.hidden; }
 
@@ -545,9 +556,37 @@
     // The keyboard's menu key opens the menu at the control's corner.
     const rect = event.currentTarget.getBoundingClientRect();
     const keyboard = event.button !== 2 || (event.clientX === 0 && event.clientY === 0);
-    OpenMenu(entries, keyboard ? rect.left + 8 : event.clientX,
-             keyboard ? rect.top + 8 : event.clientY);
+    const x = keyboard ? rect.left + 8 : event.clientX;
+    const y = keyboard ? rect.top + 8 : event.clientY;
+    FinishListing();
+    menuStepRow = entries === kMemoMenu ? sheet.StepRowOfLine(MemoLineAt(x, y, keyboard))
+                                        : sheet.StepRowAtPixel(ImagePixelAt(x, y)?.x ?? 0);
+    OpenMenu(entries, x, y);
   }
+
+  let menuStepRow = -1;  // the step work's row of the menu's point or line
+
+  // The memo's line (counted as its text's lines) at a point, or at the caret for the menu key;
+  // -1 off the text.
+  function MemoLineAt(clientX, clientY, atCaret) {
+    const selection = document.getSelection();
+    const caret = atCaret && selection?.focusNode && Memo.contains(selection.focusNode) ?
+        {offsetNode: selection.focusNode, offset: selection.focusOffset} :
+        document.caretPositionFromPoint?.(clientX, clientY);
+    if (!caret || !Memo.contains(caret.offsetNode) || caret.offsetNode === Memo) return -1;
+    let block = caret.offsetNode;
+    while (block.parentNode !== Memo) block = block.parentNode;
+    const before = document.createRange();
+    before.setStart(block, 0);
+    before.setEnd(caret.offsetNode, caret.offset);
+    let line = LineBreaks(before.toString());
+    for (let earlier = block.previousSibling; earlier; earlier = earlier.previousSibling) {
+      line += LineBreaks(earlier.textContent) + 1;
+    }
+    return line;
+  }
+
+  function LineBreaks(text) { return text.split('\n').length - 1; }
 
   function MemoSelection() {
     const selection = document.getSelection();
@@ -616,6 +655,36 @@
     if (sheet.Results().analysis) OpenAnalysis();
   }
 
+  // ---- 一歩の内訳 ----
+
+  function OpenStepWork(row) {
+    FinishListing();
+    if (!ShowStepWork(row)) return;
+    if (!StepWorkWindow.open) StepWorkWindow.show();
+    StepRowChooser.focus();
+  }
+
+  // The last calculation's rows in the chooser, `row` (or the last row) chosen and shown.
+  function ShowStepWork(row) {
+    const texts = sheet.StepRowTexts();
+    if (texts.length === 0) return false;
+    StepRowChooser.replaceChildren(...texts.map((text) => new Option(text)));
+    StepRowChooser.selectedIndex = Math.max(Math.min(row, texts.length - 1), 0);
+    ShowStepRow();
+    return true;
+  }
+
+  function ShowStepRow() {
+    const work = sheet.StepWork(StepRowChooser.selectedIndex, $('StepRoundTrip').checked);
+    if (!work) return;
+    $('StepHeading').textContent = work.heading;
+    $('StepCaption').textContent = work.caption;
+    ['Euler', 'Heun', 'Runge'].forEach((name, method) => {
+      $(`${name}Title`).textContent = work.methods[method].title;
+      $(`${name}Pane`).textContent = work.methods[method].lines.join('\n');
+    });
+  }
+
   // ---- 誤差と収束 ----
 
   let analysis = null;  // what the window shows
@@ -675,20 +744,21 @@
     return true;
   }
 
-  // The window moves by its title bar, as the desktop's does, to show the page under it; its
+  // Each window moves by its title bar, as the desktop's do, to show the page under it; its
   // title bar stays in view.
-  function DragAnalysis(event) {
+  function DragWindow(event) {
     if (event.button !== 0) return;
     event.preventDefault();
     const title = event.currentTarget;
-    const rect = AnalysisWindow.getBoundingClientRect();
+    const dialog = title.closest('dialog');
+    const rect = dialog.getBoundingClientRect();
     const grip = {x: event.clientX - rect.left, y: event.clientY - rect.top};
     const move = (moved) => {
       const left = Math.min(Math.max(moved.clientX - grip.x, 40 - rect.width), innerWidth - 40);
       const top = Math.min(Math.max(moved.clientY - grip.y, 0), innerHeight - title.offsetHeight);
-      AnalysisWindow.style.transform = 'none';
-      AnalysisWindow.style.left = `${left}px`;
-      AnalysisWindow.style.top = `${top}px`;
+      dialog.style.transform = 'none';
+      dialog.style.left = `${left}px`;
+      dialog.style.top = `${top}px`;
     };
     title.setPointerCapture(event.pointerId);
     title.addEventListener('pointermove', move);
@@ -979,12 +1049,17 @@
       FitImageToScreen();
     });
     $('CloseButton').addEventListener('click', () => AnalysisWindow.close());
-    $('AnalysisTitle').addEventListener('pointerdown', DragAnalysis);
-    AnalysisWindow.addEventListener('keydown', (event) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      AnalysisWindow.close();
-    });
+    $('StepCloseButton').addEventListener('click', () => StepWorkWindow.close());
+    for (const dialog of [AnalysisWindow, StepWorkWindow]) {
+      dialog.querySelector('.box-title').addEventListener('pointerdown', DragWindow);
+      dialog.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape') return;
+        event.preventDefault();
+        dialog.close();
+      });
+    }
+    StepRowChooser.addEventListener('change', ShowStepRow);
+    $('StepRoundTrip').addEventListener('change', ShowStepRow);
     $('SaveErrorTable').addEventListener('click', () => SaveAnalysisCsv(analysis?.errors, '誤差.csv'));
     $('SaveConvergenceTable').addEventListener(
         'click', () => SaveAnalysisCsv(analysis?.convergence, '収束.csv'));
@@ -1040,6 +1115,7 @@
     SetMemoText(core.HelpLines());
     ClearPicture();
     if (AnalysisWindow.open) AnalysisWindow.close();
+    if (StepWorkWindow.open) StepWorkWindow.close();
     CloseMenu();
     for (const button of [ButtonGo, ButtonWrite, ButtonGraph]) button.disabled = false;
     SessionEnded.hidden = true;

@@ -238,6 +238,17 @@ class PageWorksheet {
     return sheet_.LastCalculation() ? analysis::RowAtPixel(sheet_, pixel_x) : -1;
   }
   int32_t StepRowOfLine(int32_t line) const { return analysis::RowOfListingLine(sheet_, line); }
+  // The row chooser's texts for rows 0 … N − 1, a listed row marked as on the desktop; an empty
+  // array without a calculation.
+  val StepRowTexts() const {
+    val texts = val::array();
+    if (!sheet_.LastCalculation()) return texts;
+    for (int32_t row = 0; row < sheet_.LastCalculation()->n; ++row) {
+      texts.call<void>("push", text::Format("%d", {row}) +
+                                   (sheet_.Listed().Shows(row) ? "（一覧）" : ""));
+    }
+    return texts;
+  }
 
  private:
   static val Report(const Outcome& outcome) {
@@ -323,7 +334,8 @@ EMSCRIPTEN_BINDINGS(odestep) {
       .function("Analysis", &PageWorksheet::Analysis)
       .function("StepWork", &PageWorksheet::StepWork)
       .function("StepRowAtPixel", &PageWorksheet::StepRowAtPixel)
-      .function("StepRowOfLine", &PageWorksheet::StepRowOfLine);
+      .function("StepRowOfLine", &PageWorksheet::StepRowOfLine)
+      .function("StepRowTexts", &PageWorksheet::StepRowTexts);
   emscripten::function("EquationItems", &odestep::EquationItemTexts);
   emscripten::function("HelpLines", &odestep::HelpLineTexts);
   emscripten::function("StartTexts", &odestep::StartTextValues);

@@ -654,8 +654,9 @@ SAVED_SESSIONS = [SESSIONS[0], SESSIONS[1], SESSIONS[2], SESSIONS[3],
 
 
 class MenusAndSaving(BrowserTestCase):
-    MEMO_MENU = ["コピー", "すべて選択", "一覧を保存…", "CSV で保存…", "誤差と収束…", "リンクをコピー"]
-    IMAGE_MENU = ["画像を保存…", "画像をコピー", "誤差と収束…", "リンクをコピー"]
+    MEMO_MENU = ["コピー", "すべて選択", "一覧を保存…", "CSV で保存…", "この行の内訳", "誤差と収束…",
+                 "リンクをコピー"]
+    IMAGE_MENU = ["画像を保存…", "画像をコピー", "この点の内訳", "誤差と収束…", "リンクをコピー"]
 
     def close_menu(self):
         self.page.keys(Keys.ESCAPE)
@@ -664,18 +665,20 @@ class MenusAndSaving(BrowserTestCase):
     def test_entries_are_usable_once_there_is_something_for_them(self):
         page = self.page
         self.assertEqual(page.menu("Memo"), list(zip(
-            self.MEMO_MENU, [False, True, False, False, False, True])))
+            self.MEMO_MENU, [False, True, False, False, False, False, True])))
         self.close_menu()
         self.assertEqual(page.menu("Image"), list(zip(self.IMAGE_MENU,
-                                                      [False, False, False, True])))
+                                                      [False, False, False, False, True])))
         self.close_menu()
         page.choose_equation(0)  # the graph's axes are a picture already
-        self.assertEqual([usable for _, usable in page.menu("Image")], [True, True, False, True])
+        self.assertEqual([usable for _, usable in page.menu("Image")],
+                         [True, True, False, False, True])
         self.close_menu()
         page.click("ButtonGo")
-        self.assertEqual([usable for _, usable in page.menu("Image")], [True, True, True, True])
+        self.assertEqual([usable for _, usable in page.menu("Image")],
+                         [True, True, True, True, True])
         # The keys move through the usable entries and Enter chooses.
-        page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
+        page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
         self.assertEqual(page.focus_name(), "Menu-analysis")
         page.keys(Keys.ENTER)
         self.assertTrue(page.element("AnalysisWindow").is_displayed())
@@ -800,6 +803,105 @@ class Analysis(BrowserTestCase):
         page.type_into("EditXB", "4")
         page.click("ButtonGo")
         self.assertIn("ｘ＝4.00 まで", page.text("Heading"))
+
+
+class StepWork(BrowserTestCase):
+    SESSION = Session("parabola", 4, xa="1", ya="1", xb="2", n="40", m="5")
+
+    def context_click_at(self, point):
+        actions = ActionChains(self.page.driver)
+        actions.w3c_actions.pointer_action.move_to_location(*point)
+        actions.context_click().perform()
+
+    def memo_line_point(self, line):
+        """A point on the memo's line `line` (its text's lines), scrolled into view."""
+        return self.page.js("""
+            const memo = document.getElementById('Memo');
+            let rest = arguments[0];
+            for (const block of memo.children) {
+              const lines = block.textContent.split('\\n');
+              if (rest >= lines.length) {
+                rest -= lines.length;
+                continue;
+              }
+              const start = lines.slice(0, rest).join('\\n').length + (rest ? 1 : 0);
+              const range = document.createRange();
+              range.setStart(block.firstChild, start);
+              range.setEnd(block.firstChild, start + 3);
+              memo.scrollTop += range.getBoundingClientRect().top - memo.getBoundingClientRect().top;
+              const rect = range.getBoundingClientRect();
+              return [Math.round(rect.left + 4), Math.round(rect.top + rect.height / 2)];
+            }""", line)
+
+    def open_at_point(self, offset):
+        """Opens the work from the graph's menu `offset` pixels right of its middle; the row."""
+        ActionChains(self.page.driver).move_to_element_with_offset(
+            self.page.element("Image"), offset, 0).context_click().perform()
+        self.page.click("Menu-stepAtPoint")
+        return self.shown()[1]
+
+    def shown(self):
+        """The window's text as the command line prints it, and the chosen row's text."""
+        return self.page.js("""
+            const text = (id) => document.getElementById(id).textContent;
+            let shown = text('StepHeading') + '\\n' + text('StepCaption') + '\\n';
+            for (const name of ['Euler', 'Heun', 'Runge']) {
+              shown += '\\n' + text(name + 'Title') + '\\n';
+              for (const line of text(name + 'Pane').split('\\n')) shown += '  ' + line + '\\n';
+            }
+            const chooser = document.getElementById('StepRowChooser');
+            return [shown, chooser.selectedIndex, chooser.selectedOptions[0].text];""")
+
+    def assertShowsRow(self, row, listed):
+        shown, chosen, chosen_text = self.shown()
+        status, out, _ = command_line(self.SESSION, f"--step={row}")
+        self.assertEqual(status, 0)
+        self.assertEqual((chosen, shown), (row, out.decode("utf-8")))
+        self.assertEqual(chosen_text, f"{row}（一覧）" if listed else str(row))
+
+    def test_each_menu_opens_the_command_lines_work_of_its_row(self):
+        page = self.page
+        self.assertIsNone(page.run(self.SESSION))
+        status, listing, _ = command_line(self.SESSION)
+        # The memo's line of x = 1.25 shows row 10, the point where xᵢ is 1.25.
+        line = [text.strip().startswith("1.25 ") for text in
+                listing.decode("utf-8").split("\n")].index(True)
+        self.context_click_at(self.memo_line_point(line))
+        page.click("Menu-stepAtLine")
+        self.assertTrue(page.element("StepWorkWindow").is_displayed())
+        self.assertEqual(page.focus_name(), "StepRowChooser")
+        self.assertShowsRow(10, listed=True)
+        self.assertIn("xᵢ = 1.2500000", page.text("EulerPane"))
+
+        # Off the listing's rows (the header) the entry is not usable.
+        self.context_click_at(self.memo_line_point(0))
+        self.assertFalse(page.element("Menu-stepAtLine").is_enabled())
+        page.keys(Keys.ESCAPE)
+        page.click("StepCloseButton")  # it covers the graph
+
+        # Past the run's end on the graph is its last step; the origin is at the graph's
+        # middle, so a little right of it is a step inside the run.
+        image = page.element("Image")
+        self.open_at_point(image.size["width"] // 2 - 4)
+        self.assertShowsRow(39, listed=False)
+        page.click("StepCloseButton")
+        row = self.open_at_point(60)
+        self.assertTrue(0 < row < 39, row)
+        self.assertShowsRow(row, listed=row % 5 == 0)
+
+        # The chooser moves by its keys; the switch shows the doubles that read back exactly,
+        # as the command line's CSV writes them.
+        page.element("StepRowChooser").send_keys(Keys.ARROW_DOWN)
+        self.assertShowsRow(row + 1, listed=(row + 1) % 5 == 0)
+        page.click("StepRoundTrip")
+        _, csv_out, _ = command_line(self.SESSION, f"--step={row + 1}", "--format=csv")
+        panes = {"Euler": page.text("EulerPane"), "Heun": page.text("HeunPane"),
+                 "Runge-Kutta": page.text("RungePane")}
+        for method, _, value in list(csv.reader(io.StringIO(csv_out.decode("utf-8"))))[1:]:
+            self.assertIn(f" = {value}\n", panes[method] + "\n")
+        page.keys(Keys.ESCAPE)
+        self.assertFalse(page.element("StepWorkWindow").is_displayed())
+        self.assertEqual(self.browser.console_errors(), [])
 
 
 class Offline(BrowserTestCase):
