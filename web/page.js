@@ -572,7 +572,7 @@
     const selection = document.getSelection();
     const caret = atCaret && selection?.focusNode && Memo.contains(selection.focusNode) ?
         {offsetNode: selection.focusNode, offset: selection.focusOffset} :
-        document.caretPositionFromPoint?.(clientX, clientY);
+        CaretAt(clientX, clientY);
     if (!caret || !Memo.contains(caret.offsetNode) || caret.offsetNode === Memo) return -1;
     let block = caret.offsetNode;
     while (block.parentNode !== Memo) block = block.parentNode;
@@ -584,6 +584,13 @@
       line += LineBreaks(earlier.textContent) + 1;
     }
     return line;
+  }
+
+  // Browsers without the standard call have the older one.
+  function CaretAt(clientX, clientY) {
+    if (document.caretPositionFromPoint) return document.caretPositionFromPoint(clientX, clientY);
+    const range = document.caretRangeFromPoint?.(clientX, clientY);
+    return range && {offsetNode: range.startContainer, offset: range.startOffset};
   }
 
   function LineBreaks(text) { return text.split('\n').length - 1; }
