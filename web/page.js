@@ -102,6 +102,7 @@
     RunHandler('ButtonGoClick',
                () => sheet.ButtonGoClick(Text(EditXA), Text(EditYA), Text(EditXB), Text(EditM)));
     ++calculations;
+    stepRowsStale = true;
     // An open step work follows each new calculation at its row, as far as the rows go.
     if (StepWorkWindow.open) ShowStepWork(StepRowChooser.selectedIndex);
     // An open analysis follows each new calculation; a closed one is made ready meanwhile.
@@ -113,6 +114,7 @@
   }
   function ButtonWriteClick() {
     RunHandler('ButtonWriteClick', () => sheet.ButtonWriteClick(Text(EditM)));
+    stepRowsStale = true;  // the listed rows' marks
   }
   function ButtonGraphClick() {
     RunHandler('ButtonGraphClick', () => sheet.ButtonGraphClick());
@@ -671,12 +673,19 @@
     StepRowChooser.focus();
   }
 
+  // Whether the chooser's rows may no longer be the last calculation's: filling it anew costs
+  // most of the time it takes to open the window at N = 1000.
+  let stepRowsStale = true;
+
   // The last calculation's rows in the chooser, `row` (or the last row) chosen and shown.
   function ShowStepWork(row) {
-    const texts = sheet.StepRowTexts();
-    if (texts.length === 0) return false;
-    StepRowChooser.replaceChildren(...texts.map((text) => new Option(text)));
-    StepRowChooser.selectedIndex = Math.max(Math.min(row, texts.length - 1), 0);
+    if (stepRowsStale) {
+      const texts = sheet.StepRowTexts();
+      if (texts.length === 0) return false;
+      StepRowChooser.replaceChildren(...texts.map((text) => new Option(text)));
+      stepRowsStale = false;
+    }
+    StepRowChooser.selectedIndex = Math.max(Math.min(row, StepRowChooser.length - 1), 0);
     ShowStepRow();
     return true;
   }
@@ -1107,6 +1116,7 @@
     sheet = new core.Worksheet();
     ++calculations;
     analysisAhead = null;
+    stepRowsStale = true;
     const start = core.StartTexts();
     equationIndex = -1;
     ComboBoxEquation.value = start.prompt;

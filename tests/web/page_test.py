@@ -899,7 +899,14 @@ class StepWork(BrowserTestCase):
                  "Runge-Kutta": page.text("RungePane")}
         for method, _, value in list(csv.reader(io.StringIO(csv_out.decode("utf-8"))))[1:]:
             self.assertIn(f" = {value}\n", panes[method] + "\n")
-        page.keys(Keys.ESCAPE)
+
+        # An open window follows a new calculation, at the last row where its row is gone.
+        page.click("StepRoundTrip")
+        self.SESSION = dataclasses.replace(self.SESSION, n="10")
+        page.type_into("EditN", self.SESSION.n)
+        page.click("ButtonGo")
+        self.assertShowsRow(9, listed=False)
+        page.element("StepRowChooser").send_keys(Keys.ESCAPE)
         self.assertFalse(page.element("StepWorkWindow").is_displayed())
         self.assertEqual(self.browser.console_errors(), [])
 
