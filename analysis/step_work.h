@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,9 @@ int32_t RowOfListingLine(const Worksheet& sheet, int32_t line);
 
 // How the numbers read: seven decimals, or the shortest text that reads back exactly.
 enum class Digits { kSeven, kRoundTrip };
+
+// Follows a row's number in a row chooser where the memo's listing shows that row.
+inline constexpr std::string_view kListedRowMark = "（一覧）";
 
 // The texts every face shows, in UTF-8. The caption names the step:
 //   "行 3 から行 4 への一歩"

@@ -245,7 +245,8 @@ class PageWorksheet {
     if (!sheet_.LastCalculation()) return texts;
     for (int32_t row = 0; row < sheet_.LastCalculation()->n; ++row) {
       texts.call<void>("push", text::Format("%d", {row}) +
-                                   (sheet_.Listed().Shows(row) ? "（一覧）" : ""));
+                                   std::string(sheet_.Listed().Shows(row) ? analysis::kListedRowMark
+                                                                          : ""));
     }
     return texts;
   }

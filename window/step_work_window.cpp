@@ -17,7 +17,7 @@ namespace odestep {
 namespace {
 
 constexpr int kTextPixels = 13;
-const QString kListedMark = QStringLiteral(u"（一覧）");
+const QString kListedMark = FromUtf8(analysis::kListedRowMark);
 
 void Name(QWidget* widget, const char* name, const QString& spoken_name) {
   widget->setObjectName(QLatin1String(name));
