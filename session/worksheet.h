@@ -8,6 +8,7 @@
 // carries the error box. The worksheet itself never fails.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@
 #include "session/design.h"
 
 namespace odestep {
+
+struct OwnEquation;  // session/own_equation.h
 
 enum class BoxKind {
   Error,  // a fault: stop icon, the message with ErrorBoxText's full stop
@@ -82,6 +85,8 @@ struct CalculationInputs {
   double xa = 0.0;
   double ya = 0.0;
   double xb = 0.0;
+  // A typed equation in place of `equation` (which is then None); shared, never changed.
+  std::shared_ptr<const OwnEquation> own;
   friend bool operator==(const CalculationInputs&, const CalculationInputs&) = default;
 };
 

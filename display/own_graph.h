@@ -1,0 +1,65 @@
+#pragma once
+
+// The graph of a typed equation: axes scaled to the calculation's data with labelled ticks, the
+// direction field of f as short slope segments, and any of the four columns in its method's
+// colour. Everything is drawn here, the tick labels too (a small pixel font of the characters
+// they use), so that every face shows and saves the same pixels.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "display/axis_ticks.h"
+#include "display/canvas.h"
+#include "display/graph_plotter.h"
+#include "numeric/solution_table.h"
+
+namespace odestep {
+
+// The graph's size as designed; a face may report another.
+inline constexpr int32_t kOwnGraphWidth = 560;
+inline constexpr int32_t kOwnGraphHeight = 420;
+
+// Which columns are drawn, in RadioGroupHou's order: Euler, Heun, Runge–Kutta, and the closed
+// form or the reference solution.
+using ShownColumns = std::array<bool, 4>;
+inline constexpr ShownColumns kAllColumnsShown = {true, true, true, true};
+
+// f at a point, or nothing where evaluating it faults (no segment is drawn there).
+using SlopeAt = std::function<std::optional<double>(double x, double y)>;
+
+// The map from data to pixels: the plot rectangle inside the margins that hold the labels, the
+// data ranges (widened to the outermost ticks) and the ticks with their labels.
+struct GraphFrame {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // the plot rectangle, in pixels
+  double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
+  std::vector<Tick> x_ticks;
+  std::vector<Tick> y_ticks;
+
+  // Halves to even; far outside the rectangle a coordinate is clamped, never a fault.
+  PixelPoint Map(double x, double y) const;
+  // The abscissa under pixel column `pixel_x` (clamped to the rectangle).
+  double AbscissaAt(int32_t pixel_x) const;
+};
+
+// The frame for rows 0 … n of the shown columns (all columns if none is shown) in a picture of
+// width × height pixels.
+GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n, const ShownColumns& shown,
+                         int32_t width, int32_t height);
+
+struct OwnGraphRequest {
+  const SolutionTable* table = nullptr;
+  int32_t n = 0;
+  ShownColumns shown = kAllColumnsShown;
+  bool direction_field = true;
+  int32_t width = kOwnGraphWidth;
+  int32_t height = kOwnGraphHeight;
+};
+
+// The whole picture: white ground, frame, ticks and labels, the direction field in grey under
+// the curves, then the shown columns in kMethodColors. `slope` is asked only for the field.
+Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope);
+
+}  // namespace odestep
