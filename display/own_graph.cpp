@@ -17,11 +17,11 @@ namespace {
 // scales stay finite, and no label needs more than a short exponent.
 constexpr double kLargestFramed = 1e300;
 // A span below this (relative to the values, or at all) cannot carry distinct ticks; it is
-// treated as empty and widened by a unit, or by a millionth of the values where a unit would
-// not show.
+// treated as empty and widened by a unit, or by a tenth of the values where a unit would need
+// labels of many digits.
 constexpr double kLeastRelativeSpan = 1e-12;
 constexpr double kLeastSpan = 1e-200;
-constexpr double kEmptyRelativeWidening = 1e-6;
+constexpr double kUnitWideningLimit = 1e6;
 
 // The layout, in pixels.
 constexpr int32_t kOuterGap = 6;       // between a label and the picture's edge
@@ -81,7 +81,7 @@ Range Framable(Range range) {
   const double magnitude = std::max(std::fabs(low), std::fabs(high));
   if (high - low >= std::max(magnitude * kLeastRelativeSpan, kLeastSpan)) return {low, high};
   const double middle = low / 2 + high / 2;
-  const double half = std::max(1.0, magnitude * kEmptyRelativeWidening);
+  const double half = magnitude < kUnitWideningLimit ? 1.0 : magnitude / 10;
   return {middle - half, middle + half};
 }
 
@@ -104,15 +104,17 @@ bool ExponentLabels(std::vector<Tick>& ticks, int digits, double step) {
 }
 
 // Many decimals (a narrow range) or many digits (large values) make labels too wide for the
-// margins; the exponent form with the fewest digits that still tell the ticks apart is shorter.
+// margins; the exponent form with the fewest digits that still tell the ticks apart may be
+// shorter.
 std::vector<Tick> ReadableTicks(Range range, int most) {
-  std::vector<Tick> ticks = LinearTicks(range.low, range.high, most);
+  const std::vector<Tick> ticks = LinearTicks(range.low, range.high, most);
   if (LongestLabel(ticks) <= kLongestFixedLabel || ticks.size() < 2) return ticks;
   const double step = ticks[1].value - ticks[0].value;
+  std::vector<Tick> exponent_ticks = ticks;
   for (int digits = 0; digits < kMostSignificantDigits; ++digits) {
-    if (ExponentLabels(ticks, digits, step)) break;
+    if (ExponentLabels(exponent_ticks, digits, step)) break;
   }
-  return ticks;
+  return LongestLabel(exponent_ticks) < LongestLabel(ticks) ? exponent_ticks : ticks;
 }
 
 int32_t WidestLabel(const std::vector<Tick>& ticks) {
