@@ -37,7 +37,7 @@ constexpr int kMostSignificantDigits = 18;
 
 constexpr int32_t kFieldColumns = 20;
 constexpr int32_t kFieldRows = 15;
-constexpr int32_t kFieldSegmentHalf = 7;
+constexpr int32_t kFieldSegmentHalf = 7;  // a third of a cell at most, in small pictures
 // Screen slopes steeper than this draw as vertical segments.
 constexpr double kSteepestDrawn = 4294967296.0;  // 2^32
 
@@ -197,7 +197,9 @@ void DrawDirectionField(Canvas& canvas, const GraphFrame& frame, const SlopeAt& 
   const Extended x_span = Extended(frame.x_high) - frame.x_low;
   const Extended y_span = Extended(frame.y_high) - frame.y_low;
   const Extended screen_per_data = height * x_span / (width * y_span);
-  const Extended half = kFieldSegmentHalf;
+  const int32_t cell = std::min((frame.right - frame.left) / kFieldColumns,
+                                (frame.bottom - frame.top) / kFieldRows);
+  const Extended half = std::min(kFieldSegmentHalf, cell / 3);
   canvas.SetPenColor(kFieldColor);
   canvas.SetPenWidth(1);
   for (int32_t row = 0; row < kFieldRows; ++row) {

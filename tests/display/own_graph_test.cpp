@@ -241,5 +241,46 @@ TEST(OwnGraph, TinyPicturesDrawWithoutFault) {
   }
 }
 
+// FNV-1a over the pixels: a fingerprint of the whole picture.
+uint64_t Fingerprint(const Bitmap& bitmap) {
+  uint64_t hash = 14695981039346656037u;
+  for (const Rgb pixel : bitmap.pixels) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      hash = (hash ^ ((pixel >> shift) & 0xffu)) * 1099511628211u;
+    }
+  }
+  return hash;
+}
+
+// One small picture pixel for pixel, with nothing but exact arithmetic in its data, so that
+// every processor and both extended routes must draw the very same bits.
+TEST(OwnGraph, SmallPictureIsTheSameEverywhere) {
+  SolutionTable table;
+  constexpr int32_t n = 8;
+  for (int32_t i = 0; i <= n; ++i) {
+    const double x = i / 4.0;
+    table.XValues[i] = x;
+    table.YEuler[i] = x * x - 1;
+    table.YHeun[i] = x - 1;
+    table.YRunge[i] = 1 - x * x / 2;
+    table.YTrue[i] = 0.5;
+  }
+  OwnGraphRequest request;
+  request.table = &table;
+  request.n = n;
+  request.width = 200;
+  request.height = 150;
+  const Bitmap bitmap = DrawOwnGraph(request, [](double x, double y) -> std::optional<double> {
+    if (x * y > 1) return std::nullopt;
+    return x - y;
+  });
+  const GraphFrame frame = OwnGraphFrame(table, n, kAllColumnsShown, 200, 150);
+  const PixelPoint heun_end = frame.Map(2, 1);
+  EXPECT_EQ(bitmap.Pixel(heun_end.x - 1, heun_end.y), kMethodColors[1]);
+  const PixelPoint closed_form = frame.Map(1, 0.5);
+  EXPECT_EQ(bitmap.Pixel(closed_form.x, closed_form.y), kMethodColors[3]);
+  EXPECT_EQ(Fingerprint(bitmap), 14396501603136208695u);
+}
+
 }  // namespace
 }  // namespace odestep
