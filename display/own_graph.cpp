@@ -49,6 +49,7 @@ constexpr int32_t kFarPixels = 1 << 24;
 constexpr int kCurvePenWidth = 2;
 
 constexpr Rgb kGridColor = RgbOf(232, 232, 232);
+constexpr Rgb kZeroLineColor = RgbOf(200, 200, 200);  // the axes through 0 a little darker
 constexpr Rgb kFieldColor = RgbOf(180, 180, 180);
 constexpr Rgb kFrameColor = RgbOf(96, 96, 96);
 constexpr Rgb kLabelColor = RgbOf(40, 40, 40);
@@ -150,14 +151,14 @@ void DrawGridAndTicks(Canvas& canvas, const GraphFrame& frame) {
   canvas.SetPenWidth(1);
   for (const Tick& tick : frame.x_ticks) {
     const int32_t x = frame.Map(tick.value, frame.y_low).x;
-    canvas.SetPenColor(kGridColor);
+    canvas.SetPenColor(tick.value == 0 ? kZeroLineColor : kGridColor);
     Line(canvas, x, frame.top, x, frame.bottom);
     canvas.SetPenColor(kFrameColor);
     Line(canvas, x, frame.bottom + 1, x, frame.bottom + 1 + kTickLength);
   }
   for (const Tick& tick : frame.y_ticks) {
     const int32_t y = frame.Map(frame.x_low, tick.value).y;
-    canvas.SetPenColor(kGridColor);
+    canvas.SetPenColor(tick.value == 0 ? kZeroLineColor : kGridColor);
     Line(canvas, frame.left, y, frame.right, y);
     canvas.SetPenColor(kFrameColor);
     Line(canvas, frame.left - 1, y, frame.left - 1 - kTickLength, y);
