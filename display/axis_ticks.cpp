@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "extended/extended.h"
 #include "text/number_text.h"
 
 namespace odestep {
@@ -10,13 +11,29 @@ namespace {
 
 constexpr double kOnTick = 1e-9;  // of a step
 
-// The smallest of 1, 2 and 5 times a power of ten that is at least `least`.
-double RoundStep(double least) {
-  const double power = std::pow(10.0, std::floor(std::log10(least)));
+// 10^exponent as the reader takes "1E<exponent>": the same double on every processor, where
+// pow and log10 may differ in the last bit and so move a frame's pixels.
+double PowerOfTen(int exponent) { return ToDouble(*Extended::FromDecimal("1", exponent)); }
+
+// floor(log10 value) for a finite value > 0, from its binary exponent (log10 2 < 0.302) and
+// exact comparisons.
+int DecimalExponent(double value) {
+  int exponent = Exponent(Extended(value)) * 302 / 1000;
+  while (PowerOfTen(exponent) > value) --exponent;
+  while (PowerOfTen(exponent + 1) <= value) ++exponent;
+  return exponent;
+}
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least `least`, with that power's
+// exponent.
+double RoundStep(double least, int& exponent) {
+  exponent = DecimalExponent(least);
+  const double power = PowerOfTen(exponent);
   for (const double factor : {1.0, 2.0, 5.0}) {
     if (factor * power >= least * (1 - kOnTick)) return factor * power;
   }
-  return 10 * power;
+  ++exponent;
+  return PowerOfTen(exponent);
 }
 
 }  // namespace
@@ -26,8 +43,9 @@ std::vector<Tick> LinearTicks(double low, double high, int most) {
     low -= 1;
     high += 1;
   }
-  const double step = RoundStep((high - low) / most);
-  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
+  int exponent = 0;
+  const double step = RoundStep((high - low) / most, exponent);
+  const int decimals = std::max(0, -exponent);
   const std::string templ = "%0." + text::Format("%d", {decimals}) + "f";
   // Accumulated abscissae end a hair past a round value (1.0000000000000007): that is on it.
   const double first = std::floor(low / step + kOnTick);

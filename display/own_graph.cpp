@@ -92,7 +92,7 @@ size_t LongestLabel(const std::vector<Tick>& ticks) {
   return longest;
 }
 
-// The labels with `digits` digits after the first in the exponent form, or nothing if one of
+// Writes the labels with `digits` digits after the first in the exponent form; false if one of
 // them would read as another value than its tick's.
 bool ExponentLabels(std::vector<Tick>& ticks, int digits, double step) {
   const std::string templ = "%." + text::Format("%d", {digits}) + "e";
@@ -198,8 +198,8 @@ void DrawDirectionField(Canvas& canvas, const GraphFrame& frame, const SlopeAt& 
   const Extended x_span = Extended(frame.x_high) - frame.x_low;
   const Extended y_span = Extended(frame.y_high) - frame.y_low;
   const Extended screen_per_data = height * x_span / (width * y_span);
-  const int32_t cell = std::min((frame.right - frame.left) / kFieldColumns,
-                                (frame.bottom - frame.top) / kFieldRows);
+  const int32_t cell =
+      std::min((frame.right - frame.left) / kFieldColumns, (frame.bottom - frame.top) / kFieldRows);
   const Extended half = std::min(kFieldSegmentHalf, cell / 3);
   canvas.SetPenColor(kFieldColor);
   canvas.SetPenWidth(1);
@@ -309,13 +309,16 @@ void DrawColumn(Canvas& canvas, const GraphFrame& frame, const SolutionColumn& x
 }  // namespace
 
 PixelPoint GraphFrame::Map(double x, double y) const {
-  return {Rounded(ColumnOf(*this, x), left, right), Rounded(RowOf(*this, y), top, bottom)};
+  // An infinity is as far off as the largest double, which the extended format still holds.
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  return {Rounded(ColumnOf(*this, std::clamp(x, -kLargest, kLargest)), left, right),
+          Rounded(RowOf(*this, std::clamp(y, -kLargest, kLargest)), top, bottom)};
 }
 
 double GraphFrame::AbscissaAt(int32_t pixel_x) const {
   const int32_t column = std::clamp(pixel_x, left, right);
-  return ToDouble(Extended(x_low) + Extended(column - left) *
-                                        (Extended(x_high) - x_low) / Extended(right - left));
+  return ToDouble(Extended(x_low) +
+                  Extended(column - left) * (Extended(x_high) - x_low) / Extended(right - left));
 }
 
 GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n, const ShownColumns& shown,
@@ -331,8 +334,8 @@ GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n, const ShownColum
 
   GraphFrame frame;
   frame.top = kOuterGap + kGlyphHeight + kNameGap;
-  frame.bottom = std::max(frame.top + 1,
-                          height - 1 - (kTickLength + kLabelGap + kGlyphHeight + kOuterGap));
+  frame.bottom =
+      std::max(frame.top + 1, height - 1 - (kTickLength + kLabelGap + kGlyphHeight + kOuterGap));
   frame.y_ticks = ReadableTicks(y_range, std::max(1, (frame.bottom - frame.top) / kYTickSpacing));
   const int32_t y_labels_left =
       kOuterGap + WidestLabel(frame.y_ticks) + kLabelGap + kTickLength + 1;
@@ -346,8 +349,8 @@ GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n, const ShownColum
     frame.left = std::max(y_labels_left, kOuterGap + first_half);
     frame.right = std::max(frame.left + 1, width - 1 - std::max(name_right, kOuterGap + last_half));
     const int32_t gaps = static_cast<int32_t>(frame.x_ticks.size()) - 1;
-    if (most == 1 || (frame.right - frame.left) >=
-                         gaps * (WidestLabel(frame.x_ticks) + kLeastLabelGap)) {
+    if (most == 1 ||
+        (frame.right - frame.left) >= gaps * (WidestLabel(frame.x_ticks) + kLeastLabelGap)) {
       break;
     }
   }

@@ -35,8 +35,7 @@ constexpr Glyph kGlyphs[] = {
     {"y", {".....", ".....", "#...#", "#...#", ".####", "....#", ".###."}},
 };
 
-constexpr Glyph kUnknown = {
-    "", {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}};
+constexpr Glyph kUnknown = {"", {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}};
 
 const Glyph& GlyphOf(std::string_view character) {
   for (const Glyph& glyph : kGlyphs) {

@@ -56,7 +56,8 @@ InkCount CountInk(const Bitmap& bitmap, const GraphFrame& frame, Rgb colour) {
   for (int32_t y = 0; y < bitmap.height; ++y)
     for (int32_t x = 0; x < bitmap.width; ++x) {
       if (bitmap.Pixel(x, y) != colour) continue;
-      const bool inside = x >= frame.left && x <= frame.right && y >= frame.top && y <= frame.bottom;
+      const bool inside =
+          x >= frame.left && x <= frame.right && y >= frame.top && y <= frame.bottom;
       ++(inside ? count.inside : count.outside);
     }
   return count;
@@ -80,11 +81,12 @@ TEST(OwnGraphFrame, RangesComeFromTheShownColumns) {
     std::vector<std::string> y_labels;
   } cases[] = {
       {"Heun alone", {false, true, false, false}, {"-3", "-2", "-1", "0", "1", "2", "3", "4", "5"}},
-      {"Euler and Runge-Kutta", {true, false, true, false},
-       {"0.0", "0.5", "1.0", "1.5", "2.0"}},
-      {"a constant, widened by a unit", {false, false, false, true},
+      {"Euler and Runge-Kutta", {true, false, true, false}, {"0.0", "0.5", "1.0", "1.5", "2.0"}},
+      {"a constant, widened by a unit",
+       {false, false, false, true},
        {"6.0", "6.5", "7.0", "7.5", "8.0"}},
-      {"none shown counts all", {false, false, false, false},
+      {"none shown counts all",
+       {false, false, false, false},
        {"-4", "-2", "0", "2", "4", "6", "8"}},
   };
   const SolutionTable table = KnownTable();
@@ -112,19 +114,25 @@ TEST(OwnGraphFrame, LabelsStayShortAndSayTheirValues) {
   } cases[] = {
       {"plain", -0.25, 0.5, {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}},
       {"tiny", 1e-20, 2e-20, {"1.0E-20", "1.2E-20", "1.4E-20", "1.6E-20", "1.8E-20", "2.0E-20"}},
-      {"large, as the formatter writes them", 1e20, 3e20,
+      {"large, as the formatter writes them",
+       1e20,
+       3e20,
        {"1E20", "1.5E20", "2E20", "2.5E20", "3E20"}},
-      {"a narrow band, shorter in fixed point", 1, 1 + 1e-9,
+      {"a narrow band, shorter in fixed point",
+       1,
+       1 + 1e-9,
        {"1.0000000000", "1.0000000002", "1.0000000004", "1.0000000006", "1.0000000008",
         "1.0000000010"}},
-      {"a constant far from zero, widened by a tenth", 1e20, 1e20,
+      {"a constant far from zero, widened by a tenth",
+       1e20,
+       1e20,
        {"9E19", "9.5E19", "1E20", "1.05E20", "1.1E20"}},
       {"beyond the framed range", -1e308, 1e308, {"-1E300", "-5E299", "0", "5E299", "1E300"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const GraphFrame frame = OwnGraphFrame(EulerFromTo(c.low, c.high), kN, kEulerOnly,
-                                           kOwnGraphWidth, kOwnGraphHeight);
+    const GraphFrame frame =
+        OwnGraphFrame(EulerFromTo(c.low, c.high), kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
     EXPECT_EQ(Labels(frame.y_ticks), c.y_labels);
   }
 }
@@ -149,6 +157,10 @@ TEST(OwnGraphFrame, CornersMapBothWays) {
   const PixelPoint far = frame.Map(1e308, -1e308);
   EXPECT_GT(far.x, frame.right);
   EXPECT_GT(far.y, frame.bottom);
+  const PixelPoint farthest =
+      frame.Map(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+  EXPECT_LT(farthest.x, frame.left);
+  EXPECT_LT(farthest.y, frame.top);
 }
 
 TEST(OwnGraph, HiddenColumnLeavesNoPixelOfItsColour) {
@@ -158,8 +170,7 @@ TEST(OwnGraph, HiddenColumnLeavesNoPixelOfItsColour) {
     ShownColumns shown = kAllColumnsShown;
     shown[hidden] = false;
     const Bitmap bitmap = Draw(table, shown, [](double, double) { return 0.5; });
-    const GraphFrame frame =
-        OwnGraphFrame(table, kN, shown, kOwnGraphWidth, kOwnGraphHeight);
+    const GraphFrame frame = OwnGraphFrame(table, kN, shown, kOwnGraphWidth, kOwnGraphHeight);
     for (size_t m = 0; m < 4; ++m) {
       const InkCount ink = CountInk(bitmap, frame, kMethodColors[m]);
       EXPECT_EQ(ink.outside, 0) << m;
@@ -174,8 +185,7 @@ TEST(OwnGraph, HiddenColumnLeavesNoPixelOfItsColour) {
 
 TEST(OwnGraph, FieldIsDrawnOnlyWhereThereIsASlope) {
   const SolutionTable table = KnownTable();
-  const GraphFrame frame =
-      OwnGraphFrame(table, kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
+  const GraphFrame frame = OwnGraphFrame(table, kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
   const auto right_half_only = [](double x, double) -> std::optional<double> {
     if (x < 0.5) return std::nullopt;
     return 0.0;
@@ -219,7 +229,8 @@ TEST(OwnGraph, WildValuesStayInsideThePlot) {
       table.XValues[i] = i;
       table.YEuler[i] = c.ys[static_cast<size_t>(i)];
     }
-    const Bitmap bitmap = Draw(table, kEulerOnly, [](double x, double y) { return x * 1e300 - y; }, n);
+    const Bitmap bitmap = Draw(
+        table, kEulerOnly, [](double x, double y) { return x * 1e300 - y; }, n);
     const GraphFrame frame = OwnGraphFrame(table, n, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
     const InkCount ink = CountInk(bitmap, frame, kMethodColors[0]);
     EXPECT_EQ(ink.outside, 0);
