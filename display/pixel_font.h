@@ -11,7 +11,7 @@
 
 namespace odestep {
 
-inline constexpr int32_t kGlyphHeight = 7;
+inline constexpr int32_t kGlyphHeight = 9;
 
 // Pixels from the first column of the first glyph to the last column of the last; 0 if empty.
 int32_t TextWidth(std::string_view text);

@@ -290,7 +290,7 @@ TEST(OwnGraph, SmallPictureIsTheSameEverywhere) {
   EXPECT_EQ(bitmap.Pixel(heun_end.x - 1, heun_end.y), kMethodColors[1]);
   const PixelPoint closed_form = frame.Map(1, 0.5);
   EXPECT_EQ(bitmap.Pixel(closed_form.x, closed_form.y), kMethodColors[3]);
-  EXPECT_EQ(Fingerprint(bitmap), 7778960113003783575u);
+  EXPECT_EQ(Fingerprint(bitmap), 260677129277434716u);
 }
 
 }  // namespace
