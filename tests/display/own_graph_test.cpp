@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/display/bitmap_compare.h"
 
 namespace odestep {
 namespace {
@@ -64,15 +68,14 @@ InkCount CountInk(const Bitmap& bitmap, const GraphFrame& frame, Rgb colour) {
 }
 
 Bitmap Draw(const SolutionTable& table, const ShownColumns& shown, const SlopeAt& slope,
-            int32_t n = kN) {
+            int32_t n = kN, bool field = true) {
   OwnGraphRequest request;
   request.table = &table;
   request.n = n;
   request.shown = shown;
+  request.direction_field = field;
   return DrawOwnGraph(request, slope);
 }
-
-const SlopeAt kNoSlope;
 
 TEST(OwnGraphFrame, RangesComeFromTheShownColumns) {
   const struct {
@@ -201,12 +204,45 @@ TEST(OwnGraph, FieldIsDrawnOnlyWhereThereIsASlope) {
   EXPECT_GT(right_grey, 10 * 15 * 12);
   EXPECT_LE(right_grey, 10 * 15 * 15);
 
-  OwnGraphRequest request;
-  request.table = &table;
-  request.n = kN;
-  request.shown = kEulerOnly;
-  request.direction_field = false;
-  EXPECT_EQ(CountInk(DrawOwnGraph(request, right_half_only), frame, kFieldGrey).inside, 0);
+  const Bitmap without = Draw(table, kEulerOnly, right_half_only, kN, false);
+  EXPECT_EQ(CountInk(without, frame, kFieldGrey).inside, 0);
+}
+
+// The segment in the top left cell for slopes that look level, steep and at 45 degrees once the
+// frame's scales are applied: x 0 … 1 and y 0 … 2 over a wider than high rectangle.
+TEST(OwnGraph, FieldSegmentsLookRightOnScreen) {
+  const SolutionTable table = KnownTable();
+  const GraphFrame frame = OwnGraphFrame(table, kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
+  const double x_scale = (frame.right - frame.left) / (frame.x_high - frame.x_low);
+  const double y_scale = (frame.bottom - frame.top) / (frame.y_high - frame.y_low);
+  const struct {
+    const char* name;
+    double slope;
+    int32_t width, height;
+  } cases[] = {
+      {"level", 0, 15, 1},
+      {"steep", 1e300, 1, 15},
+      {"diagonal on screen", x_scale / y_scale, 11, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bitmap bitmap = Draw(table, kEulerOnly, [&](double, double) { return c.slope; });
+    Point low_left = {INT32_MAX, 0}, high_right = {INT32_MIN, 0};
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (int32_t y = frame.top + 1; y < frame.top + (frame.bottom - frame.top) / 15; ++y)
+      for (int32_t x = frame.left + 1; x < frame.left + (frame.right - frame.left) / 20; ++x) {
+        if (bitmap.Pixel(x, y) != kFieldGrey) continue;
+        if (x < low_left.x) low_left = {x, y};
+        if (x > high_right.x) high_right = {x, y};
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_NEAR(high_right.x - low_left.x + 1, c.width, 1);
+    EXPECT_NEAR(bottom - top + 1, c.height, 1);
+    if (c.width > 1 && c.height > 1) {
+      EXPECT_LT(high_right.y, low_left.y);  // rising
+    }
+  }
 }
 
 // Columns with values that no frame holds, or none at all, are cut at the plot, never a fault.
