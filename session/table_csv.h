@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/solution_table.h"
@@ -14,13 +15,18 @@ namespace odestep {
 //   ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,真の値
 //   0,1,1,1,1
 //   1,0,0.5,0.4856363932291667,0.5
-std::string TableCsv(const SolutionTable& table, int32_t last_index);
+// `last_title` heads the last column (参照解 for a reference solution).
+std::string TableCsv(const SolutionTable& table, int32_t last_index,
+                     std::string_view last_title = kClosedFormTitle);
 
 // The shortest text that the floating-point reader turns back into exactly `value` (with the
 // current decimal separator); 17 significant digits where the shortest one would not survive
 // the reader's rounding through the extended format.
 //   0.4856363932291667 -> "0.4856363932291667"   1e300 -> "1e+300"   -0.0 -> "-0"
 std::string FormatRoundTrip(double value);
+
+// A number written with "." as it reads under the current decimal separator: "0.5" -> "0,5".
+std::string WithDecimalSeparator(std::string_view written);
 
 // The field separator that goes with the current decimal separator.
 char CsvSeparator();
