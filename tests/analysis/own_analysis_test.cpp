@@ -105,6 +105,9 @@ TEST(OwnAnalysis, RowOfListingLineFollowsTheOwnListing) {
     int32_t row;
   } cases[] = {{0, -1}, {1, -1}, {2, 0}, {3, 4}, {4, 8}, {5, -1}};
   for (const auto& c : cases) EXPECT_EQ(RowOfListingLine(sheet, c.line), c.row) << c.line;
+  // The graph's left edge is x = 0, its right edge 1 or beyond: the first and the last step.
+  EXPECT_EQ(RowAtPixel(sheet, sheet.frame().left), 0);
+  EXPECT_EQ(RowAtPixel(sheet, sheet.frame().right), 9);
 }
 
 }  // namespace
