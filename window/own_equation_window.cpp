@@ -29,6 +29,7 @@ constexpr int kPointBoxWidth = 56;
 constexpr int kCountBoxWidth = 40;
 // As wide as the main window's memo, so that the listing's 64 columns fit the same way.
 constexpr int kMemoWidth = 494;
+constexpr QColor kSilver{192, 192, 192};
 constexpr QSize kSwatchSize{18, 10};
 constexpr int kSwatchLine = 2;
 
@@ -168,6 +169,13 @@ QLayout* OwnEquationWindow::BuildNumberRow() {
   EditXA = MakeEdit(this, "EditXA", QStringLiteral(u"始点のｘ座標"), kPointBoxWidth);
   EditYA = MakeEdit(this, "EditYA", QStringLiteral(u"始点のｙ座標"), kPointBoxWidth);
   EditXB = MakeEdit(this, "EditXB", QStringLiteral(u"終点のｘ座標"), kPointBoxWidth);
+  EditYB = MakeEdit(this, "EditYB", QStringLiteral(u"終点のｙ座標"), kPointBoxWidth * 3 / 2);
+  EditYB->setReadOnly(true);
+  EditYB->setFocusPolicy(Qt::ClickFocus);
+  QPalette silver = EditYB->palette();
+  silver.setColor(QPalette::Base, kSilver);
+  EditYB->setPalette(silver);
+  EditYB->setText(FromUtf8(sheet_.view().edit_yb));
   EditN = MakeEdit(this, "EditN", QStringLiteral(u"等分する数"), kCountBoxWidth);
   ButtonGo = MakeButton(this, "ButtonGo", kOwnWindowTexts.go);
   EditM = MakeEdit(this, "EditM", QStringLiteral(u"表示する行の間隔"), kCountBoxWidth);
@@ -186,6 +194,8 @@ QLayout* OwnEquationWindow::BuildNumberRow() {
   row->addSpacing(kTextPixels);
   row->addWidget(MakeLabel(this, kOwnWindowTexts.end_label, EditXB));
   row->addWidget(EditXB);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.end_value_label, EditYB));
+  row->addWidget(EditYB);
   row->addSpacing(kTextPixels);
   row->addWidget(EditN);
   row->addWidget(MakeLabel(this, kOwnWindowTexts.n_label, EditN));
@@ -372,6 +382,7 @@ void OwnEquationWindow::RunHandler(Action&& action) {
 
 void OwnEquationWindow::Show(const Outcome& outcome) {
   if (outcome.edit_n) EditN->setText(FromUtf8(*outcome.edit_n));
+  if (outcome.edit_yb) EditYB->setText(FromUtf8(*outcome.edit_yb));
   if (outcome.picture) Image->update();
   if (outcome.listing) WriteTable(*Memo, *this, *outcome.listing);
   if (const std::optional<Buttons>& buttons = outcome.buttons) {
@@ -390,7 +401,7 @@ void OwnEquationWindow::UpdateMenus() {
   SaveImage->setEnabled(drawn);
   CopyImage->setEnabled(drawn);
   OpenAnalysis->setEnabled(last.has_value());
-  StepWorkAtPoint->setEnabled(last.has_value());
+  StepWorkAtPoint->setEnabled(last.has_value() && drawn);
   StepWorkAtLine->setEnabled(last.has_value());
   // The fourth column is the closed form when one was typed, else the reference solution.
   if (last && last->own) {
@@ -400,7 +411,7 @@ void OwnEquationWindow::UpdateMenus() {
   if (!last) return;
   // Open windows follow each new calculation.
   if (analysis_window_ && analysis_window_->isVisible() && analysis_window_->Inputs() != last) {
-    analysis_window_->Show(analysis::Analyse(*last, sheet_.table()));
+    analysis_window_->Show(*analysis::Analyse(sheet_));
   }
   if (step_work_window_ && step_work_window_->isVisible() && step_work_window_->Inputs() != last) {
     OpenStepWork(std::min(step_work_window_->RowChooser->value(), last->n - 1));
@@ -412,13 +423,8 @@ QMenu* OwnEquationWindow::MemoMenu(const QPoint& position) {
   menu->addSeparator();
   menu->addActions({SaveListing, SaveCsv});
   menu->addSeparator();
-  // The listing's last row, N itself, begins no step: its line gives the step that reaches it.
-  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
-  int32_t row = -1;
-  if (last && sheet_.view().listed) {
-    row = sheet_.Listed().IndexOfLine(Memo->cursorForPosition(position).blockNumber());
-    if (row >= 0) row = std::min(row, last->n - 1);
-  }
+  const int32_t row =
+      analysis::RowOfListingLine(sheet_, Memo->cursorForPosition(position).blockNumber());
   StepWorkAtLine->setData(row);
   StepWorkAtLine->setEnabled(row >= 0);
   menu->addActions({StepWorkAtLine, OpenAnalysis});
@@ -429,10 +435,11 @@ QMenu* OwnEquationWindow::ImageMenu(const QPoint& position) {
   auto* menu = new QMenu(Image);
   menu->addActions({SaveImage, CopyImage});
   menu->addSeparator();
-  if (const std::optional<CalculationInputs>& last = sheet_.LastCalculation()) {
-    const double x = sheet_.frame().AbscissaAt(position.x());
-    StepWorkAtPoint->setData(analysis::RowNearest(sheet_.table(), last->n, x));
-  }
+  // The frame that maps the pixel back comes with the picture.
+  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
+  const bool drawn = last && sheet_.picture() != nullptr;
+  if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
+  StepWorkAtPoint->setEnabled(drawn);
   menu->addActions({StepWorkAtPoint, OpenAnalysis});
   return menu;
 }
@@ -447,10 +454,10 @@ void OwnEquationWindow::OpenStepWork(int32_t row) {
 }
 
 void OwnEquationWindow::OpenAnalysisClick() {
-  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
-  if (!last) return;
+  const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
+  if (!analysis) return;
   if (!analysis_window_) analysis_window_ = new AnalysisWindow(dialogs_, this);
-  analysis_window_->Show(analysis::Analyse(*last, sheet_.table()));
+  analysis_window_->Show(*analysis);
   analysis_window_->show();
   analysis_window_->raise();
   analysis_window_->activateWindow();

@@ -56,6 +56,7 @@ class OwnEquationWindow : public QWidget {
   QLineEdit* EditXA;
   QLineEdit* EditYA;
   QLineEdit* EditXB;
+  QLineEdit* EditYB;  // the end value, read only
   QLineEdit* EditN;
   QLineEdit* EditM;
   PushButton* ButtonGo;

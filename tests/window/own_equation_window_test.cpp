@@ -57,10 +57,14 @@ class OwnEquationWindowTest : public QObject {
 
   OwnEquationWindow* Own() const { return form_->OwnWindow(); }
 
-  // Ctrl+K in the main window, then the own window in front.
+  // Ctrl+K in the main window, then the own window in front. (A child window counts as active
+  // while its parent is, so the application is asked which window has the keys.)
   OwnEquationWindow* OpenOwn() {
     QTest::keyClick(form_.get(), Qt::Key_K, Qt::ControlModifier);
-    if (Own() == nullptr || !QTest::qWaitForWindowActive(Own())) return nullptr;
+    if (Own() == nullptr ||
+        !QTest::qWaitFor([this] { return QApplication::activeWindow() == Own(); })) {
+      return nullptr;
+    }
     return Own();
   }
 
@@ -244,7 +248,7 @@ class OwnEquationWindowTest : public QObject {
     Own()->OpenAnalysis->trigger();
     Own()->close();
     form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == form_.get(); }));
     QCOMPARE(MainWindowState(), before);
     QVERIFY(boxes_.isEmpty());
   }
