@@ -1,12 +1,13 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
-//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I | own]
+//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
+//                          | own [N]]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
 // analysis window and saves that window alone; with "step" likewise the step work of row I.
-// With "own" it opens 「自分の式」 by Ctrl+K, calculates the textbook's last example (y' = cos x − y)
-// and saves that window alone.
+// With "own" it opens 「自分の式」 by Ctrl+K, calculates the textbook's last example (y' = cos x − y),
+// in N steps if given, and saves that window alone.
 // ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
@@ -24,10 +25,10 @@
 int main(int argc, char* argv[]) {
   const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
-  const bool own = argc == 3 && qstrcmp(argv[2], "own") == 0;
-  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step)) {
+  const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
+  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
-               "step ROW XA YA XB N I | own]\n",
+               "step ROW XA YA XB N I | own [N]]\n",
                stderr);
     return 2;
   }
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
       form.Results().OpenOwnEquation->trigger();
       odestep::OwnEquationWindow& window = *form.OwnWindow();
       window.ExampleMenu->actions().constLast()->trigger();
+      if (argc == 4) window.EditN->setText(QString::fromLocal8Bit(argv[3]));
       window.ButtonGo->click();
     });
   } else if (argc >= 3) {

@@ -25,8 +25,9 @@ namespace {
 
 constexpr int kTextPixels = 13;
 constexpr int kFormulaBoxWidth = 260;
-constexpr int kPointBoxWidth = 56;
-constexpr int kCountBoxWidth = 40;
+constexpr int kPointBoxWidth = 64;
+constexpr int kEndValueBoxWidth = 80;
+constexpr int kCountBoxWidth = 44;
 // As wide as the main window's memo, so that the listing's 64 columns fit the same way.
 constexpr int kMemoWidth = 494;
 constexpr QColor kSilver{192, 192, 192};
@@ -47,11 +48,16 @@ void Name(QWidget* widget, const char* code_name, const QString& spoken_name = Q
   if (!spoken_name.isEmpty()) widget->setAccessibleName(spoken_name);
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& spoken_name, int width) {
+// A number box of `width`; a formula box (no width) grows with the window.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& spoken_name, int width = 0) {
   auto* edit = new QLineEdit(parent);
   Name(edit, name, spoken_name);
   edit->setFont(UiFont(Face::kFixedGothic, kTextPixels));
-  edit->setMinimumWidth(width);
+  if (width > 0) {
+    edit->setFixedWidth(width);
+  } else {
+    edit->setMinimumWidth(kFormulaBoxWidth);
+  }
   return edit;
 }
 
@@ -132,7 +138,7 @@ OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   QLayout* graph = BuildGraphColumn();
 
   auto* rows = new QVBoxLayout(this);
-  rows->addLayout(BuildEquationRow());
+  rows->addLayout(BuildEquationRows());
   rows->addLayout(BuildNumberRow());
   centre->addLayout(graph);
   rows->addLayout(centre, 1);
@@ -146,30 +152,41 @@ OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   EditF->setFocus(Qt::OtherFocusReason);
 }
 
-QLayout* OwnEquationWindow::BuildEquationRow() {
-  EditF = MakeEdit(this, "EditF", QStringLiteral(u"ｙ' の式"), kFormulaBoxWidth);
-  EditExact = MakeEdit(this, "EditExact", QStringLiteral(u"真の解の式"), kFormulaBoxWidth);
+QLayout* OwnEquationWindow::BuildEquationRows() {
+  EditF = MakeEdit(this, "EditF", QStringLiteral(u"ｙ' の式"));
+  EditExact = MakeEdit(this, "EditExact", QStringLiteral(u"真の解の式"));
   ButtonExamples = MakeButton(this, "ButtonExamples", kOwnWindowTexts.examples);
   ButtonClear = MakeButton(this, "ButtonClear", kOwnWindowTexts.clear);
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(MakeLabel(this, kOwnWindowTexts.f_label, EditF));
-  row->addWidget(EditF, 1);
-  row->addSpacing(kTextPixels);
-  row->addWidget(MakeLabel(this, kOwnWindowTexts.exact_label, EditExact));
-  row->addWidget(EditExact, 1);
-  row->addWidget(MakeLabel(this, kOwnWindowTexts.exact_hint));
-  row->addSpacing(kTextPixels);
-  row->addWidget(ButtonExamples);
-  row->addWidget(ButtonClear);
-  return row;
+  // f and the buttons that fill the boxes above; the closed form, which runs longer, below.
+  auto* f_row = new QHBoxLayout;
+  QLabel* f_label = MakeLabel(this, kOwnWindowTexts.f_label, EditF);
+  QLabel* exact_label = MakeLabel(this, kOwnWindowTexts.exact_label, EditExact);
+  const int label_width = std::max(f_label->sizeHint().width(), exact_label->sizeHint().width());
+  for (QLabel* label : {f_label, exact_label}) {
+    label->setMinimumWidth(label_width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  f_row->addWidget(f_label);
+  f_row->addWidget(EditF, 1);
+  f_row->addSpacing(kTextPixels);
+  f_row->addWidget(ButtonExamples);
+  f_row->addWidget(ButtonClear);
+  auto* exact_row = new QHBoxLayout;
+  exact_row->addWidget(exact_label);
+  exact_row->addWidget(EditExact, 1);
+  exact_row->addWidget(MakeLabel(this, kOwnWindowTexts.exact_hint));
+  auto* rows = new QVBoxLayout;
+  rows->addLayout(f_row);
+  rows->addLayout(exact_row);
+  return rows;
 }
 
 QLayout* OwnEquationWindow::BuildNumberRow() {
   EditXA = MakeEdit(this, "EditXA", QStringLiteral(u"始点のｘ座標"), kPointBoxWidth);
   EditYA = MakeEdit(this, "EditYA", QStringLiteral(u"始点のｙ座標"), kPointBoxWidth);
   EditXB = MakeEdit(this, "EditXB", QStringLiteral(u"終点のｘ座標"), kPointBoxWidth);
-  EditYB = MakeEdit(this, "EditYB", QStringLiteral(u"終点のｙ座標"), kPointBoxWidth * 3 / 2);
+  EditYB = MakeEdit(this, "EditYB", QStringLiteral(u"終点のｙ座標"), kEndValueBoxWidth);
   EditYB->setReadOnly(true);
   EditYB->setFocusPolicy(Qt::ClickFocus);
   QPalette silver = EditYB->palette();

@@ -91,7 +91,7 @@ class OwnEquationWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLayout* BuildEquationRow();
+  QLayout* BuildEquationRows();
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
   void BuildMenus();
