@@ -127,6 +127,9 @@ OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   setWindowTitle(Text(kOwnWindowTexts.title));
   setFont(UiFont(Face::kProportionalGothic, kTextPixels));
 
+  auto* rows = new QVBoxLayout(this);
+  rows->addLayout(BuildEquationRows());
+  rows->addLayout(BuildNumberRow());
   auto* centre = new QHBoxLayout;
   Memo = new QPlainTextEdit(this);
   Name(Memo, "Memo", QStringLiteral(u"計算結果"));
@@ -135,13 +138,9 @@ OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   Memo->setTabChangesFocus(true);
   Memo->setMinimumWidth(kMemoWidth);
   centre->addWidget(Memo, 1);
-  QLayout* graph = BuildGraphColumn();
-
-  auto* rows = new QVBoxLayout(this);
-  rows->addLayout(BuildEquationRows());
-  rows->addLayout(BuildNumberRow());
-  centre->addLayout(graph);
+  centre->addLayout(BuildGraphColumn());
   rows->addLayout(centre, 1);
+  SetTabOrder();
 
   BuildMenus();
   Connect();
@@ -252,6 +251,18 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   column->addLayout(switches);
   column->addStretch(1);
   return column;
+}
+
+// As the eye reads the window: the equation, the numbers with their buttons, the switches,
+// the memo.
+void OwnEquationWindow::SetTabOrder() {
+  QList<QWidget*> chain = {EditF,  ButtonExamples, ButtonClear, EditExact, EditXA, EditYA,
+                           EditXB, EditN,          ButtonGo,    EditM,     ButtonWrite};
+  for (QCheckBox* box : ColumnSwitches) chain << box;
+  chain << FieldSwitch << Memo;
+  for (qsizetype index = 1; index < chain.size(); ++index) {
+    QWidget::setTabOrder(chain[index - 1], chain[index]);
+  }
 }
 
 void OwnEquationWindow::BuildMenus() {

@@ -94,6 +94,7 @@ class OwnEquationWindow : public QWidget {
   QLayout* BuildEquationRows();
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
+  void SetTabOrder();
   void BuildMenus();
   void Connect();
 
