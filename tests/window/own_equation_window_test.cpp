@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
@@ -288,6 +290,22 @@ class OwnEquationWindowTest : public QObject {
     QVERIFY(!QSettings(QStringLiteral("odestep"), QStringLiteral("odestep"))
                  .contains(QStringLiteral("own_equation/f")));
     QVERIFY(boxes_.isEmpty());
+  }
+
+  // A settings file that cannot be written costs the kept texts only: the error box says where,
+  // and the calculation goes on.
+  void unwritableSettingsShowTheErrorBoxAndCalculate() {
+    const QString path = QSettings(QStringLiteral("odestep"), QStringLiteral("odestep")).fileName();
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(path));  // a folder where the file would go
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(0);
+    Calculate();
+    QVERIFY(QDir().rmdir(path));
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(boxes_[0].text, QStringLiteral(u"'%1' に入力を保存できません.").arg(path));
+    QVERIFY(Own()->Sheet().LastCalculation().has_value());
   }
 
   // For a typed equation without a closed form, as for the main window: Ctrl+E, a line of the
