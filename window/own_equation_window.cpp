@@ -86,17 +86,23 @@ QIcon Swatch(Rgb colour) {
 
 std::string TextOf(const QLineEdit* edit) { return ToUtf8(edit->text()); }
 
+// Each box's text under its key in the settings.
+using TextField = std::string OwnTexts::*;
+constexpr std::pair<const char*, TextField> kKeptFields[] = {
+    {"f", &OwnTexts::f},   {"exact", &OwnTexts::exact}, {"xa", &OwnTexts::xa}, {"ya", &OwnTexts::ya},
+    {"xb", &OwnTexts::xb}, {"n", &OwnTexts::n},         {"m", &OwnTexts::m}};
+
 // The typed texts kept between runs, under the user's settings; none before the first
 // calculation or after 入力を消去.
 std::optional<OwnTexts> SavedTexts() {
   QSettings settings(kSettingsOwner, kSettingsOwner);
   settings.beginGroup(kSettingsGroup);
-  if (!settings.contains(QStringLiteral("f"))) return std::nullopt;
-  auto read = [&settings](const char* key) {
-    return ToUtf8(settings.value(QLatin1String(key)).toString());
-  };
-  return OwnTexts{read("f"), read("exact"), read("xa"), read("ya"),
-                  read("xb"), read("n"),     read("m")};
+  if (!settings.contains(QLatin1String(kKeptFields[0].first))) return std::nullopt;
+  OwnTexts texts;
+  for (const auto& [key, field] : kKeptFields) {
+    texts.*field = ToUtf8(settings.value(QLatin1String(key)).toString());
+  }
+  return texts;
 }
 
 // Keeps `texts`, or forgets what was kept when there are none; true when the settings file took
@@ -106,16 +112,24 @@ bool KeepTexts(const std::optional<OwnTexts>& texts) {
   settings.remove(kSettingsGroup);
   if (texts) {
     settings.beginGroup(kSettingsGroup);
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"f", &texts->f},   {"exact", &texts->exact}, {"xa", &texts->xa}, {"ya", &texts->ya},
-        {"xb", &texts->xb}, {"n", &texts->n},         {"m", &texts->m}};
-    for (const auto& [key, value] : fields) {
-      settings.setValue(QLatin1String(key), FromUtf8(*value));
+    for (const auto& [key, field] : kKeptFields) {
+      settings.setValue(QLatin1String(key), FromUtf8((*texts).*field));
     }
     settings.endGroup();
   }
   settings.sync();
   return settings.status() == QSettings::NoError;
+}
+
+// Each box with the text it holds.
+std::array<std::pair<QLineEdit*, TextField>, 7> BoxFields(const OwnEquationWindow& window) {
+  return {{{window.EditF, &OwnTexts::f},
+           {window.EditExact, &OwnTexts::exact},
+           {window.EditXA, &OwnTexts::xa},
+           {window.EditYA, &OwnTexts::ya},
+           {window.EditXB, &OwnTexts::xb},
+           {window.EditN, &OwnTexts::n},
+           {window.EditM, &OwnTexts::m}}};
 }
 
 QString SettingsPath() { return QSettings(kSettingsOwner, kSettingsOwner).fileName(); }
@@ -355,16 +369,14 @@ void OwnEquationWindow::SetSavePathChooser(SavePathChooser chooser) {
 }
 
 OwnTexts OwnEquationWindow::Texts() const {
-  return {TextOf(EditF), TextOf(EditExact), TextOf(EditXA), TextOf(EditYA),
-          TextOf(EditXB), TextOf(EditN),    TextOf(EditM)};
+  OwnTexts texts;
+  for (const auto& [edit, field] : BoxFields(*this)) texts.*field = TextOf(edit);
+  return texts;
 }
 
 void OwnEquationWindow::FillBoxes(const OwnTexts& texts) {
-  const std::pair<QLineEdit*, const std::string*> boxes[] = {
-      {EditF, &texts.f},   {EditExact, &texts.exact}, {EditXA, &texts.xa}, {EditYA, &texts.ya},
-      {EditXB, &texts.xb}, {EditN, &texts.n},         {EditM, &texts.m}};
-  for (const auto& [edit, text] : boxes) {
-    edit->setText(FromUtf8(*text));
+  for (const auto& [edit, field] : BoxFields(*this)) {
+    edit->setText(FromUtf8(texts.*field));
     edit->setCursorPosition(0);
   }
 }
