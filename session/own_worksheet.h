@@ -29,6 +29,7 @@ struct OwnWindowTexts {
   std::string_view exact_hint = "（空欄なら参照解）";
   std::string_view start_label = "始点";
   std::string_view end_label = "終点のｘ";
+  std::string_view end_value_label = "ｙ＝";  // before the end value, as the main window's EditYB
   std::string_view n_label = "等分して";
   std::string_view m_label = "番目ごとを";
   std::string_view go = "計算";

@@ -1,14 +1,18 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
-//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I]
+//   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
+//                          | own [N]]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
 // analysis window and saves that window alone; with "step" likewise the step work of row I.
+// With "own" it opens 「自分の式」 by Ctrl+K, calculates the textbook's last example (y' = cos x − y),
+// in N steps if given, and saves that window alone.
 // ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
@@ -21,9 +25,10 @@
 int main(int argc, char* argv[]) {
   const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
-  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step)) {
+  const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
+  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
-               "step ROW XA YA XB N I]\n",
+               "step ROW XA YA XB N I | own [N]]\n",
                stderr);
     return 2;
   }
@@ -31,9 +36,19 @@ int main(int argc, char* argv[]) {
   if (odestep::cli::Run({QStringLiteral("odestep")}, std::cout, std::cerr, &choices)) return 2;
   odestep::KeepDevicePixels(choices.scale);
   QApplication application(argc, argv);
+  // What 「自分の式」 keeps goes to a folder of its own, not the user's settings.
+  QStandardPaths::setTestModeEnabled(true);
   odestep::TForm1 form;
   form.show();
-  if (argc >= 3) {
+  if (own) {
+    QTimer::singleShot(300, [&] {
+      form.Results().OpenOwnEquation->trigger();
+      odestep::OwnEquationWindow& window = *form.OwnWindow();
+      window.ExampleMenu->actions().constLast()->trigger();
+      if (argc == 4) window.EditN->setText(QString::fromLocal8Bit(argv[3]));
+      window.ButtonGo->click();
+    });
+  } else if (argc >= 3) {
     QTimer::singleShot(300, [&] {
       const int row = argc >= 8 ? QByteArray(argv[3]).toInt() - 1 : 0;
       if (argc >= 8) {
@@ -57,9 +72,10 @@ int main(int argc, char* argv[]) {
   int status = 1;
   QTimer::singleShot(2500, [&] {
     QWidget* own_window = analysis ? static_cast<QWidget*>(form.Results().Analysis())
+                          : own    ? static_cast<QWidget*>(form.OwnWindow())
                                    : static_cast<QWidget*>(form.Results().StepWork());
-    const QPixmap shot = (analysis || step) && own_window ? own_window->grab()
-                                                          : form.screen()->grabWindow(0);
+    const QPixmap shot = (analysis || step || own) && own_window ? own_window->grab()
+                                                                 : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;
     form.close();
   });

@@ -2,16 +2,20 @@
 
 #include <QImage>
 #include <QPainter>
+#include <utility>
 
 #include "qt/bitmap_image.h"
 
 namespace odestep {
 
 ImageControl::ImageControl(const Picture& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture) {}
+    : ImageControl([&picture] { return picture.bitmap(); }, parent) {}
+
+ImageControl::ImageControl(BitmapSource source, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)) {}
 
 void ImageControl::paintEvent(QPaintEvent*) {
-  const Bitmap* bitmap = picture_.bitmap();
+  const Bitmap* bitmap = source_();
   if (bitmap == nullptr || bitmap->pixels.empty()) return;
   QPainter painter(this);
   // Under a zoom each pixel of the picture becomes a square block, never a blur.

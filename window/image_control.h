@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "display/graph_plotter.h"
 
@@ -13,13 +14,17 @@ class ImageControl : public QWidget {
   Q_OBJECT
 
  public:
+  // The bitmap to show as it is at each painting, or null for none.
+  using BitmapSource = std::function<const Bitmap*()>;
+
   ImageControl(const Picture& picture, QWidget* parent = nullptr);
+  ImageControl(BitmapSource source, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const Picture& picture_;
+  BitmapSource source_;
 };
 
 }  // namespace odestep

@@ -125,6 +125,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ComboBoxEquation->setFocus(Qt::OtherFocusReason);
   FollowLocaleDecimalSeparator();
   results_ = new ResultMenus(*this, *Memo, *Image, sheet_);
+  connect(results_->OpenOwnEquation, &QAction::triggered, this, &TForm1::OpenOwnWindow);
   FormCreate();
 }
 
@@ -132,11 +133,25 @@ TForm1::~TForm1() = default;
 
 void TForm1::SetBoxPresenter(BoxPresenter presenter) {
   present_box_ = presenter;
+  if (own_window_) own_window_->SetBoxPresenter(presenter);
   results_->Dialogs().present_box = std::move(presenter);
 }
 
 void TForm1::SetSavePathChooser(SavePathChooser chooser) {
+  if (own_window_) own_window_->SetSavePathChooser(chooser);
   results_->Dialogs().choose_path = std::move(chooser);
+}
+
+// The window keeps its session while closed; opening it again shows it as it was left.
+void TForm1::OpenOwnWindow() {
+  if (!own_window_) {
+    own_window_ = new OwnEquationWindow(this);
+    own_window_->SetBoxPresenter(present_box_);
+    own_window_->SetSavePathChooser(results_->Dialogs().choose_path);
+  }
+  own_window_->show();
+  own_window_->raise();
+  own_window_->activateWindow();
 }
 
 void TForm1::BuildTopRow() {

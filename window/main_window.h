@@ -12,6 +12,7 @@
 #include "window/controls.h"
 #include "window/image_control.h"
 #include "window/message_boxes.h"
+#include "window/own_equation_window.h"
 #include "window/result_menus.h"
 
 namespace odestep {
@@ -32,6 +33,8 @@ class TForm1 : public QWidget {
   void SetSavePathChooser(SavePathChooser chooser);
   // The context menus' entries and the analysis window.
   ResultMenus& Results() { return *results_; }
+  // The window 「自分の式」; null until first opened.
+  OwnEquationWindow* OwnWindow() const { return own_window_; }
 
   Panel* PanelBottom;
   Panel* PanelShiten;
@@ -66,6 +69,7 @@ class TForm1 : public QWidget {
   void EditNExit();
   void EditXAExit();
   void RadioGroupHouClick();
+  void OpenOwnWindow();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +93,7 @@ class TForm1 : public QWidget {
   Worksheet sheet_;
   BoxPresenter present_box_ = ShowMessageBox;
   ResultMenus* results_ = nullptr;
+  OwnEquationWindow* own_window_ = nullptr;  // a child window, opened on demand
 };
 
 }  // namespace odestep

@@ -38,9 +38,13 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   StepWorkAtPoint = MakeAction(this, QStringLiteral(u"この点の内訳"));
   StepWorkAtLine = MakeAction(this, QStringLiteral(u"この行の内訳"));
+  OpenOwnEquation = MakeAction(this, QStringLiteral(u"自分の式…"));
+  OpenOwnEquation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  OpenOwnEquation->setEnabled(true);
   window.addAction(OpenAnalysis);  // Ctrl+E anywhere in the window
-  // Text boxes take Ctrl+E as the end of the line where the platform binds it so (X11); once
-  // there is a calculation to analyse, the window's shortcut comes first.
+  window.addAction(OpenOwnEquation);
+  // Text boxes take Ctrl+E as the end of the line and Ctrl+K as deleting to it where the
+  // platform binds them so (X11); while an entry is usable, the window's shortcut comes first.
   for (QLineEdit* edit : window.findChildren<QLineEdit*>()) edit->installEventFilter(this);
   memo.installEventFilter(this);
 
@@ -67,9 +71,13 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
 }
 
 bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && OpenAnalysis->isEnabled() &&
-      static_cast<QKeyEvent*>(event)->keyCombination() == OpenAnalysis->shortcut()[0]) {
-    return true;  // not claimed by the box: the shortcut goes ahead
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+    for (const QAction* action : {OpenAnalysis, OpenOwnEquation}) {
+      if (action->isEnabled() && key == action->shortcut()[0]) {
+        return true;  // not claimed by the box: the shortcut goes ahead
+      }
+    }
   }
   return QObject::eventFilter(watched, event);
 }
@@ -105,6 +113,8 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   StepWorkAtLine->setData(row);
   StepWorkAtLine->setEnabled(row >= 0);
   menu->addActions({StepWorkAtLine, OpenAnalysis});
+  menu->addSeparator();
+  menu->addAction(OpenOwnEquation);
   return menu;
 }
 
@@ -114,6 +124,8 @@ QMenu* ResultMenus::ImageMenu(const QPoint& position) {
   menu->addSeparator();
   if (sheet_.LastCalculation()) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
   menu->addActions({StepWorkAtPoint, OpenAnalysis});
+  menu->addSeparator();
+  menu->addAction(OpenOwnEquation);
   return menu;
 }
 

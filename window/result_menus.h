@@ -49,6 +49,8 @@ class ResultMenus : public QObject {
   // Each opens the step work at the row its menu was popped up over (the action's data).
   QAction* StepWorkAtPoint;
   QAction* StepWorkAtLine;
+  // Opens the window 「自分の式」 (Ctrl+K); always usable, the window connects it.
+  QAction* OpenOwnEquation;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

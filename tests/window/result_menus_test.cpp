@@ -188,11 +188,12 @@ class ResultMenusTest : public QObject {
     QCOMPARE(memo_texts.mid(standard->actions().size()),
              (QStringList{QString(), QStringLiteral(u"一覧を保存…"), QStringLiteral(u"CSV で保存…"),
                           QString(), QStringLiteral(u"この行の内訳"),
-                          QStringLiteral(u"誤差と収束…")}));
+                          QStringLiteral(u"誤差と収束…"), QString(), QStringLiteral(u"自分の式…")}));
     const std::unique_ptr<QMenu> image_menu(Menus().ImageMenu());
     QCOMPARE(ActionTexts(*image_menu),
              (QStringList{QStringLiteral(u"画像を保存…"), QStringLiteral(u"画像をコピー"), QString(),
-                          QStringLiteral(u"この点の内訳"), QStringLiteral(u"誤差と収束…")}));
+                          QStringLiteral(u"この点の内訳"), QStringLiteral(u"誤差と収束…"),
+                          QString(), QStringLiteral(u"自分の式…")}));
     // These are what a right click shows.
     QCOMPARE(PoppedUpTexts(form_->Memo->viewport()), memo_texts);
     QCOMPARE(PoppedUpTexts(form_->Image), ActionTexts(*image_menu));

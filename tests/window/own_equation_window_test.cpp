@@ -1,0 +1,348 @@
+// The window 「自分の式」 driven as a person would: opened from the main window, filled from the
+// textbook's examples or typed, calculated, listed and drawn by the core, its refusals in the
+// main window's boxes, its analysis and step work, and its texts kept between runs. Using it
+// leaves the main window exactly as it was.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <memory>
+
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
+#include "window/main_window.h"
+#include "window/own_equation_window.h"
+
+using odestep::BoxKind;
+using odestep::OwnEquationWindow;
+using odestep::OwnTexts;
+using odestep::TForm1;
+
+namespace {
+
+struct Box {
+  BoxKind kind;
+  QString text;
+};
+
+QStringList Lines(const std::vector<std::string>& lines) {
+  QStringList texts;
+  for (const std::string& line : lines) texts << odestep::FromUtf8(line);
+  return texts;
+}
+
+QImage Picture(const OwnEquationWindow& window) {
+  const odestep::Bitmap* bitmap = window.Sheet().picture();
+  return bitmap ? odestep::ImageView(*bitmap).copy() : QImage();
+}
+
+// y' = cos x − y, the last of the textbook's examples.
+constexpr int kCosineExample = odestep::kOwnExampleCount - 1;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(OwnTexts)
+
+class OwnEquationWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  QList<Box> boxes_;
+
+  OwnEquationWindow* Own() const { return form_->OwnWindow(); }
+
+  // Ctrl+K in the main window, then the own window in front. (A child window counts as active
+  // while its parent is, so the application is asked which window has the keys.)
+  OwnEquationWindow* OpenOwn() {
+    QTest::keyClick(form_.get(), Qt::Key_K, Qt::ControlModifier);
+    if (Own() == nullptr ||
+        !QTest::qWaitFor([this] { return QApplication::activeWindow() == Own(); })) {
+      return nullptr;
+    }
+    return Own();
+  }
+
+  void ChooseExample(int index) { Own()->ExampleMenu->actions().at(index)->trigger(); }
+
+  void Calculate() { QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton); }
+
+  // Types `text` into `edit` and moves the focus on with Tab, as a person leaves a box.
+  void TypeAndLeave(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+
+  // What the main window shows and holds: its pixels, its texts and its table.
+  QByteArray MainWindowState() const {
+    QByteArray state = form_->Memo->toPlainText().toUtf8();
+    for (const QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+      if (edit->window() == form_.get()) state += edit->text().toUtf8() + '\n';
+    }
+    const odestep::SolutionTable& table = form_->Sheet().table();
+    state.append(reinterpret_cast<const char*>(&table), sizeof table);
+    const QImage shown = form_->grab().toImage();
+    state.append(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes());
+    return state;
+  }
+
+ private slots:
+  void initTestCase() {
+    // The kept texts go to a folder of the tests', never the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QVERIFY(config.contains(QLatin1String(".qttest")));
+    QVERIFY(QSettings(QStringLiteral("odestep"), QStringLiteral("odestep"))
+                .fileName()
+                .startsWith(config));
+  }
+
+  void init() {
+    QSettings(QStringLiteral("odestep"), QStringLiteral("odestep")).clear();
+    boxes_.clear();
+    form_ = std::make_unique<TForm1>();
+    form_->SetBoxPresenter(
+        [this](QWidget*, BoxKind kind, const QString& text) { boxes_.append({kind, text}); });
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  // Ctrl+K anywhere in the main window, a box too (which would take it as deleting to the end
+  // of the line), and the entry of either context menu.
+  void opensByCtrlKAndFromTheMenus_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("window") << QString();
+    QTest::newRow("a box") << QStringLiteral("EditXA");
+    QTest::newRow("the memo") << QStringLiteral("Memo");
+    QTest::newRow("memo menu") << QStringLiteral("memo menu");
+    QTest::newRow("graph menu") << QStringLiteral("graph menu");
+  }
+
+  void opensByCtrlKAndFromTheMenus() {
+    QFETCH(QString, from);
+    const QString xa = form_->EditXA->text();
+    if (from.endsWith(QLatin1String("menu"))) {
+      odestep::ResultMenus& menus = form_->Results();
+      const std::unique_ptr<QMenu> menu(from.startsWith(QLatin1String("memo"))
+                                            ? menus.MemoMenu(QPoint(5, 5))
+                                            : menus.ImageMenu());
+      QAction* entry = menu->actions().constLast();
+      QCOMPARE(entry->text(), QStringLiteral(u"自分の式…"));
+      QVERIFY(entry->isEnabled());
+      entry->trigger();
+    } else {
+      QWidget* target = from.isEmpty() ? form_.get() : form_->findChild<QWidget*>(from);
+      target->setFocus(Qt::MouseFocusReason);
+      QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
+    }
+    QVERIFY(Own() != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(Own()));
+    QCOMPARE(Own()->windowTitle(), QStringLiteral(u"自分の式"));
+    QCOMPARE(form_->EditXA->text(), xa);
+    // Assistive tools hear every control: by its caption or its Japanese name, its code name in
+    // its description.
+    for (const QWidget* control : Own()->findChildren<QWidget*>()) {
+      if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")) ||
+          control->window() != Own()) {
+        continue;
+      }
+      QCOMPARE(control->accessibleDescription(), control->objectName());
+      const auto* button = qobject_cast<const QAbstractButton*>(control);
+      QVERIFY2(!control->accessibleName().isEmpty() || (button && !button->text().isEmpty()),
+               qPrintable(control->objectName()));
+    }
+  }
+
+  // Each example fills every box; the calculation lists the core's lines for those texts.
+  void exampleFillsTheBoxesAndListsTheCoresLines_data() {
+    QTest::addColumn<int>("example");
+    for (int index = 0; index < odestep::kOwnExampleCount; ++index) {
+      QTest::newRow(odestep::OwnExamples()[static_cast<size_t>(index)].menu_text.data()) << index;
+    }
+  }
+
+  void exampleFillsTheBoxesAndListsTheCoresLines() {
+    QFETCH(int, example);
+    QVERIFY(OpenOwn() != nullptr);
+    const OwnTexts& texts = odestep::OwnExamples()[static_cast<size_t>(example)].texts;
+    QCOMPARE(Own()->ExampleMenu->actions().at(example)->text(),
+             odestep::FromUtf8(odestep::OwnExamples()[static_cast<size_t>(example)].menu_text));
+    ChooseExample(example);
+    QCOMPARE(Own()->Texts(), texts);
+    Calculate();
+
+    odestep::OwnWorksheet sheet;
+    const odestep::Outcome expected = sheet.ButtonGoClick(texts);
+    QVERIFY(expected.listing.has_value());
+    QCOMPARE(Own()->Memo->toPlainText().split(QLatin1Char('\n')), Lines(*expected.listing));
+    QCOMPARE(Own()->Memo->font().pixelSize(), 13);
+    QCOMPARE(Own()->Memo->font().family(), form_->Memo->font().family());
+    QCOMPARE(Picture(*Own()), odestep::ImageView(*sheet.picture()).copy());
+    // Shown one to one.
+    QCOMPARE(Own()->Image->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             Picture(*Own()).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // A typed text the parser refuses: the plain box with the parser's line and its position, on
+  // leaving the box or on calculating; nothing calculated.
+  void parseErrorShowsThePlainBoxWithItsPosition_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("on_exit");
+    QTest::newRow("f, implicit product") << QStringLiteral("EditF") << QStringLiteral("2x") << true;
+    QTest::newRow("f, open parenthesis")
+        << QStringLiteral("EditF") << QStringLiteral("sin(x") << true;
+    QTest::newRow("closed form") << QStringLiteral("EditExact") << QStringLiteral("x +* 1") << true;
+    QTest::newRow("f, on calculating") << QStringLiteral("EditF") << QStringLiteral("x +") << false;
+  }
+
+  void parseErrorShowsThePlainBoxWithItsPosition() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, on_exit);
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    auto* edit = Own()->findChild<QLineEdit*>(box);
+    if (on_exit) {
+      TypeAndLeave(edit, text);
+    } else {
+      // From a box without an exit handler, so that only the calculation reads the text.
+      Own()->EditM->setFocus(Qt::MouseFocusReason);
+      edit->setText(text);
+      Calculate();
+    }
+    odestep::OwnWorksheet sheet;
+    const std::string typed = odestep::ToUtf8(text);
+    const odestep::Outcome expected = box == QLatin1String("EditExact")
+                                          ? sheet.EditExactExit(typed)
+                                          : sheet.EditFExit(typed);
+    QVERIFY(expected.box.has_value());
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Plain);
+    QCOMPARE(boxes_[0].text, odestep::FromUtf8(expected.box->text));
+    QVERIFY2(boxes_[0].text.contains(QStringLiteral(u"文字目")), qPrintable(boxes_[0].text));
+    QVERIFY(!Own()->Sheet().LastCalculation().has_value());
+  }
+
+  void mainWindowIsUnchangedByTheOwnWindow() {
+    form_->ComboBoxEquation->setCurrentIndex(1);
+    emit form_->ComboBoxEquation->activated(1);
+    QTest::mouseClick(form_->ButtonGo, Qt::LeftButton);
+    QTest::mouseClick(form_->ButtonGraph, Qt::LeftButton);
+    const QByteArray before = MainWindowState();
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    Calculate();
+    Own()->FieldSwitch->click();
+    QTest::mouseClick(Own()->ButtonWrite, Qt::LeftButton);
+    Own()->OpenAnalysis->trigger();
+    Own()->close();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == form_.get(); }));
+    QCOMPARE(MainWindowState(), before);
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // The field switched off and on again: another picture, then the same one.
+  void directionFieldSwitchChangesThePicture() {
+    QVERIFY(OpenOwn() != nullptr);
+    QVERIFY(Own()->FieldSwitch->isChecked());
+    ChooseExample(kCosineExample);
+    Calculate();
+    const QImage with_field = Picture(*Own());
+    Own()->FieldSwitch->click();
+    QVERIFY(!Own()->Sheet().DirectionField());
+    const QImage without_field = Picture(*Own());
+    QVERIFY(without_field != with_field);
+    QCOMPARE(Own()->Image->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             without_field.convertToFormat(QImage::Format_RGB32));
+    Own()->FieldSwitch->click();
+    QCOMPARE(Picture(*Own()), with_field);
+  }
+
+  // The texts of a calculation come back in the next run's window; 入力を消去 empties the boxes
+  // and forgets them.
+  void typedTextsAreKeptUntilCleared() {
+    QVERIFY(OpenOwn() != nullptr);
+    QCOMPARE(Own()->Texts(), odestep::OwnStartTexts());
+    ChooseExample(kCosineExample);
+    Own()->EditN->setText(QStringLiteral("25"));
+    Own()->EditF->setText(QStringLiteral(u"cos(x) − y"));
+    const OwnTexts typed = Own()->Texts();
+    Calculate();
+    QCOMPARE(OwnEquationWindow().Texts(), typed);
+
+    QTest::mouseClick(Own()->ButtonClear, Qt::LeftButton);
+    QCOMPARE(Own()->Texts(), odestep::OwnStartTexts());
+    QCOMPARE(OwnEquationWindow().Texts(), odestep::OwnStartTexts());
+    QVERIFY(!QSettings(QStringLiteral("odestep"), QStringLiteral("odestep"))
+                 .contains(QStringLiteral("own_equation/f")));
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // A settings file that cannot be written costs the kept texts only: the error box says where,
+  // and the calculation goes on.
+  void unwritableSettingsShowTheErrorBoxAndCalculate() {
+    const QString path = QSettings(QStringLiteral("odestep"), QStringLiteral("odestep")).fileName();
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(path));  // a folder where the file would go
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(0);
+    Calculate();
+    QVERIFY(QDir().rmdir(path));
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(boxes_[0].text, QStringLiteral(u"'%1' に入力を保存できません.").arg(path));
+    QVERIFY(Own()->Sheet().LastCalculation().has_value());
+  }
+
+  // For a typed equation without a closed form, as for the main window: Ctrl+E, a line of the
+  // memo and a point of the graph.
+  void analysisAndStepWorkOpenForATypedEquation() {
+    QVERIFY(OpenOwn() != nullptr);
+    Own()->FillBoxes({"x + y", "", "0", "1", "1", "10", "2"});
+    Calculate();
+    QVERIFY(Own()->Sheet().LastCalculation().has_value());
+    QCOMPARE(Own()->ColumnSwitches[3]->text(), QStringLiteral(u"参照解"));
+
+    Own()->EditF->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Own()->EditF, Qt::Key_E, Qt::ControlModifier);
+    odestep::AnalysisWindow* analysis = Own()->Analysis();
+    QVERIFY(analysis != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(analysis));
+    QCOMPARE(analysis->Inputs(), Own()->Sheet().LastCalculation());
+    QCOMPARE(form_->Results().Analysis(), nullptr);
+
+    QTextCursor line(Own()->Memo->document()->findBlockByNumber(4));  // row 4
+    const std::unique_ptr<QMenu> memo_menu(Own()->MemoMenu(Own()->Memo->cursorRect(line).center()));
+    QVERIFY(Own()->StepWorkAtLine->isEnabled());
+    Own()->StepWorkAtLine->trigger();
+    odestep::StepWorkWindow* work = Own()->StepWork();
+    QVERIFY(work != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(work));
+    QCOMPARE(work->RowChooser->value(), 4);
+    QCOMPARE(work->Inputs(), Own()->Sheet().LastCalculation());
+
+    const odestep::GraphFrame& frame = Own()->Sheet().frame();
+    const std::unique_ptr<QMenu> image_menu(Own()->ImageMenu(QPoint(frame.left, frame.top)));
+    Own()->StepWorkAtPoint->trigger();
+    QCOMPARE(work->RowChooser->value(), 0);
+    QCOMPARE(form_->Results().StepWork(), nullptr);
+    QVERIFY(boxes_.isEmpty());
+  }
+};
+
+QTEST_MAIN(OwnEquationWindowTest)
+#include "own_equation_window_test.moc"

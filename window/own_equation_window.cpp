@@ -1,0 +1,550 @@
+#include "window/own_equation_window.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "analysis/analysis.h"
+#include "analysis/step_work.h"
+#include "display/png_file.h"
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
+#include "window/fonts.h"
+#include "window/write_table.h"
+
+namespace odestep {
+namespace {
+
+constexpr int kTextPixels = 13;
+constexpr int kFormulaBoxWidth = 260;
+constexpr int kPointBoxWidth = 64;
+constexpr int kEndValueBoxWidth = 80;
+constexpr int kCountBoxWidth = 44;
+// As wide as the main window's memo, so that the listing's 64 columns fit the same way.
+constexpr int kMemoWidth = 494;
+constexpr QColor kSilver{192, 192, 192};
+constexpr QSize kSwatchSize{18, 10};
+constexpr int kSwatchLine = 2;
+
+// The user's settings file: odestep/odestep.conf in the user's configuration folder.
+const QString kSettingsOwner = QStringLiteral("odestep");
+const QString kSettingsGroup = QStringLiteral("own_equation");
+
+QString Text(std::string_view text) { return FromUtf8(text); }
+
+// Names a control for code and, in its description, for assistive tools; controls without a
+// caption of their own are announced by `spoken_name`.
+void Name(QWidget* widget, const char* code_name, const QString& spoken_name = QString()) {
+  widget->setObjectName(QLatin1String(code_name));
+  widget->setAccessibleDescription(QLatin1String(code_name));
+  if (!spoken_name.isEmpty()) widget->setAccessibleName(spoken_name);
+}
+
+// A number box of `width`; a formula box (no width) grows with the window.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& spoken_name, int width = 0) {
+  auto* edit = new QLineEdit(parent);
+  Name(edit, name, spoken_name);
+  edit->setFont(UiFont(Face::kFixedGothic, kTextPixels));
+  if (width > 0) {
+    edit->setFixedWidth(width);
+  } else {
+    edit->setMinimumWidth(kFormulaBoxWidth);
+  }
+  return edit;
+}
+
+PushButton* MakeButton(QWidget* parent, const char* name, std::string_view text) {
+  auto* button = new PushButton(Text(text), parent);
+  Name(button, name);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, std::string_view text, QWidget* buddy = nullptr) {
+  auto* label = new QLabel(Text(text), parent);
+  label->setTextFormat(Qt::PlainText);
+  if (buddy) label->setBuddy(buddy);
+  return label;
+}
+
+// A short line in the method's colour, as the graph draws it.
+QIcon Swatch(Rgb colour) {
+  QPixmap pixmap(kSwatchSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const int middle = kSwatchSize.height() / 2 - kSwatchLine / 2;
+  painter.fillRect(0, middle, kSwatchSize.width(), kSwatchLine, QColor::fromRgb(colour));
+  return QIcon(pixmap);
+}
+
+std::string TextOf(const QLineEdit* edit) { return ToUtf8(edit->text()); }
+
+// Each box's text under its key in the settings.
+using TextField = std::string OwnTexts::*;
+constexpr std::pair<const char*, TextField> kKeptFields[] = {
+    {"f", &OwnTexts::f},   {"exact", &OwnTexts::exact}, {"xa", &OwnTexts::xa}, {"ya", &OwnTexts::ya},
+    {"xb", &OwnTexts::xb}, {"n", &OwnTexts::n},         {"m", &OwnTexts::m}};
+
+// The typed texts kept between runs, under the user's settings; none before the first
+// calculation or after 入力を消去.
+std::optional<OwnTexts> SavedTexts() {
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.beginGroup(kSettingsGroup);
+  if (!settings.contains(QLatin1String(kKeptFields[0].first))) return std::nullopt;
+  OwnTexts texts;
+  for (const auto& [key, field] : kKeptFields) {
+    texts.*field = ToUtf8(settings.value(QLatin1String(key)).toString());
+  }
+  return texts;
+}
+
+// Keeps `texts`, or forgets what was kept when there are none; true when the settings file took
+// the change.
+bool KeepTexts(const std::optional<OwnTexts>& texts) {
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.remove(kSettingsGroup);
+  if (texts) {
+    settings.beginGroup(kSettingsGroup);
+    for (const auto& [key, field] : kKeptFields) {
+      settings.setValue(QLatin1String(key), FromUtf8((*texts).*field));
+    }
+    settings.endGroup();
+  }
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+// Each box with the text it holds.
+std::array<std::pair<QLineEdit*, TextField>, 7> BoxFields(const OwnEquationWindow& window) {
+  return {{{window.EditF, &OwnTexts::f},
+           {window.EditExact, &OwnTexts::exact},
+           {window.EditXA, &OwnTexts::xa},
+           {window.EditYA, &OwnTexts::ya},
+           {window.EditXB, &OwnTexts::xb},
+           {window.EditN, &OwnTexts::n},
+           {window.EditM, &OwnTexts::m}}};
+}
+
+QString SettingsPath() { return QSettings(kSettingsOwner, kSettingsOwner).fileName(); }
+
+}  // namespace
+
+OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  Name(this, "OwnEquationWindow", Text(kOwnWindowTexts.title));
+  setWindowTitle(Text(kOwnWindowTexts.title));
+  setFont(UiFont(Face::kProportionalGothic, kTextPixels));
+
+  auto* rows = new QVBoxLayout(this);
+  rows->addLayout(BuildEquationRows());
+  rows->addLayout(BuildNumberRow());
+  auto* centre = new QHBoxLayout;
+  Memo = new QPlainTextEdit(this);
+  Name(Memo, "Memo", QStringLiteral(u"計算結果"));
+  Memo->setFont(UiFont(Face::kFixedMincho, 16));
+  Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo->setTabChangesFocus(true);
+  Memo->setMinimumWidth(kMemoWidth);
+  centre->addWidget(Memo, 1);
+  centre->addLayout(BuildGraphColumn());
+  rows->addLayout(centre, 1);
+  SetTabOrder();
+
+  BuildMenus();
+  Connect();
+  FillBoxes(SavedTexts().value_or(OwnStartTexts()));
+  Outcome start;
+  start.buttons = sheet_.view().buttons;
+  Show(start);
+  EditF->setFocus(Qt::OtherFocusReason);
+}
+
+QLayout* OwnEquationWindow::BuildEquationRows() {
+  EditF = MakeEdit(this, "EditF", QStringLiteral(u"ｙ' の式"));
+  EditExact = MakeEdit(this, "EditExact", QStringLiteral(u"真の解の式"));
+  ButtonExamples = MakeButton(this, "ButtonExamples", kOwnWindowTexts.examples);
+  ButtonClear = MakeButton(this, "ButtonClear", kOwnWindowTexts.clear);
+
+  // f and the buttons that fill the boxes above; the closed form, which runs longer, below.
+  auto* f_row = new QHBoxLayout;
+  QLabel* f_label = MakeLabel(this, kOwnWindowTexts.f_label, EditF);
+  QLabel* exact_label = MakeLabel(this, kOwnWindowTexts.exact_label, EditExact);
+  const int label_width = std::max(f_label->sizeHint().width(), exact_label->sizeHint().width());
+  for (QLabel* label : {f_label, exact_label}) {
+    label->setMinimumWidth(label_width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  f_row->addWidget(f_label);
+  f_row->addWidget(EditF, 1);
+  f_row->addSpacing(kTextPixels);
+  f_row->addWidget(ButtonExamples);
+  f_row->addWidget(ButtonClear);
+  auto* exact_row = new QHBoxLayout;
+  exact_row->addWidget(exact_label);
+  exact_row->addWidget(EditExact, 1);
+  exact_row->addWidget(MakeLabel(this, kOwnWindowTexts.exact_hint));
+  auto* rows = new QVBoxLayout;
+  rows->addLayout(f_row);
+  rows->addLayout(exact_row);
+  return rows;
+}
+
+QLayout* OwnEquationWindow::BuildNumberRow() {
+  EditXA = MakeEdit(this, "EditXA", QStringLiteral(u"始点のｘ座標"), kPointBoxWidth);
+  EditYA = MakeEdit(this, "EditYA", QStringLiteral(u"始点のｙ座標"), kPointBoxWidth);
+  EditXB = MakeEdit(this, "EditXB", QStringLiteral(u"終点のｘ座標"), kPointBoxWidth);
+  EditYB = MakeEdit(this, "EditYB", QStringLiteral(u"終点のｙ座標"), kEndValueBoxWidth);
+  EditYB->setReadOnly(true);
+  EditYB->setFocusPolicy(Qt::ClickFocus);
+  QPalette silver = EditYB->palette();
+  silver.setColor(QPalette::Base, kSilver);
+  EditYB->setPalette(silver);
+  EditYB->setText(FromUtf8(sheet_.view().edit_yb));
+  EditN = MakeEdit(this, "EditN", QStringLiteral(u"等分する数"), kCountBoxWidth);
+  ButtonGo = MakeButton(this, "ButtonGo", kOwnWindowTexts.go);
+  EditM = MakeEdit(this, "EditM", QStringLiteral(u"表示する行の間隔"), kCountBoxWidth);
+  ButtonWrite = MakeButton(this, "ButtonWrite", kOwnWindowTexts.write);
+  for (QPushButton* button : {ButtonGo, ButtonWrite}) {
+    button->setFont(UiFont(Face::kFixedMincho, 16, true));
+  }
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.start_label, EditXA));
+  row->addWidget(MakeLabel(this, "("));
+  row->addWidget(EditXA);
+  row->addWidget(MakeLabel(this, "，"));
+  row->addWidget(EditYA);
+  row->addWidget(MakeLabel(this, ")"));
+  row->addSpacing(kTextPixels);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.end_label, EditXB));
+  row->addWidget(EditXB);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.end_value_label, EditYB));
+  row->addWidget(EditYB);
+  row->addSpacing(kTextPixels);
+  row->addWidget(EditN);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.n_label, EditN));
+  row->addWidget(ButtonGo);
+  row->addSpacing(kTextPixels);
+  row->addWidget(EditM);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.m_label, EditM));
+  row->addWidget(ButtonWrite);
+  row->addStretch(1);
+  return row;
+}
+
+QLayout* OwnEquationWindow::BuildGraphColumn() {
+  Image = new ImageControl([this] { return sheet_.picture(); }, this);
+  Name(Image, "Image", QStringLiteral(u"グラフ"));
+  Image->setFixedSize(kOwnGraphWidth, kOwnGraphHeight);
+
+  auto* switches = new QHBoxLayout;
+  const char* const names[] = {"CheckEuler", "CheckHeun", "CheckRunge", "CheckTrue"};
+  const char* const captions[] = {"Euler", "Heun", "Runge", "True"};
+  for (size_t index = 0; index < ColumnSwitches.size(); ++index) {
+    auto* box = new QCheckBox(QLatin1String(captions[index]), this);
+    Name(box, names[index]);
+    box->setIcon(Swatch(kMethodColors[index]));
+    box->setChecked(sheet_.Shown()[index]);
+    ColumnSwitches[index] = box;
+    switches->addWidget(box);
+  }
+  switches->addStretch(1);
+  FieldSwitch = new QCheckBox(Text(kOwnWindowTexts.field), this);
+  Name(FieldSwitch, "CheckField");
+  FieldSwitch->setChecked(sheet_.DirectionField());
+  switches->addWidget(FieldSwitch);
+
+  auto* column = new QVBoxLayout;
+  column->addWidget(Image);
+  column->addLayout(switches);
+  column->addStretch(1);
+  return column;
+}
+
+// As the eye reads the window: the equation, the numbers with their buttons, the switches,
+// the memo.
+void OwnEquationWindow::SetTabOrder() {
+  QList<QWidget*> chain = {EditF,  ButtonExamples, ButtonClear, EditExact, EditXA, EditYA,
+                           EditXB, EditN,          ButtonGo,    EditM,     ButtonWrite};
+  for (QCheckBox* box : ColumnSwitches) chain << box;
+  chain << FieldSwitch << Memo;
+  for (qsizetype index = 1; index < chain.size(); ++index) {
+    QWidget::setTabOrder(chain[index - 1], chain[index]);
+  }
+}
+
+void OwnEquationWindow::BuildMenus() {
+  ExampleMenu = new QMenu(ButtonExamples);
+  Name(ExampleMenu, "ExampleMenu", Text(kOwnWindowTexts.examples));
+  for (int index = 0; index < kOwnExampleCount; ++index) {
+    QAction* example = ExampleMenu->addAction(Text(OwnExamples()[index].menu_text));
+    connect(example, &QAction::triggered, this, [this, index] { ExampleClick(index); });
+  }
+  ButtonExamples->setMenu(ExampleMenu);
+
+  auto make = [this](const QString& text) {
+    auto* action = new QAction(text, this);
+    action->setEnabled(false);
+    return action;
+  };
+  SaveListing = make(QStringLiteral(u"一覧を保存…"));
+  SaveCsv = make(QStringLiteral(u"CSV で保存…"));
+  SaveImage = make(QStringLiteral(u"画像を保存…"));
+  CopyImage = make(QStringLiteral(u"画像をコピー"));
+  OpenAnalysis = make(QStringLiteral(u"誤差と収束…"));
+  OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  addAction(OpenAnalysis);
+  StepWorkAtPoint = make(QStringLiteral(u"この点の内訳"));
+  StepWorkAtLine = make(QStringLiteral(u"この行の内訳"));
+
+  connect(SaveListing, &QAction::triggered, this, [this] {
+    SaveThroughDialog(this, dialogs_,
+                      {SaveListing->text(), QStringLiteral(u"一覧.txt"),
+                       QStringLiteral(u"テキスト (*.txt)"),
+                       [this] { return (Memo->toPlainText() + QLatin1Char('\n')).toUtf8(); }});
+  });
+  connect(SaveCsv, &QAction::triggered, this, [this] {
+    SaveThroughDialog(this, dialogs_,
+                      {SaveCsv->text(), QStringLiteral(u"表.csv"), QStringLiteral(u"CSV (*.csv)"),
+                       [this] { return BytesOf(sheet_.CalculationCsv().value_or("")); }});
+  });
+  connect(SaveImage, &QAction::triggered, this, [this] {
+    SaveThroughDialog(this, dialogs_,
+                      {SaveImage->text(), QStringLiteral(u"グラフ.png"),
+                       QStringLiteral(u"PNG 画像 (*.png)"),
+                       [this] { return BytesOf(PngBytes(*sheet_.picture())); }});
+  });
+  connect(CopyImage, &QAction::triggered, this, [this] {
+    QGuiApplication::clipboard()->setImage(ImageView(*sheet_.picture()).copy());
+  });
+  connect(OpenAnalysis, &QAction::triggered, this, &OwnEquationWindow::OpenAnalysisClick);
+  for (QAction* action : {StepWorkAtPoint, StepWorkAtLine}) {
+    connect(action, &QAction::triggered, this,
+            [this, action] { OpenStepWork(action->data().toInt()); });
+  }
+
+  Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Memo, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    std::unique_ptr<QMenu> menu(MemoMenu(position));
+    menu->exec(Memo->viewport()->mapToGlobal(position));
+  });
+  Image->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    std::unique_ptr<QMenu> menu(ImageMenu(position));
+    menu->exec(Image->mapToGlobal(position));
+  });
+}
+
+void OwnEquationWindow::Connect() {
+  connect(ButtonGo, &QPushButton::clicked, this, &OwnEquationWindow::ButtonGoClick);
+  connect(ButtonWrite, &QPushButton::clicked, this, &OwnEquationWindow::ButtonWriteClick);
+  connect(ButtonClear, &QPushButton::clicked, this, &OwnEquationWindow::ButtonClearClick);
+  for (int index = 0; index < static_cast<int>(ColumnSwitches.size()); ++index) {
+    connect(ColumnSwitches[static_cast<size_t>(index)], &QCheckBox::toggled, this,
+            [this, index](bool shown) {
+              RunHandler([&] { return sheet_.ShowColumn(index, shown); });
+            });
+  }
+  connect(FieldSwitch, &QCheckBox::toggled, this, [this](bool shown) {
+    RunHandler([&] { return sheet_.ShowDirectionField(shown); });
+  });
+  for (QLineEdit* edit : {EditF, EditExact, EditXA, EditYA, EditXB, EditN, EditM}) {
+    edit->installEventFilter(this);
+  }
+  Memo->installEventFilter(this);
+}
+
+void OwnEquationWindow::SetBoxPresenter(BoxPresenter presenter) {
+  dialogs_.present_box = std::move(presenter);
+}
+
+void OwnEquationWindow::SetSavePathChooser(SavePathChooser chooser) {
+  dialogs_.choose_path = std::move(chooser);
+}
+
+OwnTexts OwnEquationWindow::Texts() const {
+  OwnTexts texts;
+  for (const auto& [edit, field] : BoxFields(*this)) texts.*field = TextOf(edit);
+  return texts;
+}
+
+void OwnEquationWindow::FillBoxes(const OwnTexts& texts) {
+  for (const auto& [edit, field] : BoxFields(*this)) {
+    edit->setText(FromUtf8(texts.*field));
+    edit->setCursorPosition(0);
+  }
+}
+
+bool OwnEquationWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Text boxes take Ctrl+E as the end of the line where the platform binds it so; once there is
+  // a calculation to analyse, the window's shortcut comes first.
+  if (event->type() == QEvent::ShortcutOverride && OpenAnalysis->isEnabled() &&
+      static_cast<QKeyEvent*>(event)->keyCombination() == OpenAnalysis->shortcut()[0]) {
+    return true;
+  }
+  // Leaving a box runs its exit handler, as in the main window: not for a box or popup a handler
+  // opened, nor for switching windows.
+  if (event->type() == QEvent::FocusOut && running_handlers_ == 0) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == EditF) {
+        EditFExit();
+      } else if (watched == EditExact) {
+        EditExactExit();
+      } else if (watched == EditXA || watched == EditYA || watched == EditXB) {
+        EditPointExit(static_cast<QLineEdit*>(watched));
+      } else if (watched == EditN) {
+        EditNExit();
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// Every handler runs in here; no exception may cross the event loop.
+template <typename Action>
+void OwnEquationWindow::RunHandler(Action&& action) {
+  ++running_handlers_;
+  sheet_.SetImageSize(Image->width(), Image->height());
+  try {
+    Show(action());
+  } catch (const std::exception& failure) {
+    dialogs_.present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(failure.what())));
+  }
+  --running_handlers_;
+}
+
+void OwnEquationWindow::Show(const Outcome& outcome) {
+  if (outcome.edit_n) EditN->setText(FromUtf8(*outcome.edit_n));
+  if (outcome.edit_yb) EditYB->setText(FromUtf8(*outcome.edit_yb));
+  if (outcome.picture) Image->update();
+  if (outcome.listing) WriteTable(*Memo, *this, *outcome.listing);
+  if (const std::optional<Buttons>& buttons = outcome.buttons) {
+    ButtonGo->setEnabled(buttons->go);
+    ButtonWrite->setEnabled(buttons->write);
+  }
+  UpdateMenus();
+  if (outcome.box) dialogs_.present_box(this, outcome.box->kind, FromUtf8(outcome.box->text));
+}
+
+void OwnEquationWindow::UpdateMenus() {
+  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
+  const bool drawn = sheet_.picture() != nullptr;
+  SaveListing->setEnabled(sheet_.view().listed);
+  SaveCsv->setEnabled(last.has_value());
+  SaveImage->setEnabled(drawn);
+  CopyImage->setEnabled(drawn);
+  OpenAnalysis->setEnabled(last.has_value());
+  StepWorkAtPoint->setEnabled(last.has_value() && drawn);
+  StepWorkAtLine->setEnabled(last.has_value());
+  // The fourth column is the closed form when one was typed, else the reference solution.
+  if (last && last->own) {
+    ColumnSwitches[3]->setText(last->own->HasClosedForm() ? QStringLiteral("True")
+                                                          : Text(kReferenceTitle));
+  }
+  if (!last) return;
+  // Open windows follow each new calculation.
+  if (analysis_window_ && analysis_window_->isVisible() && analysis_window_->Inputs() != last) {
+    analysis_window_->Show(*analysis::Analyse(sheet_));
+  }
+  if (step_work_window_ && step_work_window_->isVisible() && step_work_window_->Inputs() != last) {
+    OpenStepWork(std::min(step_work_window_->RowChooser->value(), last->n - 1));
+  }
+}
+
+QMenu* OwnEquationWindow::MemoMenu(const QPoint& position) {
+  QMenu* menu = Memo->createStandardContextMenu(position);
+  menu->addSeparator();
+  menu->addActions({SaveListing, SaveCsv});
+  menu->addSeparator();
+  const int32_t row =
+      analysis::RowOfListingLine(sheet_, Memo->cursorForPosition(position).blockNumber());
+  StepWorkAtLine->setData(row);
+  StepWorkAtLine->setEnabled(row >= 0);
+  menu->addActions({StepWorkAtLine, OpenAnalysis});
+  return menu;
+}
+
+QMenu* OwnEquationWindow::ImageMenu(const QPoint& position) {
+  auto* menu = new QMenu(Image);
+  menu->addActions({SaveImage, CopyImage});
+  menu->addSeparator();
+  // The frame that maps the pixel back comes with the picture.
+  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
+  const bool drawn = last && sheet_.picture() != nullptr;
+  if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
+  StepWorkAtPoint->setEnabled(drawn);
+  menu->addActions({StepWorkAtPoint, OpenAnalysis});
+  return menu;
+}
+
+void OwnEquationWindow::OpenStepWork(int32_t row) {
+  if (!sheet_.LastCalculation()) return;
+  if (!step_work_window_) step_work_window_ = new StepWorkWindow(this);
+  step_work_window_->Show(*sheet_.LastCalculation(), sheet_.Listed(), row);
+  step_work_window_->show();
+  step_work_window_->raise();
+  step_work_window_->activateWindow();
+}
+
+void OwnEquationWindow::OpenAnalysisClick() {
+  const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
+  if (!analysis) return;
+  if (!analysis_window_) analysis_window_ = new AnalysisWindow(dialogs_, this);
+  analysis_window_->Show(*analysis);
+  analysis_window_->show();
+  analysis_window_->raise();
+  analysis_window_->activateWindow();
+}
+
+void OwnEquationWindow::EditFExit() {
+  RunHandler([this] { return sheet_.EditFExit(TextOf(EditF)); });
+}
+
+void OwnEquationWindow::EditExactExit() {
+  RunHandler([this] { return sheet_.EditExactExit(TextOf(EditExact)); });
+}
+
+void OwnEquationWindow::EditPointExit(QLineEdit* edit) {
+  RunHandler([this, edit] { return sheet_.EditPointExit(TextOf(edit)); });
+}
+
+void OwnEquationWindow::EditNExit() {
+  RunHandler([this] { return sheet_.EditNExit(TextOf(EditN)); });
+}
+
+// A settings file that cannot be written costs only the kept texts: the user is told, and the
+// action goes on.
+void OwnEquationWindow::KeepOrForget(const std::optional<OwnTexts>& texts) {
+  if (KeepTexts(texts)) return;
+  const std::string message =
+      ToUtf8(QStringLiteral(u"'%1' に入力を保存できません").arg(SettingsPath()));
+  dialogs_.present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(message)));
+}
+
+void OwnEquationWindow::ButtonGoClick() {
+  const OwnTexts texts = Texts();
+  KeepOrForget(texts);
+  RunHandler([this, &texts] { return sheet_.ButtonGoClick(texts); });
+}
+
+void OwnEquationWindow::ButtonWriteClick() {
+  RunHandler([this] { return sheet_.ButtonWriteClick(TextOf(EditM)); });
+}
+
+void OwnEquationWindow::ExampleClick(int index) {
+  FillBoxes(OwnExamples()[static_cast<size_t>(index)].texts);
+}
+
+void OwnEquationWindow::ButtonClearClick() {
+  FillBoxes(OwnStartTexts());
+  KeepOrForget(std::nullopt);
+}
+
+}  // namespace odestep

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "session/own_worksheet.h"
+#include "window/analysis_window.h"
+#include "window/controls.h"
+#include "window/image_control.h"
+#include "window/message_boxes.h"
+#include "window/save_file.h"
+#include "window/step_work_window.h"
+
+namespace odestep {
+
+// 「自分の式」: the student's own f(x, y) worked as the main window works its four equations,
+// with a graph that scales itself and a direction field. A top-level window of its own beside
+// the main one; it shares nothing with it but the program's rules.
+//
+// What was typed is kept between runs (the user's settings, saved as a calculation starts);
+// 入力を消去 empties the boxes and forgets it.
+class OwnEquationWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit OwnEquationWindow(QWidget* parent = nullptr);
+
+  const OwnWorksheet& Sheet() const { return sheet_; }
+  // Replaces the modal boxes and the save dialog, for tests that drive the window.
+  void SetBoxPresenter(BoxPresenter presenter);
+  void SetSavePathChooser(SavePathChooser chooser);
+
+  // What the boxes hold, and filling them (an example, the saved texts, the start texts).
+  OwnTexts Texts() const;
+  void FillBoxes(const OwnTexts& texts);
+
+  // The context menus as they pop up (`position` in the memo's viewport or the image's
+  // coordinates); the caller owns them.
+  QMenu* MemoMenu(const QPoint& position);
+  QMenu* ImageMenu(const QPoint& position = QPoint());
+  // Null until first opened.
+  AnalysisWindow* Analysis() const { return analysis_window_; }
+  StepWorkWindow* StepWork() const { return step_work_window_; }
+  // Opens the step work of the last calculation at `row` (0 … N − 1).
+  void OpenStepWork(int32_t row);
+
+  QLineEdit* EditF;
+  QLineEdit* EditExact;
+  QLineEdit* EditXA;
+  QLineEdit* EditYA;
+  QLineEdit* EditXB;
+  QLineEdit* EditYB;  // the end value, read only
+  QLineEdit* EditN;
+  QLineEdit* EditM;
+  PushButton* ButtonGo;
+  PushButton* ButtonWrite;
+  PushButton* ButtonExamples;
+  QMenu* ExampleMenu;
+  PushButton* ButtonClear;
+  QPlainTextEdit* Memo;
+  ImageControl* Image;
+  std::array<QCheckBox*, 4> ColumnSwitches;  // Euler, Heun, Runge–Kutta, the fourth column
+  QCheckBox* FieldSwitch;
+
+  QAction* SaveListing;
+  QAction* SaveCsv;
+  QAction* SaveImage;
+  QAction* CopyImage;
+  QAction* OpenAnalysis;
+  QAction* StepWorkAtPoint;
+  QAction* StepWorkAtLine;
+
+ public slots:
+  void EditFExit();
+  void EditExactExit();
+  void EditPointExit(QLineEdit* edit);
+  void EditNExit();
+  void ButtonGoClick();
+  void ButtonWriteClick();
+  void ExampleClick(int index);
+  void ButtonClearClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLayout* BuildEquationRows();
+  QLayout* BuildNumberRow();
+  QLayout* BuildGraphColumn();
+  void SetTabOrder();
+  void BuildMenus();
+  void Connect();
+
+  template <typename Action>
+  void RunHandler(Action&& action);
+  void Show(const Outcome& outcome);
+  void UpdateMenus();
+  void OpenAnalysisClick();
+  void KeepOrForget(const std::optional<OwnTexts>& texts);
+
+  int running_handlers_ = 0;
+  OwnWorksheet sheet_;
+  SaveDialogs dialogs_;
+  AnalysisWindow* analysis_window_ = nullptr;
+  StepWorkWindow* step_work_window_ = nullptr;
+};
+
+}  // namespace odestep
