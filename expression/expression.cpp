@@ -1,10 +1,10 @@
 #include "expression/expression.h"
 
 #include <array>
-#include <memory>
+#include <cstring>
 #include <string>
 
-#include "expression/elementary.h"
+#include "expression/operations.h"
 
 namespace odestep {
 
@@ -14,77 +14,56 @@ ExpressionError::ExpressionError(int32_t position, std::string_view reason)
 
 namespace {
 
-// Operands waiting on the stack: at most one per two characters of a text within the limit.
-constexpr size_t kStackSize = kMaxExpressionLength / 2 + 1;
+using expression_detail::Apply;
+using expression_detail::IsBinary;
+using expression_detail::kArgumentRegisters;
+using expression_detail::kMaxRegisters;
 
-// Uninitialised room for a value: the stack is filled before it is read, and clearing 251
-// slots would cost more than a short expression's whole evaluation.
+// Uninitialised room for a value: each register is written before it is read, and clearing
+// them all would cost more than a short expression's whole evaluation.
 union Slot {
   Slot() {}
   Extended value;
 };
+static_assert(sizeof(Slot) == sizeof(Extended));
 
-Extended Apply(Operation operation, Extended a) {
-  switch (operation) {
-    case Operation::Negate: return -a;
-    case Operation::Sqrt: return elementary::SquareRoot(a);
-    case Operation::Exp: return elementary::Exp(a);
-    case Operation::Ln: return elementary::Ln(a);
-    case Operation::Log10: return elementary::Log10(a);
-    case Operation::Sin: return elementary::Sin(a);
-    case Operation::Cos: return elementary::Cos(a);
-    case Operation::Tan: return elementary::Tan(a);
-    case Operation::Atan: return elementary::Atan(a);
-    case Operation::Abs: return elementary::Abs(a);
-    default: break;
+using Registers = std::array<Slot, kMaxRegisters>;
+
+// The registers after the arguments: the constants, copied as bytes (on the x87 route that
+// spares a load and a store through the unit each), then the steps.
+Extended Run(Slot* registers, const std::vector<RegisterStep>& steps,
+             const std::vector<Extended>& constants, uint16_t result) {
+  if (!constants.empty()) {
+    std::memcpy(static_cast<void*>(registers + kArgumentRegisters), constants.data(),
+                constants.size() * sizeof(Extended));
   }
-  __builtin_unreachable();  // the parser emits only the operations above as unary
-}
-
-Extended Apply(Operation operation, Extended a, Extended b) {
-  switch (operation) {
-    case Operation::Add: return a + b;
-    case Operation::Subtract: return a - b;
-    case Operation::Multiply: return a * b;
-    case Operation::Divide: return a / b;
-    case Operation::Power: return elementary::Power(a, b);
-    default: break;
+  for (const RegisterStep& step : steps) {
+    registers[step.target].value =
+        Apply(step.operation, registers[step.left].value, registers[step.right].value);
   }
-  __builtin_unreachable();
-}
-
-bool IsBinary(Operation operation) {
-  return operation >= Operation::Add && operation <= Operation::Power;
+  return registers[result].value;
 }
 
 }  // namespace
 
 Extended Expression::Evaluate(const ExpressionArguments& at) const {
-  std::array<Slot, kStackSize> stack;
-  size_t top = 0;  // slots in use
-  const auto push = [&](Extended value) { std::construct_at(&stack[top++].value, value); };
-  for (const Instruction& step : code_) {
-    switch (step.operation) {
-      case Operation::Number: push(numbers_[step.number]); break;
-      case Operation::X: push(at.x); break;
-      case Operation::Y: push(at.y); break;
-      case Operation::X0: push(at.x0); break;
-      case Operation::Y0: push(at.y0); break;
-      case Operation::Pi: push(elementary::Pi()); break;
-      case Operation::E: push(elementary::E()); break;
-      case Operation::IntegerPower:
-        stack[top - 1].value = elementary::IntegerPower(stack[top - 1].value, step.power);
-        break;
-      default:
-        if (IsBinary(step.operation)) {
-          --top;
-          stack[top - 1].value = Apply(step.operation, stack[top - 1].value, stack[top].value);
-        } else {
-          stack[top - 1].value = Apply(step.operation, stack[top - 1].value);
-        }
-    }
+  Registers registers;
+  registers[0].value = at.x;
+  registers[1].value = at.y;
+  registers[2].value = at.x0;
+  registers[3].value = at.y0;
+  return Run(registers.data(), steps_, constants_, result_);
+}
+
+Extended Expression::EvaluateAt(double x, double y) const {
+  Registers registers;
+  registers[0].value = x;
+  registers[1].value = y;
+  if (uses_start_) {
+    registers[2].value = 0.0;
+    registers[3].value = 0.0;
   }
-  return stack[0].value;
+  return Run(registers.data(), steps_, constants_, result_);
 }
 
 std::string Expression::Describe() const {

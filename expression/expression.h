@@ -97,13 +97,23 @@ struct Instruction {
   int8_t power = 0;     // the exponent, for IntegerPower
 };
 
+// One step of the compiled form: register target = operation(register left, register right),
+// right the same as left for a function of one argument. Registers 0 … 3 hold x, y, x0, y0,
+// then come the constants, then the intermediate values.
+struct RegisterStep {
+  Operation operation;
+  uint16_t target;
+  uint16_t left;
+  uint16_t right;
+};
+
 class Expression {
  public:
   // The value in extended, unrounded (the reference solution works on it).
   Extended Evaluate(const ExpressionArguments& at) const;
 
   // f(x, y) rounded once to double: a right-hand side for the step methods.
-  double operator()(double x, double y) const { return ToDouble(Evaluate({x, y})); }
+  double operator()(double x, double y) const { return ToDouble(EvaluateAt(x, y)); }
 
   // y(x) of a closed form through the start point, rounded once.
   double ClosedFormAt(double x, double x0, double y0) const {
@@ -117,9 +127,23 @@ class Expression {
  private:
   friend class ExpressionParser;
 
+  Extended EvaluateAt(double x, double y) const;  // x0 and y0 are 0
+  // Turns the parse into the register form that evaluation runs (compiler.cpp).
+  void Compile();
+
+  // The parse as typed, for Describe: postfix code over the numbers.
   std::vector<Instruction> code_;
   std::vector<Extended> numbers_;
   std::vector<std::string> number_texts_;
+
+  // The same computation with every operand read from where it lies instead of pushed, powers
+  // with small integer exponents spelt out as their multiplications, and the operations on
+  // numbers alone done once here: each operation that remains is the one the parse names, on
+  // the same values in the same order, so the value and the first fault are the same.
+  std::vector<RegisterStep> steps_;
+  std::vector<Extended> constants_;
+  uint16_t result_ = 0;      // the register holding the value
+  bool uses_start_ = false;  // whether x0 or y0 is read
 };
 
 // Parse a text; throws ExpressionError.

@@ -268,6 +268,7 @@ class ExpressionParser {
       throw ExpressionError(rest.position, ") に対応する ( がありません");
     }
     if (rest.kind != TokenKind::End) Unexpected(rest);  // only a stray character is left
+    result_.Compile();
     return std::move(result_);
   }
 
