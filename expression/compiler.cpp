@@ -1,7 +1,7 @@
-// From the postfix parse to the register form of expression.h. The postfix stack is walked
+// From the postfix parse to the compiled form of expression.h. The postfix stack is walked
 // once at compile time, holding where each waiting value will lie instead of the value; an
-// operation then becomes one step that reads its operands where they lie and writes a free
-// register. Its value and its faults stay those of the parse:
+// operation then becomes one step that reads its operands where they lie. Its value and its
+// faults stay those of the parse:
 // - an operation on constants is done here when it raises no fault; one that faults stays a
 //   step, so the fault comes at its turn;
 // - x^n for an integer |n| ≤ 64 becomes the multiplications elementary::IntegerPower would
@@ -12,9 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "expression/elementary.h"
-#include "expression/expression.h"
-#include "expression/operations.h"
+#include "expression/compiled.h"
 #include "fault/fault.h"
 
 namespace odestep {
@@ -23,12 +21,11 @@ namespace {
 
 using expression_detail::Apply;
 using expression_detail::IsBinary;
-using expression_detail::kArgumentRegisters;
-using expression_detail::kMaxRegisters;
 
 enum class Bank : uint8_t { Argument, Constant, Temporary };
 
-// Where a value lies while compiling: the registers of each bank are numbered from 0.
+// Where a value lies while compiling; each bank is numbered from 0. A temporary is the value of
+// a step, its number reused once that value is used up.
 struct Place {
   Bank bank;
   uint16_t index;
@@ -67,38 +64,37 @@ class Compiler {
     Push(Combine(instruction.operation, base, exponent));
   }
 
-  // Numbers the registers: the arguments, the constants still read, the intermediate values.
-  void Finish(std::vector<RegisterStep>& steps, std::vector<Extended>& constants, uint16_t& result,
-              bool& uses_start) {
-    std::vector<int32_t> renumbered(values_.size(), -1);
-    const auto number = [&](Place place) -> uint16_t {
+  // Where each operand is read: the value of the step before stays in hand, a value read
+  // later is kept, the constants go to the doubles where a double holds them exactly.
+  CompiledExpression Finish() {
+    CompiledExpression compiled;
+    std::vector<std::optional<Operand>> constants(values_.size());
+    std::vector<size_t> defined_by(temporary_free_.size());
+    const auto read = [&](Place place, size_t step) -> Operand {
       switch (place.bank) {
-        case Bank::Argument:
-          uses_start = uses_start || place.index >= 2;
-          return place.index;
-        case Bank::Constant:
-          if (renumbered[place.index] < 0) {
-            renumbered[place.index] = static_cast<int32_t>(constants.size());
-            constants.push_back(values_[place.index]);
-          }
-          return static_cast<uint16_t>(kArgumentRegisters + renumbered[place.index]);
+        case Bank::Argument: return {Source::Argument, place.index};
+        case Bank::Constant: {
+          std::optional<Operand>& constant = constants[place.index];
+          if (!constant) constant = AddConstant(values_[place.index], compiled);
+          return *constant;
+        }
         case Bank::Temporary: break;
       }
-      return static_cast<uint16_t>(kArgumentRegisters + constants_read_ + place.index);
+      const size_t definition = defined_by[place.index];
+      if (definition + 1 == step) return {Source::Previous, 0};
+      compiled.steps[definition].keep = place.index;
+      return {Source::Kept, place.index};
     };
-    // The constants first, so that the temporaries' numbers are known.
-    for (const PendingStep& step : pending_) {
-      for (const Place place : {step.left, step.right}) {
-        if (place.bank == Bank::Constant) number(place);
-      }
+    for (size_t k = 0; k < pending_.size(); ++k) {
+      const PendingStep& step = pending_[k];
+      // A function of one argument ignores its right operand: the cheapest read will do.
+      const Operand right = IsBinary(step.operation) ? read(step.right, k) : Operand{};
+      compiled.steps.push_back({step.operation, read(step.left, k), right, RegisterStep::kNotKept});
+      defined_by[step.target.index] = k;
     }
-    if (stack_.back().bank == Bank::Constant) number(stack_.back());
-    constants_read_ = static_cast<uint16_t>(constants.size());
-    if (size_t{kArgumentRegisters} + constants_read_ + temporaries_used_ > kMaxRegisters) std::abort();
-    for (const PendingStep& step : pending_) {
-      steps.push_back({step.operation, number(step.target), number(step.left), number(step.right)});
-    }
-    result = number(stack_.back());
+    compiled.result = read(stack_.back(), pending_.size());
+    if (temporary_free_.size() > expression_detail::kMaxKept) std::abort();
+    return compiled;
   }
 
  private:
@@ -112,6 +108,16 @@ class Compiler {
   Place Constant(Extended value) {
     values_.push_back(value);
     return {Bank::Constant, static_cast<uint16_t>(values_.size() - 1)};
+  }
+
+  static Operand AddConstant(Extended value, CompiledExpression& compiled) {
+    const double rounded = value.format().ToDouble();
+    if (Extended(rounded).Bits() == value.Bits()) {
+      compiled.doubles.push_back(rounded);
+      return {Source::Double, static_cast<uint16_t>(compiled.doubles.size() - 1)};
+    }
+    compiled.constants.push_back(value);
+    return {Source::Constant, static_cast<uint16_t>(compiled.constants.size() - 1)};
   }
 
   Place One() {
@@ -136,7 +142,6 @@ class Compiler {
       }
     }
     temporary_free_.push_back(false);
-    temporaries_used_ = static_cast<uint16_t>(temporary_free_.size());
     return {Bank::Temporary, static_cast<uint16_t>(temporary_free_.size() - 1)};
   }
 
@@ -203,16 +208,19 @@ class Compiler {
   std::optional<Place> one_;
   std::vector<PendingStep> pending_;
   std::vector<bool> temporary_free_;
-  uint16_t temporaries_used_ = 0;
-  uint16_t constants_read_ = 0;
 };
 
 }  // namespace
 
-void Expression::Compile() {
-  Compiler compiler(numbers_);
-  for (const Instruction& instruction : code_) compiler.Take(instruction);
-  compiler.Finish(steps_, constants_, result_, uses_start_);
+namespace expression_detail {
+
+CompiledExpression Compile(const std::vector<Instruction>& code,
+                           const std::vector<Extended>& numbers) {
+  Compiler compiler(numbers);
+  for (const Instruction& instruction : code) compiler.Take(instruction);
+  return compiler.Finish();
 }
+
+}  // namespace expression_detail
 
 }  // namespace odestep

@@ -1,10 +1,9 @@
 #include "expression/expression.h"
 
 #include <array>
-#include <cstring>
 #include <string>
 
-#include "expression/operations.h"
+#include "expression/compiled.h"
 
 namespace odestep {
 
@@ -16,54 +15,56 @@ namespace {
 
 using expression_detail::Apply;
 using expression_detail::IsBinary;
-using expression_detail::kArgumentRegisters;
-using expression_detail::kMaxRegisters;
 
-// Uninitialised room for a value: each register is written before it is read, and clearing
-// them all would cost more than a short expression's whole evaluation.
+// Uninitialised room for a kept value: each is written before it is read, and clearing them
+// all would cost more than a short expression's whole evaluation.
 union Slot {
   Slot() {}
   Extended value;
 };
-static_assert(sizeof(Slot) == sizeof(Extended));
 
-using Registers = std::array<Slot, kMaxRegisters>;
+template <class Argument>
+class Evaluation {
+ public:
+  Evaluation(const CompiledExpression& compiled, const Argument* arguments)
+      : compiled_(compiled), arguments_(arguments) {}
 
-// The registers after the arguments: the constants, copied as bytes (on the x87 route that
-// spares a load and a store through the unit each), then the steps.
-Extended Run(Slot* registers, const std::vector<RegisterStep>& steps,
-             const std::vector<Extended>& constants, uint16_t result) {
-  if (!constants.empty()) {
-    std::memcpy(static_cast<void*>(registers + kArgumentRegisters), constants.data(),
-                constants.size() * sizeof(Extended));
+  Extended Run() {
+    Extended previous = 0.0;
+    for (const RegisterStep& step : compiled_.steps) {
+      previous = Apply(step.operation, Read(step.left, previous), Read(step.right, previous));
+      if (step.keep != RegisterStep::kNotKept) kept_[step.keep].value = previous;
+    }
+    return Read(compiled_.result, previous);
   }
-  for (const RegisterStep& step : steps) {
-    registers[step.target].value =
-        Apply(step.operation, registers[step.left].value, registers[step.right].value);
+
+ private:
+  Extended Read(Operand operand, Extended previous) const {
+    switch (operand.source) {
+      case Source::Previous: return previous;
+      case Source::Argument: return arguments_[operand.index];
+      case Source::Double: return compiled_.doubles[operand.index];
+      case Source::Constant: return compiled_.constants[operand.index];
+      case Source::Kept: break;
+    }
+    return kept_[operand.index].value;
   }
-  return registers[result].value;
-}
+
+  const CompiledExpression& compiled_;
+  const Argument* arguments_;
+  std::array<Slot, expression_detail::kMaxKept> kept_;
+};
 
 }  // namespace
 
 Extended Expression::Evaluate(const ExpressionArguments& at) const {
-  Registers registers;
-  registers[0].value = at.x;
-  registers[1].value = at.y;
-  registers[2].value = at.x0;
-  registers[3].value = at.y0;
-  return Run(registers.data(), steps_, constants_, result_);
+  const Extended arguments[] = {at.x, at.y, at.x0, at.y0};
+  return Evaluation<Extended>(compiled_, arguments).Run();
 }
 
-Extended Expression::EvaluateAt(double x, double y) const {
-  Registers registers;
-  registers[0].value = x;
-  registers[1].value = y;
-  if (uses_start_) {
-    registers[2].value = 0.0;
-    registers[3].value = 0.0;
-  }
-  return Run(registers.data(), steps_, constants_, result_);
+Extended Expression::EvaluateAt(double x, double y, double x0, double y0) const {
+  const double arguments[] = {x, y, x0, y0};
+  return Evaluation<double>(compiled_, arguments).Run();
 }
 
 std::string Expression::Describe() const {

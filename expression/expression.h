@@ -97,14 +97,38 @@ struct Instruction {
   int8_t power = 0;     // the exponent, for IntegerPower
 };
 
-// One step of the compiled form: register target = operation(register left, register right),
-// right the same as left for a function of one argument. Registers 0 … 3 hold x, y, x0, y0,
-// then come the constants, then the intermediate values.
+// Where an operand of a compiled step is read. Keeping the value of the step before apart
+// from the others spares a store and a load of an 80-bit value, which cost more than the
+// operation on the x87 unit; so does reading x, y and most typed numbers as the doubles they
+// are.
+enum class Source : uint8_t {
+  Previous,  // the value of the step before
+  Argument,  // x, y, x0, y0
+  Double,    // a constant that a double holds exactly
+  Constant,  // any other constant
+  Kept,      // the value of an earlier step, kept for a later one
+};
+
+struct Operand {
+  Source source = Source::Previous;
+  uint16_t index = 0;
+};
+
+// One step of the compiled form: operation(left, right), right the same as left for a
+// function of one argument.
 struct RegisterStep {
   Operation operation;
-  uint16_t target;
-  uint16_t left;
-  uint16_t right;
+  Operand left;
+  Operand right;
+  uint16_t keep;  // where a later step reads the value, or kNotKept
+  static constexpr uint16_t kNotKept = UINT16_MAX;
+};
+
+struct CompiledExpression {
+  std::vector<RegisterStep> steps;
+  std::vector<Extended> constants;
+  std::vector<double> doubles;
+  Operand result;  // Previous: the last step's value
 };
 
 class Expression {
@@ -113,11 +137,11 @@ class Expression {
   Extended Evaluate(const ExpressionArguments& at) const;
 
   // f(x, y) rounded once to double: a right-hand side for the step methods.
-  double operator()(double x, double y) const { return ToDouble(EvaluateAt(x, y)); }
+  double operator()(double x, double y) const { return ToDouble(EvaluateAt(x, y, 0.0, 0.0)); }
 
   // y(x) of a closed form through the start point, rounded once.
   double ClosedFormAt(double x, double x0, double y0) const {
-    return ToDouble(Evaluate({x, 0.0, x0, y0}));
+    return ToDouble(EvaluateAt(x, 0.0, x0, y0));
   }
 
   // The parse as a fully parenthesised prefix form, numbers as typed (in ASCII):
@@ -127,9 +151,7 @@ class Expression {
  private:
   friend class ExpressionParser;
 
-  Extended EvaluateAt(double x, double y) const;  // x0 and y0 are 0
-  // Turns the parse into the register form that evaluation runs (compiler.cpp).
-  void Compile();
+  Extended EvaluateAt(double x, double y, double x0, double y0) const;
 
   // The parse as typed, for Describe: postfix code over the numbers.
   std::vector<Instruction> code_;
@@ -140,10 +162,7 @@ class Expression {
   // with small integer exponents spelt out as their multiplications, and the operations on
   // numbers alone done once here: each operation that remains is the one the parse names, on
   // the same values in the same order, so the value and the first fault are the same.
-  std::vector<RegisterStep> steps_;
-  std::vector<Extended> constants_;
-  uint16_t result_ = 0;      // the register holding the value
-  bool uses_start_ = false;  // whether x0 or y0 is read
+  CompiledExpression compiled_;
 };
 
 // Parse a text; throws ExpressionError.

@@ -1,31 +1,32 @@
 #pragma once
 
-// What each operation of a typed expression computes, shared by the evaluator and by the
-// compiler, which does the operations on numbers alone once: both must give the same bits.
+// The compiled form of a typed expression (expression.h), inside expression/: how it is made
+// from the parse, and what each operation computes, which the evaluator and the compiler (when
+// it does the operations on numbers alone once) must share to give the same bits.
 
-#include <cstdint>
+#include <cstddef>
+#include <vector>
 
 #include "expression/elementary.h"
 #include "expression/expression.h"
 
 namespace odestep::expression_detail {
 
-// Registers 0 … 3 of the compiled form, in the order of the operations that read them.
-inline constexpr uint16_t kArgumentRegisters = 4;
-// Operands wait on the stack at most one per two characters of a text within the limit; the
-// compiled form needs one register for each waiting value, two more while it spells out a
-// power, one for each constant (a number, pi, e, a value computed once, the 1 of a power)
-// and the four arguments.
+// Operands wait on the stack at most one per two characters of a text within the limit; each
+// waiting value computed by a step may be kept, and two more while a power is spelt out.
 inline constexpr size_t kMaxWaitingOperands = kMaxExpressionLength / 2 + 1;
-inline constexpr size_t kMaxRegisters = kArgumentRegisters + 2 * kMaxWaitingOperands + 3;
+inline constexpr size_t kMaxKept = kMaxWaitingOperands + 2;
+
+CompiledExpression Compile(const std::vector<Instruction>& code,
+                           const std::vector<Extended>& numbers);
 
 inline bool IsBinary(Operation operation) {
   return operation >= Operation::Add && operation <= Operation::Power;
 }
 
 // `b` is ignored by a function of one argument. IntegerPower never reaches here: the compiler
-// spells it out.
-inline Extended Apply(Operation operation, Extended a, Extended b) {
+// spells it out. Inlined into the evaluator's loop, so that the operands stay in the x87 unit.
+[[gnu::always_inline]] inline Extended Apply(Operation operation, Extended a, Extended b) {
   switch (operation) {
     case Operation::Add: return a + b;
     case Operation::Subtract: return a - b;
