@@ -89,7 +89,7 @@ class Compiler {
       const PendingStep& step = pending_[k];
       // A function of one argument ignores its right operand: the cheapest read will do.
       const Operand right = IsBinary(step.operation) ? read(step.right, k) : Operand{};
-      compiled.steps.push_back({step.operation, read(step.left, k), right, RegisterStep::kNotKept});
+      compiled.steps.push_back({step.operation, read(step.left, k), right, CompiledStep::kNotKept});
       defined_by[step.target.index] = k;
     }
     compiled.result = read(stack_.back(), pending_.size());

@@ -31,9 +31,9 @@ class Evaluation {
 
   Extended Run() {
     Extended previous = 0.0;
-    for (const RegisterStep& step : compiled_.steps) {
+    for (const CompiledStep& step : compiled_.steps) {
       previous = Apply(step.operation, Read(step.left, previous), Read(step.right, previous));
-      if (step.keep != RegisterStep::kNotKept) kept_[step.keep].value = previous;
+      if (step.keep != CompiledStep::kNotKept) kept_[step.keep].value = previous;
     }
     return Read(compiled_.result, previous);
   }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A typed equation: the right-hand side f(x, y), or a closed form y(x) that may use the start
-// point x0, y0. The text is parsed once into postfix code; evaluating it walks that code with
-// the checked extended arithmetic, so every operation raises the program's faults.
+// point x0, y0. The text is parsed once into postfix code and compiled into steps; evaluating
+// runs the steps with the checked extended arithmetic, so every operation raises the
+// program's faults.
 //
 // Grammar (blanks anywhere between tokens):
 //   sum     = product { ("+" | "-") product }
@@ -114,9 +115,9 @@ struct Operand {
   uint16_t index = 0;
 };
 
-// One step of the compiled form: operation(left, right), right the same as left for a
-// function of one argument.
-struct RegisterStep {
+// One step of the compiled form: operation(left, right); a function of one argument ignores
+// right.
+struct CompiledStep {
   Operation operation;
   Operand left;
   Operand right;
@@ -125,7 +126,7 @@ struct RegisterStep {
 };
 
 struct CompiledExpression {
-  std::vector<RegisterStep> steps;
+  std::vector<CompiledStep> steps;
   std::vector<Extended> constants;
   std::vector<double> doubles;
   Operand result;  // Previous: the last step's value

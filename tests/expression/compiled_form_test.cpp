@@ -124,7 +124,8 @@ TEST(CompiledFormTest, ComputesWhatTheParseSays) {
       "x*y + x^2 - 3",
       // Powers spelt out as multiplications, or left to Power.
       "x^0", "x^1", "x^2", "x^3", "x^5", "x^7", "x^63", "x^64", "x^65", "x^-1", "x^-2", "x^-64",
-      "x^(-0)", "x^(1+1)", "x^(2^6)", "x^(0.5*6)", "(-x)^3", "(x+y)^-3", "(x+y)^7", "(x-y)^-5", "(y^64)^0", "(1/x)^0", "2^x",
+      "x^(-0)", "x^(1+1)", "x^(2^6)", "x^(0.5*6)", "(-x)^3", "(x+y)^-3", "(x+y)^7", "(x-y)^-5",
+      "(y^64)^0", "(1/x)^0", "2^x",
       // Numbers alone, done once, and the operations on them that fault left in place.
       "2*pi*x", "1/3 + x", "-0", "-(0*x)", "0.1*3*x", "(1 + 1e-19) - 1", "exp(800)/exp(799)*x",
       "ln(x) + 1/0", "1/0 + ln(x)", "sqrt(-1)*x", "10^5000*0*x", "x/0", "0/0 + x", "1e4000*x",
