@@ -20,7 +20,11 @@ namespace odestep {
 namespace {
 
 using expression_detail::Apply;
+using expression_detail::CompiledExpression;
+using expression_detail::CompiledStep;
 using expression_detail::IsBinary;
+using expression_detail::Operand;
+using expression_detail::Source;
 
 enum class Bank : uint8_t { Argument, Constant, Temporary };
 

@@ -14,7 +14,11 @@ ExpressionError::ExpressionError(int32_t position, std::string_view reason)
 namespace {
 
 using expression_detail::Apply;
+using expression_detail::CompiledExpression;
+using expression_detail::CompiledStep;
 using expression_detail::IsBinary;
+using expression_detail::Operand;
+using expression_detail::Source;
 
 // Uninitialised room for a kept value: each is written before it is read, and clearing them
 // all would cost more than a short expression's whole evaluation.

@@ -98,6 +98,9 @@ struct Instruction {
   int8_t power = 0;     // the exponent, for IntegerPower
 };
 
+// The compiled form, inside expression/ (compiled.h).
+namespace expression_detail {
+
 // Where an operand of a compiled step is read. Keeping the value of the step before apart
 // from the others spares a store and a load of an 80-bit value, which cost more than the
 // operation on the x87 unit; so does reading x, y and most typed numbers as the doubles they
@@ -132,6 +135,8 @@ struct CompiledExpression {
   Operand result;  // Previous: the last step's value
 };
 
+}  // namespace expression_detail
+
 class Expression {
  public:
   // The value in extended, unrounded (the reference solution works on it).
@@ -163,7 +168,7 @@ class Expression {
   // with small integer exponents spelt out as their multiplications, and the operations on
   // numbers alone done once here: each operation that remains is the one the parse names, on
   // the same values in the same order, so the value and the first fault are the same.
-  CompiledExpression compiled_;
+  expression_detail::CompiledExpression compiled_;
 };
 
 // Parse a text; throws ExpressionError.
