@@ -15,16 +15,8 @@
 #include "expression/compiled.h"
 #include "fault/fault.h"
 
-namespace odestep {
-
+namespace odestep::expression_detail {
 namespace {
-
-using expression_detail::Apply;
-using expression_detail::CompiledExpression;
-using expression_detail::CompiledStep;
-using expression_detail::IsBinary;
-using expression_detail::Operand;
-using expression_detail::Source;
 
 enum class Bank : uint8_t { Argument, Constant, Temporary };
 
@@ -97,7 +89,7 @@ class Compiler {
       defined_by[step.target.index] = k;
     }
     compiled.result = read(stack_.back(), pending_.size());
-    if (temporary_free_.size() > expression_detail::kMaxKept) std::abort();
+    if (temporary_free_.size() > kMaxKept) std::abort();
     return compiled;
   }
 
@@ -216,8 +208,6 @@ class Compiler {
 
 }  // namespace
 
-namespace expression_detail {
-
 CompiledExpression Compile(const std::vector<Instruction>& code,
                            const std::vector<Extended>& numbers) {
   Compiler compiler(numbers);
@@ -225,6 +215,4 @@ CompiledExpression Compile(const std::vector<Instruction>& code,
   return compiler.Finish();
 }
 
-}  // namespace expression_detail
-
-}  // namespace odestep
+}  // namespace odestep::expression_detail

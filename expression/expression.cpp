@@ -11,14 +11,8 @@ ExpressionError::ExpressionError(int32_t position, std::string_view reason)
     : position_(position),
       message_(std::to_string(position) + " 文字目: " + std::string(reason)) {}
 
+namespace expression_detail {
 namespace {
-
-using expression_detail::Apply;
-using expression_detail::CompiledExpression;
-using expression_detail::CompiledStep;
-using expression_detail::IsBinary;
-using expression_detail::Operand;
-using expression_detail::Source;
 
 // Uninitialised room for a kept value: each is written before it is read, and clearing them
 // all would cost more than a short expression's whole evaluation.
@@ -56,19 +50,20 @@ class Evaluation {
 
   const CompiledExpression& compiled_;
   const Argument* arguments_;
-  std::array<Slot, expression_detail::kMaxKept> kept_;
+  std::array<Slot, kMaxKept> kept_;
 };
 
 }  // namespace
+}  // namespace expression_detail
 
 Extended Expression::Evaluate(const ExpressionArguments& at) const {
   const Extended arguments[] = {at.x, at.y, at.x0, at.y0};
-  return Evaluation<Extended>(compiled_, arguments).Run();
+  return expression_detail::Evaluation<Extended>(compiled_, arguments).Run();
 }
 
 Extended Expression::EvaluateAt(double x, double y, double x0, double y0) const {
   const double arguments[] = {x, y, x0, y0};
-  return Evaluation<double>(compiled_, arguments).Run();
+  return expression_detail::Evaluation<double>(compiled_, arguments).Run();
 }
 
 std::string Expression::Describe() const {
@@ -85,7 +80,7 @@ std::string Expression::Describe() const {
       stack.back() = "(^ " + stack.back() + " " + (step.power < 0 ? "(- " + n + ")" : n) + ")";
     } else if (step.operation < Operation::Add) {
       stack.push_back(name);
-    } else if (IsBinary(step.operation)) {
+    } else if (expression_detail::IsBinary(step.operation)) {
       std::string b = std::move(stack.back());
       stack.pop_back();
       stack.back() = "(" + name + " " + stack.back() + " " + b + ")";
