@@ -1,10 +1,9 @@
 #include "expression/expression.h"
 
 #include <array>
-#include <memory>
 #include <string>
 
-#include "expression/elementary.h"
+#include "expression/compiled.h"
 
 namespace odestep {
 
@@ -15,79 +14,59 @@ ExpressionError::ExpressionError(int32_t position, std::string_view reason)
 ExpressionError::ExpressionError(std::string_view box, const ExpressionError& error)
     : position_(error.position_), message_(std::string(box) + error.message_) {}
 
+namespace expression_detail {
 namespace {
 
-// Operands waiting on the stack: at most one per two characters of a text within the limit.
-constexpr size_t kStackSize = kMaxExpressionLength / 2 + 1;
-
-// Uninitialised room for a value: the stack is filled before it is read, and clearing 251
-// slots would cost more than a short expression's whole evaluation.
+// Uninitialised room for a kept value: each is written before it is read, and clearing them
+// all would cost more than a short expression's whole evaluation.
 union Slot {
   Slot() {}
   Extended value;
 };
 
-Extended Apply(Operation operation, Extended a) {
-  switch (operation) {
-    case Operation::Negate: return -a;
-    case Operation::Sqrt: return elementary::SquareRoot(a);
-    case Operation::Exp: return elementary::Exp(a);
-    case Operation::Ln: return elementary::Ln(a);
-    case Operation::Log10: return elementary::Log10(a);
-    case Operation::Sin: return elementary::Sin(a);
-    case Operation::Cos: return elementary::Cos(a);
-    case Operation::Tan: return elementary::Tan(a);
-    case Operation::Atan: return elementary::Atan(a);
-    case Operation::Abs: return elementary::Abs(a);
-    default: break;
-  }
-  __builtin_unreachable();  // the parser emits only the operations above as unary
-}
+template <class Argument>
+class Evaluation {
+ public:
+  Evaluation(const CompiledExpression& compiled, const Argument* arguments)
+      : compiled_(compiled), arguments_(arguments) {}
 
-Extended Apply(Operation operation, Extended a, Extended b) {
-  switch (operation) {
-    case Operation::Add: return a + b;
-    case Operation::Subtract: return a - b;
-    case Operation::Multiply: return a * b;
-    case Operation::Divide: return a / b;
-    case Operation::Power: return elementary::Power(a, b);
-    default: break;
+  Extended Run() {
+    Extended previous = 0.0;
+    for (const CompiledStep& step : compiled_.steps) {
+      previous = Apply(step.operation, Read(step.left, previous), Read(step.right, previous));
+      if (step.keep != CompiledStep::kNotKept) kept_[step.keep].value = previous;
+    }
+    return Read(compiled_.result, previous);
   }
-  __builtin_unreachable();
-}
 
-bool IsBinary(Operation operation) {
-  return operation >= Operation::Add && operation <= Operation::Power;
-}
+ private:
+  Extended Read(Operand operand, Extended previous) const {
+    switch (operand.source) {
+      case Source::Previous: return previous;
+      case Source::Argument: return arguments_[operand.index];
+      case Source::Double: return compiled_.doubles[operand.index];
+      case Source::Constant: return compiled_.constants[operand.index];
+      case Source::Kept: break;
+    }
+    return kept_[operand.index].value;
+  }
+
+  const CompiledExpression& compiled_;
+  const Argument* arguments_;
+  std::array<Slot, kMaxKept> kept_;
+};
 
 }  // namespace
+}  // namespace expression_detail
 
 Extended Expression::Evaluate(const ExpressionArguments& at) const {
-  std::array<Slot, kStackSize> stack;
-  size_t top = 0;  // slots in use
-  const auto push = [&](Extended value) { std::construct_at(&stack[top++].value, value); };
-  for (const Instruction& step : code_) {
-    switch (step.operation) {
-      case Operation::Number: push(numbers_[step.number]); break;
-      case Operation::X: push(at.x); break;
-      case Operation::Y: push(at.y); break;
-      case Operation::X0: push(at.x0); break;
-      case Operation::Y0: push(at.y0); break;
-      case Operation::Pi: push(elementary::Pi()); break;
-      case Operation::E: push(elementary::E()); break;
-      case Operation::IntegerPower:
-        stack[top - 1].value = elementary::IntegerPower(stack[top - 1].value, step.power);
-        break;
-      default:
-        if (IsBinary(step.operation)) {
-          --top;
-          stack[top - 1].value = Apply(step.operation, stack[top - 1].value, stack[top].value);
-        } else {
-          stack[top - 1].value = Apply(step.operation, stack[top - 1].value);
-        }
-    }
-  }
-  return stack[0].value;
+  const Extended arguments[] = {at.x, at.y, at.x0, at.y0};
+  return expression_detail::Evaluation<Extended>(compiled_, arguments).Run();
+}
+
+Extended Expression::EvaluateAt(double x, double y, double x0, double y0) const {
+  const double arguments[] = {x, y, x0, y0};
+  return expression_detail::Evaluation<double>(compiled_, arguments).Run();
 }
 
 std::string Expression::Describe() const {
@@ -104,7 +83,7 @@ std::string Expression::Describe() const {
       stack.back() = "(^ " + stack.back() + " " + (step.power < 0 ? "(- " + n + ")" : n) + ")";
     } else if (step.operation < Operation::Add) {
       stack.push_back(name);
-    } else if (IsBinary(step.operation)) {
+    } else if (expression_detail::IsBinary(step.operation)) {
       std::string b = std::move(stack.back());
       stack.pop_back();
       stack.back() = "(" + name + " " + stack.back() + " " + b + ")";

@@ -1,8 +1,9 @@
 #pragma once
 
 // A typed equation: the right-hand side f(x, y), or a closed form y(x) that may use the start
-// point x0, y0. The text is parsed once into postfix code; evaluating it walks that code with
-// the checked extended arithmetic, so every operation raises the program's faults.
+// point x0, y0. The text is parsed once into postfix code and compiled into steps; evaluating
+// runs the steps with the checked extended arithmetic, so every operation raises the
+// program's faults.
 //
 // Grammar (blanks anywhere between tokens):
 //   sum     = product { ("+" | "-") product }
@@ -99,17 +100,56 @@ struct Instruction {
   int8_t power = 0;     // the exponent, for IntegerPower
 };
 
+// The compiled form, inside expression/ (compiled.h).
+namespace expression_detail {
+
+// Where an operand of a compiled step is read. Keeping the value of the step before apart
+// from the others spares a store and a load of an 80-bit value, which cost more than the
+// operation on the x87 unit; so does reading x, y and most typed numbers as the doubles they
+// are.
+enum class Source : uint8_t {
+  Previous,  // the value of the step before
+  Argument,  // x, y, x0, y0
+  Double,    // a constant that a double holds exactly
+  Constant,  // any other constant
+  Kept,      // the value of an earlier step, kept for a later one
+};
+
+struct Operand {
+  Source source = Source::Previous;
+  uint16_t index = 0;
+};
+
+// One step of the compiled form: operation(left, right); a function of one argument ignores
+// right.
+struct CompiledStep {
+  Operation operation;
+  Operand left;
+  Operand right;
+  uint16_t keep;  // where a later step reads the value, or kNotKept
+  static constexpr uint16_t kNotKept = UINT16_MAX;
+};
+
+struct CompiledExpression {
+  std::vector<CompiledStep> steps;
+  std::vector<Extended> constants;
+  std::vector<double> doubles;
+  Operand result;  // Previous: the last step's value
+};
+
+}  // namespace expression_detail
+
 class Expression {
  public:
   // The value in extended, unrounded (the reference solution works on it).
   Extended Evaluate(const ExpressionArguments& at) const;
 
   // f(x, y) rounded once to double: a right-hand side for the step methods.
-  double operator()(double x, double y) const { return ToDouble(Evaluate({x, y})); }
+  double operator()(double x, double y) const { return ToDouble(EvaluateAt(x, y, 0.0, 0.0)); }
 
   // y(x) of a closed form through the start point, rounded once.
   double ClosedFormAt(double x, double x0, double y0) const {
-    return ToDouble(Evaluate({x, 0.0, x0, y0}));
+    return ToDouble(EvaluateAt(x, 0.0, x0, y0));
   }
 
   // The parse as a fully parenthesised prefix form, numbers as typed (in ASCII):
@@ -119,9 +159,18 @@ class Expression {
  private:
   friend class ExpressionParser;
 
+  Extended EvaluateAt(double x, double y, double x0, double y0) const;
+
+  // The parse as typed, for Describe: postfix code over the numbers.
   std::vector<Instruction> code_;
   std::vector<Extended> numbers_;
   std::vector<std::string> number_texts_;
+
+  // The same computation with every operand read from where it lies instead of pushed, powers
+  // with small integer exponents spelt out as their multiplications, and the operations on
+  // numbers alone done once here: each operation that remains is the one the parse names, on
+  // the same values in the same order, so the value and the first fault are the same.
+  expression_detail::CompiledExpression compiled_;
 };
 
 // Parse a text; throws ExpressionError.

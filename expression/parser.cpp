@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "expression/compiled.h"
 #include "expression/elementary.h"
 #include "expression/expression.h"
 #include "fault/fault.h"
@@ -268,6 +269,7 @@ class ExpressionParser {
       throw ExpressionError(rest.position, ") に対応する ( がありません");
     }
     if (rest.kind != TokenKind::End) Unexpected(rest);  // only a stray character is left
+    result_.compiled_ = expression_detail::Compile(result_.code_, result_.numbers_);
     return std::move(result_);
   }
 
