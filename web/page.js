@@ -473,7 +473,7 @@
     analysis: {text: '誤差と収束…', shortcut: 'Ctrl+E', usable: (results) => results.analysis,
                act: OpenAnalysis},
     // The row is the one under the pointer when the menu opened.
-    stepAtPoint: {text: 'この点の内訳', usable: (results) => results.analysis,
+    stepAtPoint: {text: 'この点の内訳', usable: (results) => results.stepWork,
                   act: () => OpenStepWork(menuStepRow)},
     stepAtLine: {text: 'この行の内訳', usable: () => menuStepRow >= 0,
                  act: () => OpenStepWork(menuStepRow)},

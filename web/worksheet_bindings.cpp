@@ -119,32 +119,27 @@ class PageWorksheet {
     return Report(sheet_.ButtonGoClick({xa, ya, xb}, m));
   }
   val ButtonWriteClick(const std::string& m) { return Report(sheet_.ButtonWriteClick(m)); }
-  val ButtonGraphClick() {
-    const Outcome outcome = sheet_.ButtonGraphClick();
-    if (outcome.picture) drawn_.assign(1, sheet_.ChosenMethod());
-    return Report(outcome);
-  }
-  val RadioGroupHouClick(int32_t method) {
-    const Outcome outcome = sheet_.RadioGroupHouClick(method);
-    if (outcome.picture) drawn_.push_back(method);
-    return Report(outcome);
-  }
+  val ButtonGraphClick() { return Report(sheet_.ButtonGraphClick()); }
+  val RadioGroupHouClick(int32_t method) { return Report(sheet_.RadioGroupHouClick(method)); }
 
   // The methods drawn over the picture since it was last cleared, in order: what a share link
   // replays.
   val DrawnMethods() const {
     val methods = val::array();
-    for (const int32_t method : drawn_) methods.call<void>("push", method);
+    for (const int32_t method : sheet_.DrawnMethods()) methods.call<void>("push", method);
     return methods;
   }
 
-  // Which of the results there are to save or analyse: {listing, table, picture, analysis}.
+  // Which of the results there are to save, copy or analyse:
+  //   {listing, table, picture, analysis, stepWork}.
   val Results() const {
+    const ResultsAvailable available = sheet_.Results();
     val results = val::object();
-    results.set("listing", sheet_.view().listed);
-    results.set("table", sheet_.LastCalculation().has_value());
-    results.set("picture", sheet_.picture().Exists());
-    results.set("analysis", sheet_.LastCalculation().has_value());
+    results.set("listing", available.listing);
+    results.set("table", available.table);
+    results.set("picture", available.picture);
+    results.set("analysis", available.analysis);
+    results.set("stepWork", available.step_work);
     return results;
   }
 
@@ -277,7 +272,6 @@ class PageWorksheet {
 
   Worksheet sheet_;
   std::vector<uint8_t> rgba_;
-  std::vector<int32_t> drawn_;
 };
 
 val EquationItemTexts() { return TextArray(EquationItems()); }
