@@ -14,6 +14,7 @@ import base64
 import csv
 import dataclasses
 import io
+import os
 import pathlib
 import socket
 import subprocess
@@ -1014,18 +1015,27 @@ class ShareLinks(BrowserTestCase):
 
 class Serving(unittest.TestCase):
     def test_a_busy_port_says_so_in_one_line(self):
-        with socket.socket() as taken:
-            taken.bind(("127.0.0.1", 0))
-            taken.listen()
-            port = taken.getsockname()[1]
-            done = subprocess.run([sys.executable, str(pathlib.Path(__file__).parents[2] / "web" /
-                                                       "serve_site.py"), SITE, str(port)],
-                                  capture_output=True, text=True, timeout=30)
-        self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stdout, "")
-        self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
-        self.assertIn(f"port {port}", done.stderr)
-        self.assertIn("WEB_PORT", done.stderr)
+        root = pathlib.Path(__file__).parents[2]
+        # As a person types it, not as a make of the suite's own would run it.
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
+        commands = {
+            "the server": lambda port: [sys.executable, str(root / "web" / "serve_site.py"),
+                                        SITE, str(port)],
+            "make web-serve": lambda port: ["make", "--no-print-directory", "-C", str(root),
+                                            "web-serve", f"WEB_PORT={port}"]}
+        for name, command in commands.items():
+            with self.subTest(name), socket.socket() as taken:
+                taken.bind(("127.0.0.1", 0))
+                taken.listen()
+                port = taken.getsockname()[1]
+                done = subprocess.run(command(port), capture_output=True, text=True, timeout=60,
+                                      env=environment)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stdout, "")
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(f"port {port}", done.stderr)
+                self.assertIn("WEB_PORT", done.stderr)
 
     def test_hashed_files_are_kept_and_text_comes_precompressed(self):
         import urllib.request
