@@ -733,7 +733,16 @@
     if (!copy) return;
     if (analyst) {
       analysisAhead = AnalysisAhead(calculation);
-      analyst.postMessage({calculation, copy}, [copy.buffer]);
+      // Not while the listing still grows: on two cores the worker would slow its frames.
+      const post = () => {
+        if (calculation !== calculations || !analyst) return;
+        if (listing) {
+          requestAnimationFrame(post);
+          return;
+        }
+        analyst.postMessage({calculation, copy}, [copy.buffer]);
+      };
+      post();
       return;
     }
     const prepare = () => {
