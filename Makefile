@@ -159,6 +159,15 @@ web:
 web-serve: web
 	$(PYTHON3) web/serve_site.py $(WEB_DIR)/site $(WEB_PORT)
 
+# A port that cannot be served is found before anything is built, and said in one line. A failed
+# recipe would make make add a line of its own and end with 2; a question (-q) about a target
+# that is out of date ends with 1 and says nothing more, so the question is what make is left.
+ifneq ($(filter web-serve,$(MAKECMDGOALS)),)
+ifneq ($(shell $(PYTHON3) web/serve_site.py --check-port '$(WEB_PORT)' || echo refused),)
+MAKEFLAGS += -q
+endif
+endif
+
 # Sessions typed and clicked in a headless Chromium, each compared with the command line's.
 test-web: build web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"

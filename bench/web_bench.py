@@ -5,13 +5,16 @@
   - a first visit's transfer, compressed, until the service worker keeps the site: at most 300 KB;
   - a repeat visit's transfer (the service worker serves the site): at most 20 KB;
   - "誤差と収束" drawn after a calculation at N = 1000, from Ctrl+E: at most 150 ms (pressed at
-    once, and two seconds later, when the page has made the analysis ahead);
+    once, while the worker beside the page is still making the analysis, and two seconds later,
+    when it has);
   - the longest listing (N = 1000, M = 1) complete, from the click on ButtonGo: at most 400 ms.
 
-    web_bench.py --site build-web/site [--runs 10]
+    web_bench.py --site build-web/site [--runs 10] [--against OTHER_SITE]
 
 Each run starts a fresh profile (nothing cached) and visits twice. Reports medians with every
-figure and the machine's load average; exits 1 when a median misses its goal.
+figure and the machine's load average; exits 1 when a median misses its goal. With --against
+another build's site, the two are measured in turn, run by run, and each figure's medians are
+compared: on a shared machine only figures taken side by side compare.
 """
 
 import argparse
@@ -70,7 +73,8 @@ def longest_listing_ms(driver):
 
 def analysis_ms(driver, pause):
     """From Ctrl+E to the analysis drawn and painted, after y' = 2y/x from (1, 1) to 2 at
-    N = 1000, whose convergence runs all complete; and of that, the core's computing."""
+    N = 1000, whose convergence runs all complete; and of that, the part until the analysis was
+    there to draw (waiting for the worker, or making it on the page)."""
     choose_equation(driver, 3)
     type_into(driver, "EditXA", "1")
     type_into(driver, "EditYA", "1")
@@ -96,8 +100,7 @@ def analysis_ms(driver, pause):
         sys.exit("web_bench.py: the analysis has no table of eight runs")
     return driver.execute_script("""
         const mark = (name) => performance.getEntriesByName(name).at(-1).startTime;
-        return [paintedAt - pressedAt,
-                mark('odestep-analysis-computed') - mark('odestep-analysis-start')];""")
+        return [paintedAt - pressedAt, mark('odestep-analysis-computed') - pressedAt];""")
 
 
 def report(name, values, unit, goal):
@@ -109,41 +112,51 @@ def report(name, values, unit, goal):
     return median <= goal
 
 
+def measure(site):
+    """One run's figures (a fresh profile: nothing cached), and the requests of both visits."""
+    figures = {}
+    session = browser.Browser(site)
+    try:
+        session.open()
+        figures["load"] = load_ms(session.driver)
+        WebDriverWait(session.driver, 20).until(lambda d: d.execute_script(
+            "return !!navigator.serviceWorker.controller"))
+        first = session.transferred_bytes()
+        figures["first"] = sum(first.values())
+        session.open()
+        repeat = session.transferred_bytes()
+        figures["repeat"] = sum(repeat.values())
+        figures["listing"] = longest_listing_ms(session.driver)
+        session.open()
+        figures["analysis"], figures["until made"] = analysis_ms(session.driver, 0)
+        session.open()
+        figures["analysis later"] = analysis_ms(session.driver, 2)[0]
+    finally:
+        session.close()
+    visits = [{url.removeprefix(session.base_url) or "index.html": size
+               for url, size in visit.items()} for visit in (first, repeat)]
+    return figures, visits
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True)
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--against", metavar="OTHER_SITE",
+                        help="another build measured in turn with it, each figure compared")
     arguments = parser.parse_args()
 
-    figures = {name: [] for name in GOALS}
-    computings = []  # of the analysis's time, the core's runs
-    later = []  # the analysis opened two seconds after the calculation
+    runs = {site: [] for site in filter(None, (arguments.site, arguments.against))}
     for _ in range(arguments.runs):
-        session = browser.Browser(arguments.site)  # a fresh profile: nothing cached
-        try:
-            session.open()
-            figures["load"].append(load_ms(session.driver))
-            WebDriverWait(session.driver, 20).until(lambda d: d.execute_script(
-                "return !!navigator.serviceWorker.controller"))
-            first = session.transferred_bytes()
-            figures["first"].append(sum(first.values()))
-            session.open()
-            repeat = session.transferred_bytes()
-            figures["repeat"].append(sum(repeat.values()))
-            figures["listing"].append(longest_listing_ms(session.driver))
-            session.open()
-            total, computing = analysis_ms(session.driver, 0)
-            figures["analysis"].append(total)
-            computings.append(computing)
-            session.open()
-            later.append(analysis_ms(session.driver, 2)[0])
-        finally:
-            session.close()
+        for site in runs:
+            run, visits = measure(site)
+            runs[site].append(run)
+            if site == arguments.site:
+                shown_visits = visits
+    figures = {name: [run[name] for run in runs[arguments.site]] for name in runs[arguments.site][0]}
 
-    print("first visit: " + ", ".join(f"{url.removeprefix(session.base_url) or 'index.html'} "
-                                      f"{size}" for url, size in sorted(first.items())))
-    print("repeat visit: " + ", ".join(f"{url.removeprefix(session.base_url) or 'index.html'} "
-                                       f"{size}" for url, size in sorted(repeat.items())))
+    for name, visit in zip(("first visit", "repeat visit"), shown_visits):
+        print(f"{name}: " + ", ".join(f"{url} {size}" for url, size in sorted(visit.items())))
     print("load average (1, 5, 15 min): " + " ".join(f"{value:.2f}" for value in os.getloadavg()))
     met = [report("usable after navigation", figures["load"], "ms", GOALS["load"]),
            report("first visit, transferred", figures["first"], "bytes", GOALS["first"]),
@@ -151,9 +164,17 @@ def main():
            report("analysis drawn at N = 1000", figures["analysis"], "ms", GOALS["analysis"]),
            report("longest listing (N = 1000, M = 1)", figures["listing"], "ms",
                   GOALS["listing"])]
-    print(f"  of the analysis, the core's runs: median {statistics.median(computings):.0f} ms")
-    report("analysis opened 2 s after the calculation (made ahead while idle)", later, "ms",
-           GOALS["analysis"])
+    print(f"  of the analysis, until it was there to draw: median "
+          f"{statistics.median(figures['until made']):.0f} ms")
+    report("analysis opened 2 s after the calculation (made ahead)", figures["analysis later"],
+           "ms", GOALS["analysis"])
+    if arguments.against:
+        print(f"against {arguments.against}, measured in turn (median here / there):")
+        for name, values in figures.items():
+            there = statistics.median(run[name] for run in runs[arguments.against])
+            here = statistics.median(values)
+            ratio = f"{here / there:.2f}" if there else "-"
+            print(f"  {name}: {here:.0f} / {there:.0f} = {ratio}")
     sys.exit(0 if all(met) else 1)
 
 

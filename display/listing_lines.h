@@ -44,6 +44,8 @@ struct ListedRows {
   int32_t last_index = 0;
   int32_t row_step = 0;
 
+  // Whether there is a listing at all.
+  explicit operator bool() const { return IsValidRowStep(row_step); }
   bool Shows(int32_t index) const {
     return IsValidRowStep(row_step) && index >= 0 && index <= last_index && index % row_step == 0;
   }

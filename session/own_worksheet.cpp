@@ -77,6 +77,15 @@ std::optional<std::string> OwnWorksheet::CalculationCsv() const {
   return TableCsv(table_, last_calculation_->n, last_calculation_->own->LastTitle());
 }
 
+ResultsAvailable OwnWorksheet::Results() const {
+  const bool calculated = last_calculation_.has_value();
+  return {.listing = static_cast<bool>(view_.listed),
+          .table = calculated,
+          .picture = picture() != nullptr,
+          .analysis = calculated,
+          .step_work = calculated};
+}
+
 void OwnWorksheet::SetImageSize(int32_t width, int32_t height) {
   image_width_ = width;
   image_height_ = height;
@@ -149,8 +158,7 @@ void OwnWorksheet::List(std::string_view m_text, Outcome& outcome) {
   if (!row_step) return;
   const CalculationInputs& last = *last_calculation_;
   view_.listing = ListingLines(table_, last.n, *row_step, last.own->LastTitle());
-  view_.listed = true;
-  listed_ = {last.n, *row_step};
+  view_.listed = {last.n, *row_step};
   outcome.listing = view_.listing;
 }
 

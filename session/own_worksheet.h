@@ -71,7 +71,7 @@ class OwnWorksheet {
   const SolutionTable& table() const { return table_; }
   // Empty before the first completed calculation and after one that faulted; `own` is set.
   const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
-  const ListedRows& Listed() const { return listed_; }
+  const ListedRows& Listed() const { return view_.listed; }
   // The reference solution's error estimate per row (zeros under a closed form).
   const SolutionColumn& Estimates() const { return estimates_; }
   // The picture as last drawn; null before the first calculation.
@@ -80,6 +80,7 @@ class OwnWorksheet {
   const ShownColumns& Shown() const { return shown_; }
   bool DirectionField() const { return direction_field_; }
   std::optional<std::string> CalculationCsv() const;
+  ResultsAvailable Results() const;
 
   void SetImageSize(int32_t width, int32_t height);
 
@@ -114,7 +115,6 @@ class OwnWorksheet {
   GraphFrame frame_;
   WorksheetView view_;
   std::optional<CalculationInputs> last_calculation_;
-  ListedRows listed_;
 };
 
 }  // namespace odestep

@@ -58,6 +58,15 @@ std::optional<std::string> Worksheet::CalculationCsv() const {
   return TableCsv(table_, last_calculation_->n);
 }
 
+ResultsAvailable Worksheet::Results() const {
+  const bool calculated = last_calculation_.has_value();
+  return {.listing = static_cast<bool>(view_.listed),
+          .table = calculated,
+          .picture = picture_.Exists(),
+          .analysis = calculated,
+          .step_work = calculated};
+}
+
 // Every action runs in here: a fault ends it where it happened and becomes the error box;
 // nothing done before it is undone. Nothing else may escape to the front end either.
 template <typename Body>
@@ -105,8 +114,7 @@ void Worksheet::List(std::string_view m_text, Outcome& outcome) {
   const std::optional<int32_t> row_step = ReadRowStep(m_text, outcome);
   if (!row_step) return;
   view_.listing = ListingLines(table_, division_count_, *row_step);
-  view_.listed = true;
-  listed_ = {division_count_, *row_step};
+  view_.listed = {division_count_, *row_step};
   outcome.listing = view_.listing;
 }
 
@@ -125,6 +133,7 @@ Outcome Worksheet::ComboBoxEquationChange(int32_t equation_index, std::string_vi
   return Guarded([&](Outcome& outcome) {
     UpdateCurveLabel(xa_text, ya_text, outcome);
     outcome.picture = true;
+    drawn_methods_.clear();
     ClearGraph(picture_, geometry_);
     SetButtons({.go = equation_ != Equation::None}, outcome);
   });
@@ -134,6 +143,7 @@ Outcome Worksheet::EditXAExit(std::string_view xa_text, std::string_view ya_text
   return Guarded([&](Outcome& outcome) {
     UpdateCurveLabel(xa_text, ya_text, outcome);
     outcome.picture = true;
+    drawn_methods_.clear();
     ClearGraph(picture_, geometry_);
   });
 }
@@ -175,6 +185,7 @@ Outcome Worksheet::ButtonWriteClick(std::string_view m_text) {
 Outcome Worksheet::ButtonGraphClick() {
   return Guarded([&](Outcome& outcome) {
     outcome.picture = true;
+    drawn_methods_.assign(1, chosen_method_);
     ClearGraph(picture_, geometry_);
     DrawSelected(picture_, geometry_, table_, division_count_, chosen_method_);
   });
@@ -185,6 +196,7 @@ Outcome Worksheet::RadioGroupHouClick(int32_t method_index) {
   chosen_method_ = method_index;
   return Guarded([&](Outcome& outcome) {
     outcome.picture = true;
+    drawn_methods_.push_back(method_index);
     DrawSelected(picture_, geometry_, table_, division_count_, chosen_method_);
   });
 }

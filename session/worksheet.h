@@ -57,8 +57,19 @@ struct WorksheetView {
   std::string edit_yb;
   std::string caption;                // LabelCurve
   std::vector<std::string> listing;   // the memo's lines once a listing has replaced the help text
-  bool listed = false;
+  // The rows that listing shows; a row step of 0 (false) before the first listing.
+  ListedRows listed;
   Buttons buttons;
+};
+
+// Which results there are to save, copy or analyse: every face enables its menus' entries by
+// these alone.
+struct ResultsAvailable {
+  bool listing = false;    // 一覧を保存…
+  bool table = false;      // CSV で保存…
+  bool picture = false;    // 画像を保存…, 画像をコピー
+  bool analysis = false;   // 誤差と収束…
+  bool step_work = false;  // この点の内訳, この行の内訳 (where a row is under the pointer)
 };
 
 // What an action wrote (in the order a front end should show it), and the one box it ends with,
@@ -110,13 +121,17 @@ class Worksheet {
   const PlotGeometry& geometry() const { return geometry_; }
   const Picture& picture() const { return picture_; }
   // The rows the memo's listing shows; a row step of 0 before the first listing.
-  const ListedRows& Listed() const { return listed_; }
+  const ListedRows& Listed() const { return view_.listed; }
+  // The methods drawn over the picture since it was last cleared, in the order drawn: what
+  // reproduces it.
+  const std::vector<int32_t>& DrawnMethods() const { return drawn_methods_; }
   // Empty before the first completed calculation and after one that faulted.
   const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
   // RadioGroupHou's item: 0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form.
   int32_t ChosenMethod() const { return chosen_method_; }
   // Rows 0 … N of the last completed calculation as CSV (session/table_csv.h); empty without one.
   std::optional<std::string> CalculationCsv() const;
+  ResultsAvailable Results() const;
 
   // The image area's size (the designed one until told otherwise), reported by the front end
   // whenever it changes; the geometry takes it at FormCreate, the picture at its first drawing.
@@ -157,7 +172,7 @@ class Worksheet {
   Picture picture_;
   WorksheetView view_;
   std::optional<CalculationInputs> last_calculation_;
-  ListedRows listed_;
+  std::vector<int32_t> drawn_methods_;
 };
 
 }  // namespace odestep

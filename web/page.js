@@ -473,7 +473,7 @@
     analysis: {text: '誤差と収束…', shortcut: 'Ctrl+E', usable: (results) => results.analysis,
                act: OpenAnalysis},
     // The row is the one under the pointer when the menu opened.
-    stepAtPoint: {text: 'この点の内訳', usable: (results) => results.analysis,
+    stepAtPoint: {text: 'この点の内訳', usable: (results) => results.stepWork,
                   act: () => OpenStepWork(menuStepRow)},
     stepAtLine: {text: 'この行の内訳', usable: () => menuStepRow >= 0,
                  act: () => OpenStepWork(menuStepRow)},
@@ -705,22 +705,99 @@
 
   let analysis = null;  // what the window shows
   let calculations = 0;  // ButtonGoClicks of this session, to know an analysis made ahead
-  let analysisAhead = null;  // {calculation, analysis} made while the page was idle
+  // The analysis of the last calculation made ahead: {calculation, analysis, pending, made (a
+  // promise kept when it is no longer pending), settle(analysis or null: make it here)}.
+  let analysisAhead = null;
+  let analyst = null;  // the worker that makes it (analysis_worker.js), once the page is usable
+  let analysisDrawn = -1;  // the calculation whose analysis the closed window already shows
 
-  // The runs of the analysis take a while; they are done when the page has nothing else to do
-  // after a calculation, so that opening the window only draws.
+  function AnalysisAhead(calculation) {
+    let kept;
+    const ahead = {calculation, analysis: null, pending: true,
+                   made: new Promise((keep) => { kept = keep; })};
+    ahead.settle = (made) => {
+      if (!ahead.pending) return;
+      ahead.analysis = made;
+      ahead.pending = false;
+      kept();
+    };
+    return ahead;
+  }
+
+  // The analysis's eight runs take a while; they are made ahead after each calculation, by the
+  // worker beside the page, so that opening the window only draws. Without the worker they are
+  // made when the page has nothing else to do.
   function PrepareAnalysis() {
     const calculation = calculations;
+    const copy = sheet.CalculationCopy();
+    if (!copy) return;
+    if (analyst) {
+      analysisAhead = AnalysisAhead(calculation);
+      // Not while the listing still grows: on two cores the worker would slow its frames.
+      const post = () => {
+        if (calculation !== calculations || !analyst) return;
+        if (listing) {
+          requestAnimationFrame(post);
+          return;
+        }
+        analyst.postMessage({calculation, copy}, [copy.buffer]);
+      };
+      post();
+      return;
+    }
     const prepare = () => {
       if (calculation !== calculations || !sheet) return;
       if (listing) {
         requestIdleCallback(prepare);
         return;
       }
-      if (sheet.Results().analysis) analysisAhead = {calculation, analysis: sheet.Analysis()};
+      analysisAhead = AnalysisAhead(calculation);
+      analysisAhead.settle(AnalysisHere());
     };
     requestIdleCallback(prepare);
   }
+
+  // The module's compiled code, shared with the worker: compiling it there again would cost as
+  // much once more, and its code would start cold.
+  let compiledModule = null;
+
+  function InstantiateModule(imports, receive) {
+    const fetchModule = () => fetch('odestep.wasm', {credentials: 'same-origin'});
+    WebAssembly.instantiateStreaming(fetchModule(), imports)
+        // A server that sends the module under another type: compiled from its bytes.
+        .catch(() => fetchModule().then((response) => response.arrayBuffer())
+                                  .then((bytes) => WebAssembly.instantiate(bytes, imports)))
+        .then(({module, instance}) => {
+          compiledModule = module;
+          receive(instance, module);
+        });
+    return {};
+  }
+
+  // The analysis made on the page, with the copy of the calculation its tables' CSV is made of
+  // when saved, as the worker's comes.
+  function AnalysisHere() {
+    const made = sheet.Analysis();
+    if (made) made.copy = sheet.CalculationCopy();
+    return made;
+  }
+
+  function StartAnalyst() {
+    analyst = new Worker('analysis_worker.js');
+    analyst.postMessage({compiledModule});
+    analyst.addEventListener('message', ({data}) => {
+      if (analysisAhead?.calculation !== data.calculation) return;
+      analysisAhead.settle(data.analysis);
+      DrawAnalysisAhead();
+    });
+    analyst.addEventListener('error', (event) => {
+      event.preventDefault();
+      analyst.terminate();
+      analyst = null;
+      analysisAhead?.settle(null);
+    });
+  }
+
   const charts = {ErrorPlot: null, ConvergencePlot: null};
 
   // The chart library is needed only here: it loads once the page is usable.
@@ -733,21 +810,50 @@
     document.head.append(script);
   }
 
+  // The window opens once the chart library is there and the worker has made the analysis.
   function OpenAnalysis() {
     if (!window.uPlot) {
       chartLibrary.then(OpenAnalysis);
       return;
     }
+    const ahead = analysisAhead;
+    if (ahead?.calculation === calculations && ahead.pending) {
+      if (!ahead.awaited) {
+        ahead.awaited = true;
+        ahead.made.then(() => { if (sessionOpen) OpenAnalysis(); });
+      }
+      return;
+    }
     FinishListing();
-    if (!ShowAnalysis()) return;
+    if (analysisDrawn === calculations) {
+      performance.mark('odestep-analysis-computed');
+      AnalysisWindow.show();
+      performance.mark('odestep-analysis-done');
+    } else if (!ShowAnalysis()) {
+      return;
+    }
     if (!AnalysisWindow.open) AnalysisWindow.show();
     $('CloseButton').focus();
   }
 
+  // A window drawn for the first time in a page takes about as long again as one drawn before:
+  // the analysis the worker made is drawn into the closed window while the page is idle, and
+  // opening it only shows it.
+  function DrawAnalysisAhead() {
+    const calculation = calculations;
+    requestIdleCallback(() => {
+      if (calculation !== calculations || AnalysisWindow.open || !window.uPlot || listing ||
+          !analysisAhead?.analysis) {
+        return;
+      }
+      if (ShowAnalysis()) analysisDrawn = calculation;
+    });
+  }
+
   function ShowAnalysis() {
     performance.mark('odestep-analysis-start');
-    analysis = analysisAhead?.calculation === calculations ? analysisAhead.analysis :
-                                                             sheet.Analysis();
+    const ahead = analysisAhead?.calculation === calculations ? analysisAhead.analysis : null;
+    analysis = ahead ?? AnalysisHere();
     performance.mark('odestep-analysis-computed');
     if (!analysis) return false;
     $('Heading').textContent = analysis.heading;
@@ -901,7 +1007,9 @@
   }
 
   function SaveAnalysisCsv(part, name) {
-    if (part?.csv) Download([part.csv], name, 'text/csv');
+    if (!analysis?.[part].plot) return;
+    const csv = core.AnalysisCsvOfCopy(analysis.copy, part === 'convergence');
+    if (csv) Download([csv], name, 'text/csv');
   }
 
   // ---- the share link ----
@@ -1076,9 +1184,9 @@
     }
     StepRowChooser.addEventListener('change', ShowStepRow);
     $('StepRoundTrip').addEventListener('change', ShowStepRow);
-    $('SaveErrorTable').addEventListener('click', () => SaveAnalysisCsv(analysis?.errors, '誤差.csv'));
+    $('SaveErrorTable').addEventListener('click', () => SaveAnalysisCsv('errors', '誤差.csv'));
     $('SaveConvergenceTable').addEventListener(
-        'click', () => SaveAnalysisCsv(analysis?.convergence, '収束.csv'));
+        'click', () => SaveAnalysisCsv('convergence', '収束.csv'));
     $('SaveErrorPlot').addEventListener('click', () => SavePlot('ErrorPlot', '誤差.png'));
     $('SaveConvergencePlot').addEventListener('click',
                                               () => SavePlot('ConvergencePlot', '収束.png'));
@@ -1146,7 +1254,8 @@
   async function Boot() {
     const faces = ['12px "odestep Mincho"', '12px "odestep Gothic"', '12px "odestep PGothic"'];
     [core] = await Promise.all([
-      createOdestep(), ...faces.map((face) => document.fonts.load(face)),
+      createOdestep({instantiateWasm: InstantiateModule}),
+      ...faces.map((face) => document.fonts.load(face)),
     ]);
     BuildEquationList();
     Wire();
@@ -1160,6 +1269,7 @@
       document.documentElement.dataset.state = 'ready';
       setTimeout(EnsureDecimalSeparator);
       LoadChartLibrary();
+      StartAnalyst();
       // Offline from the second visit on: every file of the site is kept by the service worker.
       if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         navigator.serviceWorker.register('sw.js').catch(() => {});

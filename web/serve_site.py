@@ -2,6 +2,8 @@
 """Serves the built site on 127.0.0.1 only, the module with its WebAssembly type.
 
     serve_site.py [SITE_DIR] [PORT]     (defaults: build-web/site, 8012; port 0 picks a free one)
+    serve_site.py --check-port PORT     (only whether PORT could be served: make web-serve asks
+                                         before it builds)
 
 Each file goes out as the .br or .gz made at build time when the browser takes that encoding.
 Files with a content hash in their name may be kept a year; the rest (the page, the service
@@ -85,21 +87,41 @@ def url(server):
     return f"http://{HOST}:{server.server_address[1]}/"
 
 
-def main():
-    site_dir = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build-web" / "site"
-    port_text = sys.argv[2] if len(sys.argv) > 2 else "8012"
+def read_port(port_text):
     if not port_text.isdigit() or int(port_text) > 65535:
         sys.exit(f"serve_site.py: '{port_text}' is no port; choose one from 1 to 65535 with WEB_PORT")
-    port = int(port_text)
+    return int(port_text)
+
+
+def refuse(port, error):
+    """Ends with the one line that says why `port` cannot be served."""
+    if error.errno == errno.EADDRINUSE:
+        sys.exit(f"serve_site.py: port {port} is already in use; choose another with WEB_PORT, "
+                 f"e.g. make web-serve WEB_PORT={port + 1 if port < 65535 else 8013}")
+    sys.exit(f"serve_site.py: cannot serve on port {port}: {error.strerror}")
+
+
+def check_port(port):
+    """Binds the port as the server would, and lets it go."""
+    try:
+        http.server.ThreadingHTTPServer((HOST, port), http.server.BaseHTTPRequestHandler) \
+            .server_close()
+    except OSError as error:
+        refuse(port, error)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--check-port":
+        check_port(read_port(sys.argv[2]))
+        return
+    site_dir = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build-web" / "site"
+    port = read_port(sys.argv[2] if len(sys.argv) > 2 else "8012")
     if not (site_dir / "index.html").is_file():
         sys.exit(f"serve_site.py: no site in {site_dir}; run make web first")
     try:
         server = start(site_dir, port)
     except OSError as error:
-        if error.errno == errno.EADDRINUSE:
-            sys.exit(f"serve_site.py: port {port} is already in use; choose another with WEB_PORT, "
-                     f"e.g. make web-serve WEB_PORT={port + 1 if port < 65535 else 8013}")
-        sys.exit(f"serve_site.py: cannot serve on port {port}: {error.strerror}")
+        refuse(port, error)
     print(f"odestep in the browser: {url(server)}  (Ctrl+C stops)", flush=True)
     try:
         threading.Event().wait()

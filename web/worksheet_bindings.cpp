@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -35,10 +38,11 @@ val TextArray(const Texts& texts) {
 }
 
 // A copy the page keeps, not a view into the module's memory.
+val ByteArray(const uint8_t* bytes, size_t size) {
+  return val::global("Uint8Array").new_(val(emscripten::typed_memory_view(size, bytes)));
+}
 val ByteArray(const std::string& bytes) {
-  const auto view = emscripten::typed_memory_view(bytes.size(),
-                                                  reinterpret_cast<const uint8_t*>(bytes.data()));
-  return val::global("Uint8Array").new_(val(view));
+  return ByteArray(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 // A plot's coordinates for a chart; NaN, where a line has no point, becomes null.
@@ -84,10 +88,11 @@ val PlotValue(const analysis::Plot& plot) {
   return result;
 }
 
-// A part of the analysis: {plot, csv, (rows)} or {reason, title}.
-template <class Result, class MakePlot, class MakeCsv>
-val PartValue(const analysis::Part<Result>& part, std::string_view title, MakePlot make_plot,
-              MakeCsv make_csv) {
+// A part of the analysis: {plot, (header, rows)} or {reason, title}. Its table's CSV is made
+// only when it is saved (AnalysisCsvOfCopy): checking that every row reads back exactly costs
+// more than all the rest of the analysis.
+template <class Result, class MakePlot>
+val PartValue(const analysis::Part<Result>& part, std::string_view title, MakePlot make_plot) {
   val result = val::object();
   if (!part.result) {
     result.set("reason", part.reason);
@@ -95,8 +100,76 @@ val PartValue(const analysis::Part<Result>& part, std::string_view title, MakePl
     return result;
   }
   result.set("plot", PlotValue(make_plot(*part.result)));
-  result.set("csv", make_csv(*part.result));
   return result;
+}
+
+// "誤差と収束":
+//   {heading, ruleNotes, errors: part, convergence: part + {header, rows}}.
+val AnalysisValue(const analysis::Analysis& analysis) {
+  val result = val::object();
+  result.set("heading", analysis::Heading(analysis.inputs));
+  result.set("ruleNotes", analysis::OrderRuleNote() + "\n" + analysis::RoundingRuleNote());
+  result.set("errors", PartValue(analysis.errors, analysis::kErrorPlotTitle, analysis::ErrorPlot));
+  val convergence = PartValue(analysis.convergence, analysis::kConvergencePlotTitle,
+                              analysis::ConvergencePlot);
+  val rows = val::array();
+  if (analysis.convergence.result) {
+    for (const auto& row : analysis::OrderTableRows(*analysis.convergence.result)) {
+      rows.call<void>("push", TextArray(row));
+    }
+  }
+  convergence.set("header", TextArray(analysis::OrderTableHeader()));
+  convergence.set("rows", rows);
+  result.set("convergence", convergence);
+  return result;
+}
+
+// A finished calculation as the page's module hands it to the analysis's worker: its inputs
+// and its table byte for byte, which holds because both run one build of the module. The
+// worker's analysis is then the one the page's worksheet would make, without holding it up.
+struct CalculationCopy {
+  Equation equation;
+  double curve_const;
+  int32_t n;
+  double xa;
+  double ya;
+  double xb;
+  SolutionTable table;
+};
+static_assert(std::is_trivially_copyable_v<CalculationCopy>);
+
+// The analysis of a CalculationCopy's bytes; nothing for bytes of another size.
+std::optional<analysis::Analysis> AnalyseCopy(const val& bytes) {
+  const auto copy = std::make_unique<CalculationCopy>();
+  if (bytes["length"].as<size_t>() != sizeof *copy) return std::nullopt;
+  val(emscripten::typed_memory_view(sizeof *copy, reinterpret_cast<uint8_t*>(copy.get())))
+      .call<void>("set", bytes);
+  const CalculationInputs inputs{.equation = copy->equation,
+                                 .curve_const = copy->curve_const,
+                                 .n = copy->n,
+                                 .xa = copy->xa,
+                                 .ya = copy->ya,
+                                 .xb = copy->xb};
+  return analysis::Analyse(inputs, copy->table);
+}
+
+// AnalysisValue of a CalculationCopy's bytes, or null.
+val AnalysisOfCopy(const val& bytes) {
+  const std::optional<analysis::Analysis> analysis = AnalyseCopy(bytes);
+  return analysis ? AnalysisValue(*analysis) : val::null();
+}
+
+// The CSV of the errors' or the convergence's table of a CalculationCopy's bytes, as the
+// command line's --errors and --convergence write it; empty where the part could not be made.
+std::string AnalysisCsvOfCopy(const val& bytes, bool convergence) {
+  const std::optional<analysis::Analysis> analysis = AnalyseCopy(bytes);
+  if (!analysis) return "";
+  if (convergence) {
+    const auto& part = analysis->convergence.result;
+    return part ? analysis::ConvergenceCsv(*part) : "";
+  }
+  const auto& part = analysis->errors.result;
+  return part ? analysis::ErrorsCsv(*part) : "";
 }
 
 // One session of the page. Each action returns what it changed, in the worksheet's order:
@@ -119,32 +192,27 @@ class PageWorksheet {
     return Report(sheet_.ButtonGoClick({xa, ya, xb}, m));
   }
   val ButtonWriteClick(const std::string& m) { return Report(sheet_.ButtonWriteClick(m)); }
-  val ButtonGraphClick() {
-    const Outcome outcome = sheet_.ButtonGraphClick();
-    if (outcome.picture) drawn_.assign(1, sheet_.ChosenMethod());
-    return Report(outcome);
-  }
-  val RadioGroupHouClick(int32_t method) {
-    const Outcome outcome = sheet_.RadioGroupHouClick(method);
-    if (outcome.picture) drawn_.push_back(method);
-    return Report(outcome);
-  }
+  val ButtonGraphClick() { return Report(sheet_.ButtonGraphClick()); }
+  val RadioGroupHouClick(int32_t method) { return Report(sheet_.RadioGroupHouClick(method)); }
 
   // The methods drawn over the picture since it was last cleared, in order: what a share link
   // replays.
   val DrawnMethods() const {
     val methods = val::array();
-    for (const int32_t method : drawn_) methods.call<void>("push", method);
+    for (const int32_t method : sheet_.DrawnMethods()) methods.call<void>("push", method);
     return methods;
   }
 
-  // Which of the results there are to save or analyse: {listing, table, picture, analysis}.
+  // Which of the results there are to save, copy or analyse:
+  //   {listing, table, picture, analysis, stepWork}.
   val Results() const {
+    const ResultsAvailable available = sheet_.Results();
     val results = val::object();
-    results.set("listing", sheet_.view().listed);
-    results.set("table", sheet_.LastCalculation().has_value());
-    results.set("picture", sheet_.picture().Exists());
-    results.set("analysis", sheet_.LastCalculation().has_value());
+    results.set("listing", available.listing);
+    results.set("table", available.table);
+    results.set("picture", available.picture);
+    results.set("analysis", available.analysis);
+    results.set("stepWork", available.step_work);
     return results;
   }
 
@@ -159,29 +227,21 @@ class PageWorksheet {
     return bitmap ? ByteArray(PngBytes(*bitmap)) : val::null();
   }
 
-  // "誤差と収束" of the last calculation, or null before there is one:
-  //   {heading, ruleNotes, errors: part, convergence: part + {header, rows}}.
+  // "誤差と収束" of the last calculation (AnalysisValue), or null before there is one.
   val Analysis() const {
     const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
-    if (!analysis) return val::null();
-    val result = val::object();
-    result.set("heading", analysis::Heading(analysis->inputs));
-    result.set("ruleNotes",
-               analysis::OrderRuleNote() + "\n" + analysis::RoundingRuleNote());
-    result.set("errors", PartValue(analysis->errors, analysis::kErrorPlotTitle,
-                                   analysis::ErrorPlot, analysis::ErrorsCsv));
-    val convergence = PartValue(analysis->convergence, analysis::kConvergencePlotTitle,
-                                analysis::ConvergencePlot, analysis::ConvergenceCsv);
-    val rows = val::array();
-    if (analysis->convergence.result) {
-      for (const auto& row : analysis::OrderTableRows(*analysis->convergence.result)) {
-        rows.call<void>("push", TextArray(row));
-      }
-    }
-    convergence.set("header", TextArray(analysis::OrderTableHeader()));
-    convergence.set("rows", rows);
-    result.set("convergence", convergence);
-    return result;
+    return analysis ? AnalysisValue(*analysis) : val::null();
+  }
+
+  // The last calculation for the analysis's worker (AnalysisOfCopy), or null before there is
+  // one. A copy, so that the page's worksheet goes on meanwhile.
+  val CalculationCopyBytes() const {
+    const std::optional<CalculationInputs>& inputs = sheet_.LastCalculation();
+    if (!inputs || inputs->own) return val::null();
+    const auto copy = std::make_unique<CalculationCopy>(CalculationCopy{
+        inputs->equation, inputs->curve_const, inputs->n, inputs->xa, inputs->ya, inputs->xb,
+        sheet_.table()});
+    return ByteArray(reinterpret_cast<const uint8_t*>(copy.get()), sizeof *copy);
   }
 
   // {width, height, rgba: Uint8Array} copied out of the 0xffRRGGBB bitmap, or null before the
@@ -277,7 +337,6 @@ class PageWorksheet {
 
   Worksheet sheet_;
   std::vector<uint8_t> rgba_;
-  std::vector<int32_t> drawn_;
 };
 
 val EquationItemTexts() { return TextArray(EquationItems()); }
@@ -333,6 +392,7 @@ EMSCRIPTEN_BINDINGS(odestep) {
       .function("TableCsv", &PageWorksheet::TableCsvText)
       .function("PicturePng", &PageWorksheet::PicturePng)
       .function("Analysis", &PageWorksheet::Analysis)
+      .function("CalculationCopy", &PageWorksheet::CalculationCopyBytes)
       .function("StepWork", &PageWorksheet::StepWork)
       .function("StepRowAtPixel", &PageWorksheet::StepRowAtPixel)
       .function("StepRowOfLine", &PageWorksheet::StepRowOfLine)
@@ -341,6 +401,8 @@ EMSCRIPTEN_BINDINGS(odestep) {
   emscripten::function("HelpLines", &odestep::HelpLineTexts);
   emscripten::function("StartTexts", &odestep::StartTextValues);
   emscripten::function("MethodColours", &odestep::MethodColours);
+  emscripten::function("AnalysisOfCopy", &odestep::AnalysisOfCopy);
+  emscripten::function("AnalysisCsvOfCopy", &odestep::AnalysisCsvOfCopy);
   emscripten::function("EquationIndexOfText", &odestep::EquationIndexOf);
   emscripten::function("SetDecimalSeparator", &odestep::SetDecimalSeparator);
 }

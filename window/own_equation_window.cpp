@@ -434,15 +434,15 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
 }
 
 void OwnEquationWindow::UpdateMenus() {
+  const ResultsAvailable results = sheet_.Results();
+  SaveListing->setEnabled(results.listing);
+  SaveCsv->setEnabled(results.table);
+  SaveImage->setEnabled(results.picture);
+  CopyImage->setEnabled(results.picture);
+  OpenAnalysis->setEnabled(results.analysis);
+  StepWorkAtPoint->setEnabled(results.step_work && results.picture);
+  StepWorkAtLine->setEnabled(results.step_work);
   const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
-  const bool drawn = sheet_.picture() != nullptr;
-  SaveListing->setEnabled(sheet_.view().listed);
-  SaveCsv->setEnabled(last.has_value());
-  SaveImage->setEnabled(drawn);
-  CopyImage->setEnabled(drawn);
-  OpenAnalysis->setEnabled(last.has_value());
-  StepWorkAtPoint->setEnabled(last.has_value() && drawn);
-  StepWorkAtLine->setEnabled(last.has_value());
   // The fourth column is the closed form when one was typed, else the reference solution.
   if (last && last->own) {
     ColumnSwitches[3]->setText(last->own->HasClosedForm() ? QStringLiteral("True")

@@ -83,21 +83,20 @@ bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ResultMenus::Update() {
-  const bool calculated = sheet_.LastCalculation().has_value();
-  const bool drawn = sheet_.picture().Exists();
-  SaveListing->setEnabled(sheet_.view().listed);
-  SaveCsv->setEnabled(calculated);
-  SaveImage->setEnabled(drawn);
-  CopyImage->setEnabled(drawn);
-  OpenAnalysis->setEnabled(calculated);
+  const ResultsAvailable results = sheet_.Results();
+  SaveListing->setEnabled(results.listing);
+  SaveCsv->setEnabled(results.table);
+  SaveImage->setEnabled(results.picture);
+  CopyImage->setEnabled(results.picture);
+  OpenAnalysis->setEnabled(results.analysis);
   // An open analysis follows each new calculation.
-  if (calculated && analysis_window_ && analysis_window_->isVisible() &&
+  if (results.analysis && analysis_window_ && analysis_window_->isVisible() &&
       analysis_window_->Inputs() != sheet_.LastCalculation()) {
     analysis_window_->Show(*analysis::Analyse(sheet_));
   }
-  StepWorkAtPoint->setEnabled(calculated);
-  StepWorkAtLine->setEnabled(calculated);
-  if (calculated && step_work_window_ && step_work_window_->isVisible() &&
+  StepWorkAtPoint->setEnabled(results.step_work);
+  StepWorkAtLine->setEnabled(results.step_work);
+  if (results.step_work && step_work_window_ && step_work_window_->isVisible() &&
       step_work_window_->Inputs() != sheet_.LastCalculation()) {
     OpenStepWork(std::min(step_work_window_->RowChooser->value(), sheet_.LastCalculation()->n - 1));
   }

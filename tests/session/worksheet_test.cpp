@@ -151,6 +151,62 @@ TEST(WorksheetTest, CalculationListsAndEnablesTheRest) {
   EXPECT_EQ(sheet.view().buttons, (Buttons{true, true, true}));
 }
 
+// What each menu may offer: nothing at first, the table and its analysis once a calculation
+// stands (even when its row step is refused), the listing once listed, the picture once drawn.
+TEST(WorksheetTest, ResultsFollowWhatTheSheetHolds) {
+  Worksheet sheet = Started();
+  const auto expect = [&sheet](ResultsAvailable expected, const char* when) {
+    const ResultsAvailable results = sheet.Results();
+    EXPECT_EQ(results.listing, expected.listing) << when;
+    EXPECT_EQ(results.table, expected.table) << when;
+    EXPECT_EQ(results.picture, expected.picture) << when;
+    EXPECT_EQ(results.analysis, expected.analysis) << when;
+    EXPECT_EQ(results.step_work, expected.step_work) << when;
+  };
+  expect({}, "started");
+  sheet.ComboBoxEquationChange(0, "-3", "4");
+  expect({.picture = true}, "equation chosen");
+  sheet.ButtonGoClick({"-3", "4", "5"}, "0");
+  expect({.table = true, .picture = true, .analysis = true, .step_work = true}, "unlisted");
+  sheet.ButtonWriteClick("8");
+  expect({true, true, true, true, true}, "listed");
+  sheet.ButtonGoClick({"1", "4", "-1"}, "8");  // through zero: the calculation before stays
+  expect({true, true, true, true, true}, "refused");
+}
+
+struct DrawnCase {
+  const char* actions;  // G ButtonGraph, 0-3 a method chosen, X an exit, E the equation chosen
+  std::vector<int32_t> drawn;
+};
+
+// The methods drawn since the picture was last cleared, as a share link replays them.
+TEST(WorksheetTest, DrawnMethodsSinceTheLastClear) {
+  const DrawnCase cases[] = {
+      {"", {}},
+      {"G", {kStartMethod}},
+      {"G12", {kStartMethod, 1, 2}},
+      {"1G", {1}},
+      {"G33", {kStartMethod, 3}},  // choosing the chosen method again draws nothing
+      {"G1X", {}},
+      {"G1E2", {2}},
+      {"G1G", {1}},
+  };
+  for (const DrawnCase& test : cases) {
+    Worksheet sheet = Started();
+    sheet.ComboBoxEquationChange(0, "-3", "4");
+    sheet.ButtonGoClick({"-3", "4", "5"}, "8");
+    for (const char* action = test.actions; *action; ++action) {
+      switch (*action) {
+        case 'G': sheet.ButtonGraphClick(); break;
+        case 'X': sheet.EditXAExit("-3", "4"); break;
+        case 'E': sheet.ComboBoxEquationChange(0, "-3", "4"); break;
+        default: sheet.RadioGroupHouClick(*action - '0');
+      }
+    }
+    EXPECT_EQ(sheet.DrawnMethods(), test.drawn) << test.actions;
+  }
+}
+
 TEST(WorksheetTest, RefusalsChangeNothing) {
   Worksheet sheet = Started();
   sheet.ComboBoxEquationChange(2, "-3", "4");
@@ -252,7 +308,7 @@ TEST(WorksheetTest, RandomSessionsKeepTheModel) {
       ASSERT_EQ(broken, "") << "session " << session << ", action " << step;
       calculated += model.sheet().view().buttons.graph;
     }
-    listed += model.sheet().view().listed;
+    listed += static_cast<bool>(model.sheet().view().listed);
   }
   // The pools reach the interesting states often enough to mean something.
   EXPECT_GT(calculated, kSessions / 10);

@@ -14,7 +14,10 @@ import base64
 import csv
 import dataclasses
 import io
+import os
 import pathlib
+import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -941,6 +944,56 @@ class Offline(BrowserTestCase):
                          {"installabilityErrors": []})
 
 
+class NewBuild(unittest.TestCase):
+    """A visit after the site was built anew uses the new files and drops the old ones."""
+
+    def cache_names(self, driver):
+        return driver.execute_async_script("caches.keys().then(arguments[0])")
+
+    def build_mark(self, driver):
+        """The rule only the new build's style sheet has, or ''."""
+        return driver.execute_script("return getComputedStyle(document.documentElement)"
+                                     ".getPropertyValue('--odestep-build').trim()")
+
+    def test_a_new_build_replaces_the_old_cache_on_the_next_visit(self):
+        root = pathlib.Path(__file__).parents[2]
+        with tempfile.TemporaryDirectory(prefix="odestep-build-") as folder:
+            # The same site but for one rule of its style sheet, finished as the build does.
+            stage = pathlib.Path(folder) / "stage"
+            shutil.copytree(pathlib.Path(SITE).parent / "stage", stage)
+            with open(stage / "page.css", "a", encoding="utf-8") as style:
+                style.write(':root { --odestep-build: "new"; }\n')
+            new_site = pathlib.Path(folder) / "site"
+            subprocess.run([sys.executable, str(root / "web" / "finish_site.py"), str(stage),
+                            str(new_site)], check=True, timeout=120)
+            new_cache = re.search(r"const kCache = '([^']+)'",
+                                  (new_site / "sw.js").read_text(encoding="utf-8")).group(1)
+
+            session = browser.Browser(SITE)
+            try:
+                driver = session.driver
+                session.open()
+                WebDriverWait(driver, 20).until(
+                    lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+                old_caches = self.cache_names(driver)
+                self.assertEqual(len(old_caches), 1)
+                self.assertNotEqual(old_caches, [new_cache])
+                self.assertEqual(self.build_mark(driver), "")
+                # The new build takes the old one's place at the same address.
+                port = session.server.server_address[1]
+                session.server.shutdown()
+                session.server.server_close()
+                session.server = browser.serve_site.start(new_site, port)
+                session.open()
+                WebDriverWait(driver, 20).until(lambda d: self.cache_names(d) == [new_cache])
+                session.open()
+                self.assertEqual(self.build_mark(driver), '"new"')
+                self.assertEqual(self.cache_names(driver), [new_cache])
+                self.assertEqual(session.console_errors(), [])
+            finally:
+                session.close()
+
+
 class ShareLinks(BrowserTestCase):
     SESSIONS = [Session("drawn in turn", 2, xa="-3", ya="4", xb="5", n="40", m="5",
                         methods=("runge", "heun", "euler")),
@@ -1014,18 +1067,27 @@ class ShareLinks(BrowserTestCase):
 
 class Serving(unittest.TestCase):
     def test_a_busy_port_says_so_in_one_line(self):
-        with socket.socket() as taken:
-            taken.bind(("127.0.0.1", 0))
-            taken.listen()
-            port = taken.getsockname()[1]
-            done = subprocess.run([sys.executable, str(pathlib.Path(__file__).parents[2] / "web" /
-                                                       "serve_site.py"), SITE, str(port)],
-                                  capture_output=True, text=True, timeout=30)
-        self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stdout, "")
-        self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
-        self.assertIn(f"port {port}", done.stderr)
-        self.assertIn("WEB_PORT", done.stderr)
+        root = pathlib.Path(__file__).parents[2]
+        # As a person types it, not as a make of the suite's own would run it.
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
+        commands = {
+            "the server": lambda port: [sys.executable, str(root / "web" / "serve_site.py"),
+                                        SITE, str(port)],
+            "make web-serve": lambda port: ["make", "--no-print-directory", "-C", str(root),
+                                            "web-serve", f"WEB_PORT={port}"]}
+        for name, command in commands.items():
+            with self.subTest(name), socket.socket() as taken:
+                taken.bind(("127.0.0.1", 0))
+                taken.listen()
+                port = taken.getsockname()[1]
+                done = subprocess.run(command(port), capture_output=True, text=True, timeout=60,
+                                      env=environment)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stdout, "")
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(f"port {port}", done.stderr)
+                self.assertIn("WEB_PORT", done.stderr)
 
     def test_hashed_files_are_kept_and_text_comes_precompressed(self):
         import urllib.request
