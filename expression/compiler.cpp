@@ -8,7 +8,6 @@
 //   make, in its order (the first one, 1 × x, is exact and left out);
 // - x^0 is 1, as elementary::Power makes it, though x is still computed for its faults.
 
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -89,7 +88,8 @@ class Compiler {
       defined_by[step.target.index] = k;
     }
     compiled.result = read(stack_.back(), pending_.size());
-    if (temporary_free_.size() > kMaxKept) std::abort();
+    // Within the length limit this cannot happen; were it to, the text is refused, not run.
+    if (temporary_free_.size() > kMaxKept) throw ExpressionError(1, "式が複雑すぎます");
     return compiled;
   }
 
