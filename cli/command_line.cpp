@@ -139,7 +139,9 @@ std::string HelpText(const Options& options) {
     std::string names;
     for (const QString& name : option->names()) {
       if (!names.empty()) names += ", ";
-      names += (name.size() == 1 ? "-" : "--") + ToUtf8(name);
+      // A letter is a short alias of a long name; a letter alone (--f) is written long.
+      const bool alias = name.size() == 1 && option->names().size() > 1;
+      names += (alias ? "-" : "--") + ToUtf8(name);
     }
     if (!option->valueName().isEmpty()) names += " <" + ToUtf8(option->valueName()) + ">";
     text += "  " + names + "\n      " + ToUtf8(option->description()) + "\n";
