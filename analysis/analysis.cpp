@@ -10,6 +10,7 @@
 #include "numeric/calculation.h"
 #include "analysis/analysis_texts.h"
 #include "numeric/rounded_ops.h"
+#include "session/own_equation.h"
 #include "text/number_text.h"
 
 namespace odestep::analysis {
@@ -23,6 +24,14 @@ const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
 double Distance(double y, double t) { return std::fabs(AddRounded(y, -t)); }
 
 }  // namespace
+
+Against AgainstOf(const CalculationInputs& inputs) {
+  return inputs.own && !inputs.own->HasClosedForm() ? Against::kReference : Against::kClosedForm;
+}
+
+bool HasTruth(const CalculationInputs& inputs) {
+  return inputs.own || CurveExists(inputs.equation, inputs.xa, inputs.ya);
+}
 
 ErrorProfile ErrorsAlongX(const SolutionTable& table, int32_t n) {
   ErrorProfile profile;
@@ -57,7 +66,12 @@ Order ObservedOrder(const ConvergenceRun& first, const ConvergenceRun& second, i
 }
 
 ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& scratch) {
-  RunCalculation(inputs.equation, inputs.curve_const, n, inputs.xa, inputs.ya, inputs.xb, scratch);
+  if (inputs.own) {
+    RunOwnCalculation(*inputs.own, n, inputs.xa, inputs.ya, inputs.xb, scratch);
+  } else {
+    RunCalculation(inputs.equation, inputs.curve_const, n, inputs.xa, inputs.ya, inputs.xb,
+                   scratch);
+  }
   ConvergenceRun run{.n = n, .rounding_level = RoundingLevel(scratch.YTrue, n)};
   const double y_true = At(scratch.YTrue, n);
   for (int method = 0; method < kMethodCount; ++method) {
@@ -71,6 +85,7 @@ Part<Convergence> Converge(const CalculationInputs& inputs) {
   if (!IntervalAllowed(inputs.equation, inputs.xa, inputs.xb)) return {.reason = RefusedReason()};
   const auto scratch = std::make_unique<SolutionTable>();
   Convergence convergence;
+  convergence.against = AgainstOf(inputs);
   for (const int32_t n : kRunSteps) {
     try {
       convergence.runs.push_back(RunAt(inputs, n, *scratch));
@@ -92,12 +107,13 @@ Part<Convergence> Converge(const CalculationInputs& inputs) {
 
 Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
   Analysis analysis{.inputs = inputs};
-  if (!CurveExists(inputs.equation, inputs.xa, inputs.ya)) {
+  if (!HasTruth(inputs)) {
     analysis.errors.reason = analysis.convergence.reason = NoClosedFormReason();
     return analysis;
   }
   try {
     analysis.errors.result = ErrorsAlongX(table, inputs.n);
+    analysis.errors.result->against = AgainstOf(inputs);
   } catch (const std::exception& failure) {
     analysis.errors.reason = "誤差を求める途中で止まりました: " + std::string(failure.what());
     analysis.errors.faulted = true;
@@ -106,9 +122,17 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
   return analysis;
 }
 
-std::optional<Analysis> Analyse(const Worksheet& sheet) {
+namespace {
+
+template <class Sheet>
+std::optional<Analysis> AnalyseLast(const Sheet& sheet) {
   if (!sheet.LastCalculation()) return std::nullopt;
   return Analyse(*sheet.LastCalculation(), sheet.table());
 }
+
+}  // namespace
+
+std::optional<Analysis> Analyse(const Worksheet& sheet) { return AnalyseLast(sheet); }
+std::optional<Analysis> Analyse(const OwnWorksheet& sheet) { return AnalyseLast(sheet); }
 
 }  // namespace odestep::analysis

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "numeric/solution_table.h"
+#include "session/own_worksheet.h"
 #include "session/worksheet.h"
 
 namespace odestep::analysis {
@@ -40,12 +41,22 @@ inline constexpr std::array<int32_t, 8> kRunSteps = {10, 20, 40, 80, 160, 320, 6
 
 inline constexpr double kRoundingMargin = 16;
 
+// What the methods are measured against: the closed form, or for a typed equation without one
+// the reference solution, whose name then stands where 真の値 would in every title.
+enum class Against { kClosedForm, kReference };
+Against AgainstOf(const CalculationInputs& inputs);
+
+// Whether there is anything to measure against: a built-in row's curve through the start point;
+// a typed equation always has its closed form or the reference solution.
+bool HasTruth(const CalculationInputs& inputs);
+
 // |Y − YTrue| of rows 0 … n of each method.
 struct ErrorProfile {
   std::vector<double> x;
   std::array<std::vector<double>, kMethodCount> error;
   // Exact zeros have no place on a logarithmic axis; they are counted instead.
   std::array<int32_t, kMethodCount> exact_zeros{};
+  Against against = Against::kClosedForm;
 };
 
 struct ConvergenceRun {
@@ -65,6 +76,7 @@ struct Convergence {
   std::vector<ConvergenceRun> runs;  // one per kRunSteps
   // orders[i] lies between runs[i] and runs[i + 1].
   std::vector<std::array<Order, kMethodCount>> orders;
+  Against against = Against::kClosedForm;
 };
 
 // A part of the analysis, or the one line that says why there is none.
@@ -106,5 +118,6 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table);
 
 // The analysis of the worksheet's last completed calculation; nothing before there is one.
 std::optional<Analysis> Analyse(const Worksheet& sheet);
+std::optional<Analysis> Analyse(const OwnWorksheet& sheet);
 
 }  // namespace odestep::analysis

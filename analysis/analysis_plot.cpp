@@ -49,7 +49,7 @@ class DecadeAxis {
 }  // namespace
 
 Plot ErrorPlot(const ErrorProfile& profile) {
-  Plot plot{PlotKind::Errors, std::string(kErrorPlotTitle), profile.x, {}, {}, {},
+  Plot plot{PlotKind::Errors, std::string(ErrorPlotTitle(profile.against)), profile.x, {}, {}, {},
             ExactZerosNote(profile)};
   DecadeAxis error_axis;
   for (int method = 0; method < kMethodCount; ++method) {

@@ -15,6 +15,10 @@
 namespace odestep::analysis {
 
 inline constexpr std::string_view kErrorPlotTitle = "ｘに沿った誤差 |Ｙ－真の値|";
+inline constexpr std::string_view kReferenceErrorPlotTitle = "ｘに沿った誤差 |Ｙ－参照解|";
+inline std::string_view ErrorPlotTitle(Against against) {
+  return against == Against::kReference ? kReferenceErrorPlotTitle : kErrorPlotTitle;
+}
 inline constexpr std::string_view kConvergencePlotTitle = "分割数 Ｎ と終点の誤差";
 
 struct PlotAxis {

@@ -2,6 +2,8 @@
 
 #include "fault/fault.h"
 #include "session/interface_texts.h"
+#include "session/own_equation.h"
+#include "session/own_worksheet.h"
 #include "text/number_text.h"
 
 namespace odestep::analysis {
@@ -12,13 +14,15 @@ std::string_view MethodName(int method) {
 }
 
 std::string Heading(const CalculationInputs& inputs) {
-  std::string_view equation;
-  if (inputs.equation != Equation::None) {
-    equation = EquationItems()[static_cast<size_t>(inputs.equation)];
-    equation.remove_prefix(equation.find_first_not_of(' '));
+  std::string equation;
+  if (inputs.own) {
+    equation = std::string(kOwnWindowTexts.f_label) + inputs.own->f_text;
+  } else if (inputs.equation != Equation::None) {
+    const std::string_view item = EquationItems()[static_cast<size_t>(inputs.equation)];
+    equation = item.substr(item.find_first_not_of(' '));
   }
   return text::Format("%s　始点 (%0.2f, %0.2f) から ｘ＝%0.2f まで %d 等分",
-                      {equation, inputs.xa, inputs.ya, inputs.xb, inputs.n});
+                      {std::string_view(equation), inputs.xa, inputs.ya, inputs.xb, inputs.n});
 }
 
 std::string ExactZerosNote(const ErrorProfile& profile) {
@@ -38,15 +42,23 @@ std::string RefusedReason() {
   return "この区間では計算できません: " + std::string(RefusalMessage(Refusal::IntervalThroughZero));
 }
 
-std::string OrderRuleNote() {
-  return "次数は log2(e(N)/e(2N))、e は終点での |Ｙ－真の値| です。1000 は 640 の倍ではないので、"
-         "640→1000 は ln(e(640)/e(1000))/ln(1000/640) として同じ尺度に直しています。";
+std::string_view TruthTitle(Against against) {
+  return against == Against::kReference ? kReferenceTitle : kClosedFormTitle;
 }
 
-std::string RoundingRuleNote() {
-  return "「丸め誤差」: 終点の誤差が 16·N·ulp(M) 以下になったところです（M はその計算の真の値の"
-         "絶対値の最大、ulp(M) は M での倍精度の数の間隔）。そこでは誤差の多くが倍精度の丸めから来て"
-         "いて、次数に意味がありません。";
+std::string OrderRuleNote(Against against) {
+  return text::Format(
+      "次数は log2(e(N)/e(2N))、e は終点での |Ｙ－%s| です。1000 は 640 の倍ではないので、"
+      "640→1000 は ln(e(640)/e(1000))/ln(1000/640) として同じ尺度に直しています。",
+      {TruthTitle(against)});
+}
+
+std::string RoundingRuleNote(Against against) {
+  return text::Format(
+      "「丸め誤差」: 終点の誤差が 16·N·ulp(M) 以下になったところです（M はその計算の%sの"
+      "絶対値の最大、ulp(M) は M での倍精度の数の間隔）。そこでは誤差の多くが倍精度の丸めから来て"
+      "いて、次数に意味がありません。",
+      {TruthTitle(against)});
 }
 
 }  // namespace odestep::analysis

@@ -11,6 +11,7 @@
 #include "numeric/calculation.h"
 #include "numeric/equation_catalogue.h"
 #include "numeric/rounded_ops.h"
+#include "session/own_equation.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -51,8 +52,12 @@ ColumnStep WatchColumn(Column column, const CalculationInputs& in, int32_t row,
   RowRecorder recorder(row);
   ColumnStep step;
   try {
-    FillObservedColumn(column, in.equation, in.curve_const, in.n, in.xa, in.ya, in.xb, scratch,
-                       recorder);
+    if (in.own) {
+      FillOwnObservedColumn(column, *in.own, in.n, in.xa, in.ya, in.xb, scratch, recorder);
+    } else {
+      FillObservedColumn(column, in.equation, in.curve_const, in.n, in.xa, in.ya, in.xb, scratch,
+                         recorder);
+    }
   } catch (const std::exception& failure) {
     // A fault in a later row leaves this one whole.
     if (recorder.begun() <= row) {
@@ -91,11 +96,13 @@ void Compare(const CalculationInputs& in, const ColumnStep& closed, MethodWork& 
     const double y_true = ValueOf(closed.values, StepQuantity::kNext);
     work.checks.emplace_back(Check::kClosedForm, y_true);
     work.checks.emplace_back(Check::kError, AddRounded(y_next, -y_true));
-    if (!CurveExists(in.equation, x, y)) {
+    if (!in.own && !CurveExists(in.equation, x, y)) {
       work.stop = "(xᵢ, yᵢ) を通る曲線の式がないので、局所誤差は求められません";
       return;
     }
-    const double local = ClosedForm(in.equation, CurveConstant(in.equation, x, y), y, x_next);
+    const double local =
+        in.own ? LocalSolution(*in.own, in.n, x, y, x_next)
+               : ClosedForm(in.equation, CurveConstant(in.equation, x, y), y, x_next);
     work.checks.emplace_back(Check::kLocalClosedForm, local);
     work.checks.emplace_back(Check::kLocalError, AddRounded(y_next, -local));
   } catch (const std::exception& failure) {
@@ -117,7 +124,7 @@ StepWork WorkOfStep(const CalculationInputs& inputs, int32_t row) {
   }
   const auto scratch = std::make_unique<SolutionTable>();
   ColumnStep closed;
-  if (CurveExists(inputs.equation, inputs.xa, inputs.ya)) {
+  if (HasTruth(inputs)) {
     closed = WatchColumn(Column::kClosedForm, inputs, row, *scratch);
   } else {
     closed.stop = NoClosedFormReason();
@@ -151,10 +158,20 @@ int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x) {
   return RowNearest(sheet.table(), sheet.LastCalculation()->n, x);
 }
 
-int32_t RowOfListingLine(const Worksheet& sheet, int32_t line) {
+namespace {
+
+template <class Sheet>
+int32_t RowOfLine(const Sheet& sheet, int32_t line) {
   if (!sheet.LastCalculation() || !sheet.view().listed) return -1;
   const int32_t row = sheet.Listed().IndexOfLine(line);
   return row < 0 ? -1 : std::min(row, sheet.LastCalculation()->n - 1);
+}
+
+}  // namespace
+
+int32_t RowOfListingLine(const Worksheet& sheet, int32_t line) { return RowOfLine(sheet, line); }
+int32_t RowOfListingLine(const OwnWorksheet& sheet, int32_t line) {
+  return RowOfLine(sheet, line);
 }
 
 namespace {
@@ -198,9 +215,11 @@ Label StepLabel(int method, StepQuantity quantity) {
   return {};
 }
 
-Label CheckLabel(Check check) {
+Label CheckLabel(Check check, Against against) {
   switch (check) {
-    case Check::kClosedForm: return {"y(xᵢ₊₁)", "真の値 y(xᵢ₊₁)"};
+    case Check::kClosedForm:
+      if (against == Against::kReference) return {"y(xᵢ₊₁)", "参照解 y(xᵢ₊₁)"};
+      return {"y(xᵢ₊₁)", "真の値 y(xᵢ₊₁)"};
     case Check::kError: return {"yᵢ₊₁ − y(xᵢ₊₁)", "誤差 yᵢ₊₁ − y(xᵢ₊₁)"};
     case Check::kLocalClosedForm: return {"u(xᵢ₊₁)", "(xᵢ, yᵢ) を通る解 u(xᵢ₊₁)"};
     case Check::kLocalError: return {"yᵢ₊₁ − u(xᵢ₊₁)", "局所誤差 yᵢ₊₁ − u(xᵢ₊₁)"};
@@ -210,9 +229,11 @@ Label CheckLabel(Check check) {
 
 // Calls visit(label, value) for every value of the method's work in order.
 template <class Visit>
-void ForEachValue(const MethodWork& work, int method, Visit&& visit) {
-  for (const auto& [quantity, value] : work.step) visit(StepLabel(method, quantity), value);
-  for (const auto& [check, value] : work.checks) visit(CheckLabel(check), value);
+void ForEachValue(const StepWork& work, int method, Visit&& visit) {
+  const MethodWork& values = work.methods[static_cast<size_t>(method)];
+  for (const auto& [quantity, value] : values.step) visit(StepLabel(method, quantity), value);
+  const Against against = AgainstOf(work.inputs);
+  for (const auto& [check, value] : values.checks) visit(CheckLabel(check, against), value);
 }
 
 std::string Number(double value, Digits digits) {
@@ -232,7 +253,7 @@ std::string MethodTitle(int method) { return std::string(MethodName(method)) + "
 std::vector<std::string> MethodLines(const StepWork& work, int method, Digits digits) {
   const MethodWork& values = work.methods[static_cast<size_t>(method)];
   std::vector<std::string> lines;
-  ForEachValue(values, method, [&](const Label& label, double value) {
+  ForEachValue(work, method, [&](const Label& label, double value) {
     lines.push_back(std::string(label.text) + " = " + Number(value, digits));
   });
   if (!values.stop.empty()) lines.push_back(values.stop);
@@ -258,7 +279,7 @@ std::string StepWorkCsv(const StepWork& work) {
   std::string csv = line("解法", "量", "値");
   for (int method = 0; method < kMethodCount; ++method) {
     const MethodWork& values = work.methods[static_cast<size_t>(method)];
-    ForEachValue(values, method, [&](const Label& label, double value) {
+    ForEachValue(work, method, [&](const Label& label, double value) {
       csv += line(MethodName(method), label.symbol, FormatRoundTrip(value));
     });
     if (!values.stop.empty()) csv += line(MethodName(method), kStopQuantity, values.stop);

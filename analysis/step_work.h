@@ -21,6 +21,7 @@
 #include "analysis/analysis.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_observer.h"
+#include "session/own_worksheet.h"
 #include "session/worksheet.h"
 
 namespace odestep::analysis {
@@ -67,6 +68,7 @@ int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x);
 // when there is no calculation. The listing's last row, N itself, begins no step: its line
 // gives the step that reaches it.
 int32_t RowOfListingLine(const Worksheet& sheet, int32_t line);
+int32_t RowOfListingLine(const OwnWorksheet& sheet, int32_t line);
 
 // How the numbers read: seven decimals, or the shortest text that reads back exactly.
 enum class Digits { kSeven, kRoundTrip };

@@ -41,9 +41,25 @@ Canvas::Canvas(int32_t width, int32_t height) {
     bitmap_.height = height;
     bitmap_.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kWhite);
   }
+  ResetClip();
 }
 
-void Canvas::FillRect() { std::fill(bitmap_.pixels.begin(), bitmap_.pixels.end(), brush_color_); }
+void Canvas::SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  clip_left_ = std::max(left, 0);
+  clip_top_ = std::max(top, 0);
+  clip_right_ = std::min(right, bitmap_.width - 1);
+  clip_bottom_ = std::min(bottom, bitmap_.height - 1);
+}
+
+void Canvas::ResetClip() { SetClip(0, 0, bitmap_.width - 1, bitmap_.height - 1); }
+
+void Canvas::FillRect() {
+  if (clip_left_ > clip_right_) return;
+  for (int64_t row = clip_top_; row <= clip_bottom_; ++row) {
+    Rgb* line = bitmap_.pixels.data() + row * bitmap_.width;
+    std::fill(line + clip_left_, line + int64_t{clip_right_} + 1, brush_color_);
+  }
+}
 
 void Canvas::MoveTo(int32_t x, int32_t y) {
   x_ = x;
@@ -51,11 +67,11 @@ void Canvas::MoveTo(int32_t x, int32_t y) {
 }
 
 void Canvas::PaintBlock(int64_t x, int64_t y) {
-  const int64_t right = std::min<int64_t>(x + pen_width_, bitmap_.width);
-  const int64_t bottom = std::min<int64_t>(y + pen_width_, bitmap_.height);
-  for (int64_t row = std::max<int64_t>(y, 0); row < bottom; ++row) {
+  const int64_t right = std::min<int64_t>(x + pen_width_ - 1, clip_right_);
+  const int64_t bottom = std::min<int64_t>(y + pen_width_ - 1, clip_bottom_);
+  for (int64_t row = std::max<int64_t>(y, clip_top_); row <= bottom; ++row) {
     Rgb* line = bitmap_.pixels.data() + row * bitmap_.width;
-    for (int64_t column = std::max<int64_t>(x, 0); column < right; ++column) {
+    for (int64_t column = std::max<int64_t>(x, clip_left_); column <= right; ++column) {
       line[column] = pen_color_;
     }
   }
@@ -80,17 +96,19 @@ void Canvas::LineTo(int32_t x, int32_t y) {
   const Axis& minor_axis = x_major ? ay : ax;
   if (length == 0 || bitmap_.pixels.empty()) return;
 
-  // A pixel counts if any part of its pen block lies on the bitmap.
+  // A pixel counts if any part of its pen block lies in the clip rectangle.
   const int64_t margin = pen_width_ - 1;
-  const int64_t major_extent = x_major ? bitmap_.width : bitmap_.height;
-  const int64_t minor_extent = x_major ? bitmap_.height : bitmap_.width;
+  const int64_t major_low = x_major ? clip_left_ : clip_top_;
+  const int64_t major_high = x_major ? clip_right_ : clip_bottom_;
+  const int64_t minor_low = x_major ? clip_top_ : clip_left_;
+  const int64_t minor_high = x_major ? clip_bottom_ : clip_right_;
 
   int64_t a = 0, b = 0;
-  OffsetBounds(major_axis, -margin, major_extent - 1, a, b);
+  OffsetBounds(major_axis, major_low - margin, major_high, a, b);
   Wide first = std::max<int64_t>(0, a);
   Wide last = std::min<int64_t>(length - 1, b);
 
-  OffsetBounds(minor_axis, -margin, minor_extent - 1, a, b);
+  OffsetBounds(minor_axis, minor_low - margin, minor_high, a, b);
   const Wide two_length = Wide{2} * length;
   if (minor == 0) {
     if (a > 0 || b < 0) last = -1;

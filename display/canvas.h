@@ -46,7 +46,12 @@ class Canvas {
   void SetPenWidth(int width) { pen_width_ = width < 1 ? 1 : width; }
   void SetBrushColor(Rgb color) { brush_color_ = color; }
 
-  // Fills the clip rectangle, the whole bitmap, with the brush.
+  // Later drawing paints only pixels inside the rectangle (edges included) and the bitmap;
+  // until then the clip rectangle is the whole bitmap.
+  void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void ResetClip();
+
+  // Fills the clip rectangle with the brush.
   void FillRect();
   void MoveTo(int32_t x, int32_t y);
   // Paints from the current position up to, not including, (x, y); then moves there. Each
@@ -62,6 +67,7 @@ class Canvas {
   Rgb brush_color_ = kWhite;
   int32_t x_ = 0;
   int32_t y_ = 0;
+  int32_t clip_left_ = 0, clip_top_ = 0, clip_right_ = -1, clip_bottom_ = -1;
 };
 
 }  // namespace odestep

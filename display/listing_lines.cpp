@@ -4,10 +4,10 @@
 
 namespace odestep {
 
-std::string ListingHeader() {
+std::string ListingHeader(std::string_view last_title) {
   const auto& t = kColumnTitles;
   return text::Format("%8s%14s%14s%14s%14s",
-                      {t[0].title, t[1].title, t[2].title, t[3].title, t[4].title});
+                      {t[0].title, t[1].title, t[2].title, t[3].title, last_title});
 }
 
 void AppendListingRow(std::string& out, const SolutionTable& table, int32_t index) {
@@ -21,10 +21,10 @@ void AppendListingRow(std::string& out, const SolutionTable& table, int32_t inde
 }
 
 std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
-                                      int32_t row_step) {
+                                      int32_t row_step, std::string_view last_title) {
   std::vector<std::string> lines;
   if (!IsValidRowStep(row_step)) return lines;
-  lines.push_back(ListingHeader());
+  lines.push_back(ListingHeader(last_title));
   lines.emplace_back();
   ForEachListedIndex(last_index, row_step, [&](int32_t index) {
     AppendListingRow(lines.emplace_back(), table, index);

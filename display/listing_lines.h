@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/checked_integer.h"
@@ -16,8 +17,9 @@ namespace odestep {
 // (negative). The worksheet refuses such a step; the functions below list nothing for it.
 inline bool IsValidRowStep(int32_t row_step) { return row_step >= 1; }
 
-// "       ｘ    Ｅｕｌｅｒ      Ｈｅｕｎ   Runge-Kutta        真の値": 64 columns.
-std::string ListingHeader();
+// "       ｘ    Ｅｕｌｅｒ      Ｈｅｕｎ   Runge-Kutta        真の値": 64 columns; another title
+// for the last column (参照解 for a reference solution) stands right-aligned in its place.
+std::string ListingHeader(std::string_view last_title = kClosedFormTitle);
 
 // Appends the row of `index` to `out` (without a line break). The index is range-checked
 // before any column is read:
@@ -55,7 +57,8 @@ struct ListedRows {
 
 // Every line of the listing; empty for a row step below 1.
 std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
-                                      int32_t row_step);
+                                      int32_t row_step,
+                                      std::string_view last_title = kClosedFormTitle);
 
 }  // namespace odestep
 

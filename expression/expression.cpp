@@ -12,6 +12,9 @@ ExpressionError::ExpressionError(int32_t position, std::string_view reason)
     : position_(position),
       message_(std::to_string(position) + " 文字目: " + std::string(reason)) {}
 
+ExpressionError::ExpressionError(std::string_view box, const ExpressionError& error)
+    : position_(error.position_), message_(std::string(box) + error.message_) {}
+
 namespace {
 
 // Operands waiting on the stack: at most one per two characters of a text within the limit.

@@ -65,6 +65,8 @@ class ExpressionError : public std::exception {
  public:
   // `reason` is what follows "N 文字目: ".
   ExpressionError(int32_t position, std::string_view reason);
+  // The same error told of a named box: "真の解: 3 文字目: ) がありません".
+  ExpressionError(std::string_view box, const ExpressionError& error);
 
   int32_t position() const noexcept { return position_; }  // from 1, in characters
   const std::string& message() const noexcept { return message_; }

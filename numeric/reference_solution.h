@@ -55,23 +55,51 @@ Extended AcrossRow(const F& f, Extended x_start, Extended x_end, Extended y, int
 
 }  // namespace reference
 
+// The reference solution walked row by row, as a closed form is: each call carries both runs
+// from the last abscissa to the next and gives the value and its estimate there. Through a
+// single row from a point of one's own it is the local reference solution.
+template <class F>
+class ReferenceWalk {
+ public:
+  struct Point {
+    double value;
+    double estimate;
+  };
+
+  // Substeps as for a grid of n rows, from ordinate `y` at `x`.
+  ReferenceWalk(const F& f, int32_t n, double x, double y)
+      : f_(f), substeps_(ReferenceSubstepsPerRow(n)), x_(x), coarse_(y), fine_(y) {}
+
+  Point To(double x_next) {
+    coarse_ = reference::AcrossRow(f_, x_, x_next, coarse_, substeps_);
+    fine_ = reference::AcrossRow(f_, x_, x_next, fine_, 2 * substeps_);
+    x_ = x_next;
+    const Extended correction = (fine_ - coarse_) / 15.0;
+    return {ToDouble(fine_ + correction),
+            ToDouble(correction < 0.0 ? -correction : correction)};
+  }
+
+ private:
+  const F& f_;
+  int32_t substeps_;
+  double x_;
+  Extended coarse_;
+  Extended fine_;
+};
+
 // Rows 0 … n of `values` and `estimates` (row 0: ya and 0) on the grid x_values[0 … n].
 template <class F>
 void SolveReference(const F& f, int32_t n, const SolutionColumn& x_values, double ya,
                     SolutionColumn& values, SolutionColumn& estimates) {
   CheckDivisions(n);
-  const int32_t substeps = ReferenceSubstepsPerRow(n);
-  Extended coarse = ya;
-  Extended fine = ya;
+  ReferenceWalk<F> walk(f, n, x_values[0], ya);
   values[0] = ya;
   estimates[0] = 0.0;
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
-    coarse = reference::AcrossRow(f, x_values[i], x_values[i + 1], coarse, substeps);
-    fine = reference::AcrossRow(f, x_values[i], x_values[i + 1], fine, 2 * substeps);
-    const Extended correction = (fine - coarse) / 15.0;
-    values[i + 1] = ToDouble(fine + correction);
-    estimates[i + 1] = ToDouble(correction < 0.0 ? -correction : correction);
+    const auto point = walk.To(x_values[i + 1]);
+    values[i + 1] = point.value;
+    estimates[i + 1] = point.estimate;
   }
 }
 

@@ -34,6 +34,8 @@ inline constexpr std::array<ColumnTitle, 5> kColumnTitles = {{
     {&SolutionTable::YRunge, "Runge-Kutta"},
     {&SolutionTable::YTrue, "真の値"},
 }};
+// The last column's title as the main window's table has it.
+inline constexpr std::string_view kClosedFormTitle = kColumnTitles.back().title;
 
 // The methods in RadioGroupHou's order (0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form);
 // the analysis takes the first kMethodCount, the numerical ones.

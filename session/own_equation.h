@@ -13,6 +13,7 @@
 #include "expression/expression.h"
 #include "numeric/calculation.h"
 #include "numeric/solution_table.h"
+#include "numeric/step_observer.h"
 
 namespace odestep {
 
@@ -26,6 +27,10 @@ struct OwnEquation {
   std::optional<Expression> exact;
 
   bool HasClosedForm() const { return exact.has_value(); }
+  // The last column's title: 真の値, or 参照解 without a closed form.
+  std::string_view LastTitle() const {
+    return HasClosedForm() ? kClosedFormTitle : kReferenceTitle;
+  }
 };
 
 // Parses both texts (a blank closed form is none); throws ExpressionError, naming which box in
@@ -39,5 +44,16 @@ OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_tex
 CalculationResult RunOwnCalculation(const OwnEquation& equation, int32_t n, double xa, double ya,
                                     double xb, SolutionTable& table,
                                     SolutionColumn* estimates = nullptr);
+
+// The solution through (x, y) at x_next, for the step work's local error: the closed form with
+// x0 = x, y0 = y, or the reference solution across that one row (substeps as on a grid of n).
+double LocalSolution(const OwnEquation& equation, int32_t n, double x, double y, double x_next);
+
+// One column of the calculation, filled as RunOwnCalculation fills it, every step shown to
+// `observer` (FillObservedColumn's counterpart for a typed equation); the last column's
+// estimates go to `estimates` if given.
+void FillOwnObservedColumn(Column column, const OwnEquation& equation, int32_t n, double xa,
+                           double ya, double xb, SolutionTable& table, StepObserver& observer,
+                           SolutionColumn* estimates = nullptr);
 
 }  // namespace odestep

@@ -99,6 +99,8 @@ class OwnWorksheet {
   template <typename Body>
   Outcome Guarded(Body&& body);
   void Redraw(Outcome& outcome);
+  void NormaliseStepCount(std::string_view n_text, Outcome& outcome);
+  void List(std::string_view m_text, Outcome& outcome);
 
   SolutionTable table_;
   SolutionColumn estimates_{};

@@ -40,9 +40,11 @@ void AppendCsvLine(std::string& csv, const std::vector<std::string>& fields) {
   csv += '\n';
 }
 
-std::string TableCsv(const SolutionTable& table, int32_t last_index) {
+std::string TableCsv(const SolutionTable& table, int32_t last_index,
+                     std::string_view last_title) {
   std::vector<std::string> fields;
   for (const ColumnTitle& column : kColumnTitles) fields.emplace_back(column.title);
+  fields.back() = last_title;
   std::string csv;
   AppendCsvLine(csv, fields);
   for (int32_t i = 0; i <= last_index; ++i) {

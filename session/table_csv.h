@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numeric/solution_table.h"
@@ -14,7 +15,9 @@ namespace odestep {
 //   ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,真の値
 //   0,1,1,1,1
 //   1,0,0.5,0.4856363932291667,0.5
-std::string TableCsv(const SolutionTable& table, int32_t last_index);
+// `last_title` heads the last column (参照解 for a reference solution).
+std::string TableCsv(const SolutionTable& table, int32_t last_index,
+                     std::string_view last_title = kClosedFormTitle);
 
 // The shortest text that the floating-point reader turns back into exactly `value` (with the
 // current decimal separator); 17 significant digits where the shortest one would not survive

@@ -27,6 +27,12 @@ std::string ErrorBoxText(std::string_view message) {
   return text;
 }
 
+int32_t NormalisedStepCount(std::string_view n_text) {
+  return std::clamp(text::ReadInteger(n_text), 1, kMaxDivisions);
+}
+
+std::string StepCountText(int32_t n) { return text::Format("%4d", {n}); }
+
 Worksheet::Worksheet() {
   view_.edit_n = kStartTexts.n;
   view_.edit_yb = kStartTexts.yb;
@@ -83,8 +89,8 @@ void Worksheet::UpdateCurveLabel(std::string_view xa_text, std::string_view ya_t
 }
 
 void Worksheet::NormaliseStepCount(std::string_view n_text, Outcome& outcome) {
-  division_count_ = std::clamp(text::ReadInteger(n_text), 1, kMaxDivisions);
-  view_.edit_n = text::Format("%4d", {division_count_});
+  division_count_ = NormalisedStepCount(n_text);
+  view_.edit_n = StepCountText(division_count_);
   outcome.edit_n = view_.edit_n;
 }
 
@@ -148,7 +154,7 @@ Outcome Worksheet::ButtonGoClick(const PointTexts& points, std::string_view m_te
       outcome.box = PlainBox(Refusal::IntervalThroughZero);
       return;
     }
-    last_calculation_ = CalculationInputs{equation_, curve_const_, division_count_, xa, ya, xb};
+    last_calculation_ = CalculationInputs{equation_, curve_const_, division_count_, xa, ya, xb, nullptr};
     view_.edit_yb = text::Format("%0.2f", {result.end_value});
     outcome.edit_yb = view_.edit_yb;
     List(m_text, outcome);

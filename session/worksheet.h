@@ -38,6 +38,11 @@ struct Box {
 //   "範囲チェックエラー" -> "範囲チェックエラー."
 std::string ErrorBoxText(std::string_view message);
 
+// The step count as leaving EditN takes it, clamped to 1 … 1000, and the text the box then
+// shows: "0" -> 1 and "   1", "5000" -> 1000 and "1000"; an unreadable text faults.
+int32_t NormalisedStepCount(std::string_view n_text);
+std::string StepCountText(int32_t n);
+
 // The enabled flags of ButtonGo, ButtonWrite and ButtonGraph; these alone are the dialogue's
 // state (no equation, equation chosen, calculated).
 struct Buttons {

@@ -105,26 +105,53 @@ TEST(Canvas, ClippedLineKeepsTheUnclippedPixels) {
 }
 
 // Every line between points of a ring around a tiny bitmap, so that each way of entering and
-// leaving it, ties on the edge included, meets the reference.
+// leaving it, ties on the edge included, meets the reference; again with a clip rectangle inside
+// it, where the reference's pixels outside the rectangle stay white.
 TEST(Canvas, AllShortLinesAroundASmallBitmapMatchTheWalk) {
-  for (int width : {1, 2}) {
-    for (int x0 = -4; x0 <= 9; ++x0)
-      for (int y0 = -4; y0 <= 8; ++y0)
-        for (int x1 = -4; x1 <= 9; ++x1)
-          for (int y1 = -4; y1 <= 8; ++y1) {
-            Canvas canvas(5, 4);
-            canvas.SetPenColor(kInk);
-            canvas.SetPenWidth(width);
-            canvas.MoveTo(x0, y0);
-            canvas.LineTo(x1, y1);
-            Bitmap expected = WhiteBitmap(5, 4);
-            ReferenceLine(expected, x0, y0, x1, y1, width);
-            if (canvas.bitmap() != expected) {
-              FAIL() << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "), pen "
-                     << width << ": " << FirstDifference(canvas.bitmap(), expected);
+  const struct {
+    int32_t left, top, right, bottom;
+  } clips[] = {{0, 0, 4, 3}, {1, 1, 3, 2}, {-9, 2, 2, 9}};
+  for (const auto& clip : clips) {
+    for (int width : {1, 2}) {
+      for (int x0 = -4; x0 <= 9; ++x0)
+        for (int y0 = -4; y0 <= 8; ++y0)
+          for (int x1 = -4; x1 <= 9; ++x1)
+            for (int y1 = -4; y1 <= 8; ++y1) {
+              Canvas canvas(5, 4);
+              canvas.SetClip(clip.left, clip.top, clip.right, clip.bottom);
+              canvas.SetPenColor(kInk);
+              canvas.SetPenWidth(width);
+              canvas.MoveTo(x0, y0);
+              canvas.LineTo(x1, y1);
+              Bitmap expected = WhiteBitmap(5, 4);
+              ReferenceLine(expected, x0, y0, x1, y1, width);
+              for (int32_t y = 0; y < 4; ++y)
+                for (int32_t x = 0; x < 5; ++x)
+                  if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom)
+                    SetPixel(expected, x, y, kWhite);
+              if (canvas.bitmap() != expected) {
+                FAIL() << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "), pen "
+                       << width << ", clip from x " << clip.left << ": "
+                       << FirstDifference(canvas.bitmap(), expected);
+              }
             }
-          }
+    }
   }
+}
+
+TEST(Canvas, FillKeepsToTheClipRectangle) {
+  Canvas canvas(5, 4);
+  canvas.SetBrushColor(kInk);
+  canvas.SetClip(3, -2, 9, 1);
+  canvas.FillRect();
+  EXPECT_EQ(FirstDifference(canvas.bitmap(),
+                            Inked(5, 4, {{3, 0}, {4, 0}, {3, 1}, {4, 1}}, kInk)), "");
+  canvas.SetClip(3, 2, 1, 3);  // empty
+  canvas.FillRect();
+  canvas.ResetClip();
+  canvas.SetBrushColor(kWhite);
+  canvas.FillRect();
+  EXPECT_EQ(FirstDifference(canvas.bitmap(), WhiteBitmap(5, 4)), "");
 }
 
 // Lines whose unclipped walk would take billions of steps; each must finish at once.

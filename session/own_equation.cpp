@@ -1,0 +1,116 @@
+#include "session/own_equation.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "numeric/reference_solution.h"
+#include "numeric/step_methods.h"
+
+namespace odestep {
+namespace {
+
+// Says whose box a refusal of the closed form comes from; f's refusals go unnamed.
+constexpr std::string_view kClosedFormBox = "真の解: ";
+
+// Nothing but ASCII blanks and ideographic spaces.
+bool IsBlank(std::string_view text) {
+  constexpr std::string_view kIdeographicSpace = "\u3000";
+  while (!text.empty()) {
+    if (text.front() == ' ' || text.front() == '\t') {
+      text.remove_prefix(1);
+    } else if (text.starts_with(kIdeographicSpace)) {
+      text.remove_prefix(kIdeographicSpace.size());
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// f in extended, unrounded, for the reference solution.
+auto InExtended(const OwnEquation& equation) {
+  return [&equation](Extended x, Extended y) { return equation.f.Evaluate({x, y}); };
+}
+
+// The last column: the typed closed form through the start point, or the reference solution
+// walked row by row, each written as a closed form's row is.
+template <class Observer>
+void FillLastColumn(const OwnEquation& equation, int32_t n, double xa, double ya, double xb,
+                    SolutionTable& table, SolutionColumn* estimates, Observer&& watch) {
+  CheckDivisions(n);
+  const auto rows = static_cast<size_t>(std::max(n, 0)) + 1;
+  if (equation.exact) {
+    if (estimates != nullptr) std::fill_n(estimates->begin(), rows, 0.0);
+    const Expression& exact = *equation.exact;
+    const auto curve = [&](double x) -> std::optional<double> {
+      return exact.ClosedFormAt(x, xa, ya);
+    };
+    return SolveWith<ClosedFormRule>(curve, n, table.XValues, xa, ya, xb, table.YTrue, watch);
+  }
+  const auto f = InExtended(equation);
+  ReferenceWalk walk(f, std::max(n, 1), xa, ya);
+  size_t row = 0;
+  if (estimates != nullptr) (*estimates)[0] = 0.0;
+  const auto reference = [&](double x) -> std::optional<double> {
+    const auto point = walk.To(x);
+    if (estimates != nullptr) (*estimates)[++row] = point.estimate;
+    return point.value;
+  };
+  SolveWith<ClosedFormRule>(reference, n, table.XValues, xa, ya, xb, table.YTrue, watch);
+}
+
+template <class Observer>
+void FillOwnColumn(Column column, const OwnEquation& equation, int32_t n, double xa, double ya,
+                   double xb, SolutionTable& table, SolutionColumn* estimates,
+                   Observer&& watch) {
+  const Expression& f = equation.f;
+  watch.BeginColumn(column);
+  switch (column) {
+    case Column::kEuler:
+      return SolveWith<EulerRule<>>(f, n, table.XValues, xa, ya, xb, table.YEuler, watch);
+    case Column::kHeun:
+      return SolveWith<HeunRule<>>(f, n, table.XValues, xa, ya, xb, table.YHeun, watch);
+    case Column::kRunge:
+      return SolveWith<RungeRule<>>(f, n, table.XValues, xa, ya, xb, table.YRunge, watch);
+    case Column::kClosedForm:
+      return FillLastColumn(equation, n, xa, ya, xb, table, estimates, watch);
+  }
+}
+
+}  // namespace
+
+OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text) {
+  OwnEquation equation{std::string(f_text), std::string(exact_text),
+                       ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt};
+  if (IsBlank(exact_text)) return equation;
+  try {
+    equation.exact = ParseExpression(exact_text, ExpressionKind::ClosedForm);
+  } catch (const ExpressionError& error) {
+    throw ExpressionError(kClosedFormBox, error);
+  }
+  return equation;
+}
+
+CalculationResult RunOwnCalculation(const OwnEquation& equation, int32_t n, double xa, double ya,
+                                    double xb, SolutionTable& table, SolutionColumn* estimates) {
+  for (const Column column :
+       {Column::kEuler, Column::kHeun, Column::kRunge, Column::kClosedForm}) {
+    FillOwnColumn(column, equation, n, xa, ya, xb, table, estimates, NoObserver{});
+  }
+  return {.end_value = At(table.YRunge, n)};
+}
+
+double LocalSolution(const OwnEquation& equation, int32_t n, double x, double y, double x_next) {
+  if (equation.exact) return equation.exact->ClosedFormAt(x_next, x, y);
+  const auto f = InExtended(equation);
+  return ReferenceWalk(f, std::max(n, 1), x, y).To(x_next).value;
+}
+
+void FillOwnObservedColumn(Column column, const OwnEquation& equation, int32_t n, double xa,
+                           double ya, double xb, SolutionTable& table, StepObserver& observer,
+                           SolutionColumn* estimates) {
+  FillOwnColumn(column, equation, n, xa, ya, xb, table, estimates, observer);
+}
+
+}  // namespace odestep

@@ -1,0 +1,168 @@
+#include "session/own_equation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "fault/fault.h"
+#include "numeric/equation_catalogue.h"
+#include "numeric/reference_solution.h"
+#include "numeric/step_methods.h"
+
+namespace odestep {
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double XPlusY(double x, double y) { return ToDouble(Extended(x) + y); }
+double Circle(double x, double y) { return DerivFunc(Equation::Circle, x, y); }
+double Reciprocal(double x, double y) { return DerivFunc(Equation::Reciprocal, x, y); }
+double Inverse(double x, double y) { return DerivFunc(Equation::Inverse, x, y); }
+
+struct SameFrameCase {
+  const char* f;
+  double (*by_hand)(double, double);
+  double xa, ya, xb;
+  int32_t n;
+};
+
+const SameFrameCase kSameFrameCases[] = {
+    {"x + y", XPlusY, 0, 1, 1, 10},
+    {"-x/y", Circle, -3, 4, 5, 80},
+    {"-y*y", Reciprocal, 0, 1, 3, 1000},
+    {"-y/x", Inverse, 1, 2, -0.5, 7},
+};
+
+// The typed equation runs in the very frame of the built-in rows: its columns equal those of the
+// step methods given the same f written by hand, bit for bit.
+TEST(OwnEquationTest, MethodsEqualTheBuiltInFrameBitForBit) {
+  for (const SameFrameCase& c : kSameFrameCases) {
+    SCOPED_TRACE(c.f);
+    const OwnEquation equation = ParseOwnEquation(c.f, "");
+    SolutionTable typed;
+    const CalculationResult result = RunOwnCalculation(equation, c.n, c.xa, c.ya, c.xb, typed);
+    SolutionTable by_hand;
+    SolveWith<EulerRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.YEuler);
+    SolveWith<HeunRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.YHeun);
+    SolveWith<RungeRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.YRunge);
+    for (int32_t row = 0; row <= c.n; ++row) {
+      const auto i = static_cast<size_t>(row);
+      EXPECT_TRUE(SameBits(typed.XValues[i], by_hand.XValues[i])) << "x, row " << row;
+      EXPECT_TRUE(SameBits(typed.YEuler[i], by_hand.YEuler[i])) << "Euler, row " << row;
+      EXPECT_TRUE(SameBits(typed.YHeun[i], by_hand.YHeun[i])) << "Heun, row " << row;
+      EXPECT_TRUE(SameBits(typed.YRunge[i], by_hand.YRunge[i])) << "Runge-Kutta, row " << row;
+    }
+    EXPECT_TRUE(SameBits(result.end_value, by_hand.YRunge[static_cast<size_t>(c.n)]));
+  }
+}
+
+// The last column: the typed closed form through the start point with zero estimates, or the
+// reference solution with its own.
+TEST(OwnEquationTest, LastColumnIsTheClosedFormOrTheReference) {
+  constexpr int32_t kSteps = 20;
+  const OwnEquation typed = ParseOwnEquation("x + y", "(x0 + y0 + 1)*exp(x - x0) - x - 1");
+  const OwnEquation reference = ParseOwnEquation("x + y", "  \u3000");
+  ASSERT_TRUE(typed.HasClosedForm());
+  ASSERT_FALSE(reference.HasClosedForm());
+  EXPECT_EQ(reference.LastTitle(), "参照解");
+  EXPECT_EQ(typed.LastTitle(), "真の値");
+
+  SolutionTable table;
+  SolutionColumn estimates;
+  estimates.fill(-1);
+  RunOwnCalculation(typed, kSteps, 0.5, 1, 1.5, table, &estimates);
+  for (int32_t row = 0; row <= kSteps; ++row) {
+    const auto i = static_cast<size_t>(row);
+    EXPECT_TRUE(SameBits(table.YTrue[i], typed.exact->ClosedFormAt(table.XValues[i], 0.5, 1)));
+    EXPECT_EQ(estimates[i], 0.0);
+  }
+  const SolutionColumn closed_form = table.YTrue;
+
+  RunOwnCalculation(reference, kSteps, 0.5, 1, 1.5, table, &estimates);
+  SolutionColumn values{};
+  SolutionColumn expected_estimates{};
+  const auto f = [&](Extended x, Extended y) { return reference.f.Evaluate({x, y}); };
+  SolveReference(f, kSteps, table.XValues, 1, values, expected_estimates);
+  for (int32_t row = 0; row <= kSteps; ++row) {
+    const auto i = static_cast<size_t>(row);
+    EXPECT_TRUE(SameBits(table.YTrue[i], values[i])) << "row " << row;
+    EXPECT_TRUE(SameBits(estimates[i], expected_estimates[i])) << "row " << row;
+    EXPECT_NEAR(table.YTrue[i], closed_form[i], 4 * std::numeric_limits<double>::epsilon() *
+                                                    std::fabs(closed_form[i]));
+  }
+}
+
+// A fault of f stops the calculation where it happens: the rows before it hold their values,
+// everything after it what was there.
+TEST(OwnEquationTest, FaultLeavesWhatWasStoredBefore) {
+  const OwnEquation equation = ParseOwnEquation("1/(x - 0.5)", "");
+  SolutionTable table;
+  for (auto column : {&SolutionTable::XValues, &SolutionTable::YEuler, &SolutionTable::YHeun,
+                      &SolutionTable::YRunge, &SolutionTable::YTrue}) {
+    (table.*column).fill(7);
+  }
+  try {
+    RunOwnCalculation(equation, 10, 0, 1, 1, table);
+    FAIL() << "no fault";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.kind(), FaultKind::DivisionByZero);
+  }
+  // x = 0.5 is row 5 of the grid; Euler's step from it is the first to divide by zero.
+  ASSERT_EQ(table.XValues[5], 0.5);
+  for (size_t i = 1; i <= 5; ++i) EXPECT_NE(table.YEuler[i], 7) << i;
+  for (size_t i = 6; i <= 10; ++i) EXPECT_EQ(table.YEuler[i], 7) << i;
+  EXPECT_EQ(table.XValues[6], 7);
+  EXPECT_EQ(table.YHeun[1], 7);
+  EXPECT_EQ(table.YTrue[1], 7);
+}
+
+struct ParseCase {
+  const char* f;
+  const char* exact;
+  const char* message;  // empty: parsed
+  bool closed_form;
+};
+
+const ParseCase kParseCases[] = {
+    {"x + y", "", "", false},
+    {"x + y", " \u3000 ", "", false},
+    {"x + y", "y0*exp(x - x0)", "", true},
+    {"2x", "", "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）", false},
+    {"x + y", "(x", "真の解: 3 文字目: ) がありません", false},
+    // y is no name of a closed form; f is read first.
+    {"x +", "y", "4 文字目: 数、変数、関数または ( がありません", false},
+};
+
+TEST(OwnEquationTest, ParsesBothBoxesAndNamesTheClosedFormsRefusals) {
+  for (const ParseCase& c : kParseCases) {
+    SCOPED_TRACE(std::string(c.f) + " / " + c.exact);
+    try {
+      const OwnEquation equation = ParseOwnEquation(c.f, c.exact);
+      EXPECT_STREQ(c.message, "");
+      EXPECT_EQ(equation.HasClosedForm(), c.closed_form);
+      EXPECT_EQ(equation.f_text, c.f);
+      EXPECT_EQ(equation.exact_text, c.exact);
+    } catch (const ExpressionError& error) {
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
+}
+
+// The local solution through (x, y): the closed form started there, or the reference across the
+// one row; both agree on a smooth equation.
+TEST(OwnEquationTest, LocalSolutionThroughAPointOfOnesOwn) {
+  const OwnEquation typed = ParseOwnEquation(
+      "cos(x) - y", "(cos(x) + sin(x))/2 + (y0 - (cos(x0) + sin(x0))/2)*exp(x0 - x)");
+  const OwnEquation reference = ParseOwnEquation("cos(x) - y", "");
+  for (const double x : {0.0, 0.75, 3.0}) {
+    const double from_typed = LocalSolution(typed, 40, x, 0.25, x + 0.05);
+    EXPECT_NE(from_typed, 0.25);
+    EXPECT_NEAR(LocalSolution(reference, 40, x, 0.25, x + 0.05), from_typed, 1e-15) << x;
+  }
+}
+
+}  // namespace
+}  // namespace odestep

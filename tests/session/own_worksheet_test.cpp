@@ -1,0 +1,165 @@
+#include "session/own_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "display/listing_lines.h"
+#include "fault/fault.h"
+#include "session/table_csv.h"
+#include "text/number_text.h"
+
+namespace odestep {
+namespace {
+
+OwnTexts Texts(std::string f, std::string exact, std::string n = "10", std::string m = "2") {
+  return {std::move(f), std::move(exact), "0", "1", "1", std::move(n), std::move(m)};
+}
+
+TEST(OwnWorksheetTest, StartState) {
+  const OwnWorksheet sheet;
+  EXPECT_EQ(sheet.view().edit_n, "  20");
+  EXPECT_EQ(sheet.view().buttons, Buttons{.go = true});
+  EXPECT_FALSE(sheet.LastCalculation());
+  EXPECT_EQ(sheet.picture(), nullptr);
+  EXPECT_TRUE(OwnStartTexts().f.empty());
+  EXPECT_TRUE(OwnStartTexts().exact.empty());
+}
+
+enum class Box_ { None, Plain, Error };
+
+struct ExitCase {
+  const char* name;
+  Outcome (*leave)(OwnWorksheet&);
+  Box_ box;
+  const char* text;    // the box's text, or EditN's when there is no box
+};
+
+const ExitCase kExitCases[] = {
+    {"f typed well", [](OwnWorksheet& s) { return s.EditFExit("sin(x)*y"); }, Box_::None, ""},
+    {"f with an implicit product", [](OwnWorksheet& s) { return s.EditFExit("2x"); }, Box_::Plain,
+     "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）"},
+    {"closed form blank", [](OwnWorksheet& s) { return s.EditExactExit(""); }, Box_::None, ""},
+    {"closed form unclosed", [](OwnWorksheet& s) { return s.EditExactExit("(x"); }, Box_::Plain,
+     "真の解: 3 文字目: ) がありません"},
+    {"closed form using y", [](OwnWorksheet& s) { return s.EditExactExit("y"); }, Box_::Plain,
+     nullptr},
+    {"point", [](OwnWorksheet& s) { return s.EditPointExit("1.5"); }, Box_::None, ""},
+    {"point unreadable", [](OwnWorksheet& s) { return s.EditPointExit("1,5"); }, Box_::Error,
+     "'1,5' は浮動小数点数ではありません."},
+    {"N below 1", [](OwnWorksheet& s) { return s.EditNExit("0"); }, Box_::None, "   1"},
+    {"N above 1000", [](OwnWorksheet& s) { return s.EditNExit("5000"); }, Box_::None, "1000"},
+    {"N unreadable", [](OwnWorksheet& s) { return s.EditNExit("1e3"); }, Box_::Error,
+     "'1e3' は整数ではありません."},
+};
+
+TEST(OwnWorksheetTest, LeavingABox) {
+  for (const ExitCase& c : kExitCases) {
+    SCOPED_TRACE(c.name);
+    OwnWorksheet sheet;
+    const Outcome outcome = c.leave(sheet);
+    switch (c.box) {
+      case Box_::None:
+        EXPECT_FALSE(outcome.box);
+        if (outcome.edit_n) {
+          EXPECT_EQ(*outcome.edit_n, c.text);
+        }
+        break;
+      case Box_::Plain:
+      case Box_::Error:
+        ASSERT_TRUE(outcome.box);
+        EXPECT_EQ(outcome.box->kind, c.box == Box_::Plain ? BoxKind::Plain : BoxKind::Error);
+        if (c.text != nullptr) {
+          EXPECT_EQ(outcome.box->text, c.text);
+        }
+        break;
+    }
+    EXPECT_FALSE(sheet.LastCalculation());
+  }
+}
+
+TEST(OwnWorksheetTest, CalculationListsInTheMainFormat) {
+  OwnWorksheet sheet;
+  const Outcome outcome = sheet.ButtonGoClick(Texts("x + y", "(x0 + y0 + 1)*exp(x - x0) - x - 1"));
+  ASSERT_FALSE(outcome.box) << outcome.box->text;
+  ASSERT_TRUE(sheet.LastCalculation());
+  EXPECT_EQ(sheet.LastCalculation()->n, 10);
+  EXPECT_EQ(sheet.LastCalculation()->equation, Equation::None);
+  EXPECT_EQ(sheet.view().edit_n, "  10");
+  EXPECT_EQ(sheet.view().edit_yb, "3.44");  // e·2 − 2 by Runge–Kutta at h = 0.1
+  EXPECT_EQ(sheet.view().listing, ListingLines(sheet.table(), 10, 2));
+  EXPECT_EQ(sheet.view().buttons, (Buttons{.go = true, .write = true, .graph = true}));
+  EXPECT_EQ(sheet.Listed().row_step, 2);
+  EXPECT_EQ(sheet.Estimates()[10], 0.0);
+
+  // Without a closed form the last column holds the reference solution, and says so.
+  sheet.ButtonGoClick(Texts("x + y", ""));
+  ASSERT_EQ(sheet.view().listing.size(), 2u + 6u);
+  EXPECT_EQ(sheet.view().listing[0], ListingHeader("参照解"));
+  EXPECT_EQ(sheet.view().listing[0].substr(sheet.view().listing[0].size() - 9), "参照解");
+  EXPECT_EQ(text::DisplayWidth(sheet.view().listing[0]), text::DisplayWidth(ListingHeader()));
+  EXPECT_TRUE(sheet.CalculationCsv()->starts_with("ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,参照解\n"));
+  EXPECT_GT(sheet.Estimates()[10], 0.0);
+
+  // The listing again, every row now; an earlier N typed since does not change its rows.
+  sheet.EditNExit("30");
+  const Outcome again = sheet.ButtonWriteClick("1");
+  ASSERT_TRUE(again.listing);
+  EXPECT_EQ(again.listing->size(), 2u + 11u);
+}
+
+struct RefusalCase {
+  const char* name;
+  OwnTexts texts;
+  BoxKind kind;
+  std::string text;
+  // The last calculation's N afterwards, 0 for none: a refused text leaves the one before (N 4),
+  // a refused row step comes after the calculation, a fault part-way leaves none.
+  int32_t n_after;
+};
+
+TEST(OwnWorksheetTest, RefusalsAndFaultsKeepTheLastCalculation) {
+  const RefusalCase cases[] = {
+      {"f refused", Texts("x + ", ""), BoxKind::Plain,
+       "5 文字目: 数、変数、関数または ( がありません", 4},
+      {"closed form refused", Texts("x", "x0 +* 1"), BoxKind::Plain,
+       "真の解: 5 文字目: 数、変数、関数または ( がありません", 4},
+      {"row step below 1", Texts("x", "", "10", "0"), BoxKind::Plain,
+       std::string(RefusalMessage(Refusal::RowStepBelowOne)), 10},
+      {"f divides by zero", Texts("1/(x - 0.5)", ""), BoxKind::Error,
+       ErrorBoxText(FaultMessage(FaultKind::DivisionByZero)), 0},
+      {"closed form outside its domain", Texts("y", "ln(x - 0.5)"), BoxKind::Error,
+       ErrorBoxText(FaultMessage(FaultKind::LogarithmOfNonPositive)), 0},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnWorksheet sheet;
+    sheet.ButtonGoClick(Texts("y", "", "4", "1"));
+    const std::vector<std::string> listing = sheet.view().listing;
+    const Outcome outcome = sheet.ButtonGoClick(c.texts);
+    ASSERT_TRUE(outcome.box);
+    EXPECT_EQ(outcome.box->kind, c.kind);
+    EXPECT_EQ(outcome.box->text, c.text);
+    EXPECT_FALSE(outcome.listing);
+    EXPECT_EQ(sheet.view().listing, listing);
+    EXPECT_EQ(sheet.LastCalculation() ? sheet.LastCalculation()->n : 0, c.n_after);
+  }
+}
+
+// Each textbook example's closed form is the solution of its f through its start point: the
+// Runge–Kutta column meets it at the end.
+TEST(OwnWorksheetTest, ExamplesCarryTheirSolutions) {
+  for (const OwnExample& example : OwnExamples()) {
+    SCOPED_TRACE(example.menu_text);
+    OwnWorksheet sheet;
+    const Outcome outcome = sheet.ButtonGoClick(example.texts);
+    ASSERT_FALSE(outcome.box) << outcome.box->text;
+    const auto n = static_cast<size_t>(sheet.LastCalculation()->n);
+    const double exact = sheet.table().YTrue[n];
+    EXPECT_NEAR(sheet.table().YRunge[n], exact, 1e-4 * std::max(1.0, std::fabs(exact)));
+  }
+}
+
+}  // namespace
+}  // namespace odestep
