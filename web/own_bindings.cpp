@@ -5,7 +5,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,16 +28,31 @@ class PageOwnWorksheet {
  public:
   void SetImageSize(int32_t width, int32_t height) { sheet_.SetImageSize(width, height); }
 
+  // What the window shows before any action: {editN, editYB, buttons}.
+  val View() const {
+    const WorksheetView& view = sheet_.view();
+    Outcome shown;
+    shown.edit_n = view.edit_n;
+    shown.edit_yb = view.edit_yb;
+    shown.buttons = view.buttons;
+    return OutcomeValue(shown);
+  }
+
   val EditFExit(const std::string& f) { return OutcomeValue(sheet_.EditFExit(f)); }
   val EditExactExit(const std::string& exact) {
     return OutcomeValue(sheet_.EditExactExit(exact));
   }
   val EditPointExit(const std::string& text) { return OutcomeValue(sheet_.EditPointExit(text)); }
   val EditNExit(const std::string& n) { return OutcomeValue(sheet_.EditNExit(n)); }
+  // With {reference}: whether the last column is the reference solution, once calculated.
   val ButtonGoClick(const std::string& f, const std::string& exact, const std::string& xa,
                     const std::string& ya, const std::string& xb, const std::string& n,
                     const std::string& m) {
-    return OutcomeValue(sheet_.ButtonGoClick({f, exact, xa, ya, xb, n, m}));
+    val report = OutcomeValue(sheet_.ButtonGoClick({f, exact, xa, ya, xb, n, m}));
+    if (const auto& calculation = sheet_.LastCalculation()) {
+      report.set("reference", !calculation->own->HasClosedForm());
+    }
+    return report;
   }
   val ButtonWriteClick(const std::string& m) { return OutcomeValue(sheet_.ButtonWriteClick(m)); }
   val ShowColumn(int32_t method, bool shown) {
@@ -53,11 +67,7 @@ class PageOwnWorksheet {
   std::string TableCsvText() const { return sheet_.CalculationCsv().value_or(""); }
   val PicturePng() const { return page::PngValue(sheet_.picture()); }
   val Picture() { return page::RgbaValue(sheet_.picture(), rgba_); }
-  val Analysis() const {
-    const auto& calculation = sheet_.LastCalculation();
-    if (!calculation) return val::null();
-    return page::AnalysisValue(analysis::Analyse(*calculation, sheet_.table()));
-  }
+  val Analysis() const { return page::AnalysisValue(analysis::Analyse(sheet_)); }
   val StepWork(int32_t row, bool round_trip) const {
     return page::StepWorkValue(sheet_.LastCalculation(), sheet_.Listed(), row, round_trip);
   }
@@ -72,13 +82,7 @@ class PageOwnWorksheet {
     return analysis::RowNearest(sheet_.table(), calculation->n,
                                 sheet_.frame().AbscissaAt(pixel_x));
   }
-  // The step row of the listing's line; its last row, N, gives the step that reaches it.
-  int32_t StepRowOfLine(int32_t line) const {
-    const auto& calculation = sheet_.LastCalculation();
-    if (!calculation || !sheet_.view().listed) return -1;
-    const int32_t row = sheet_.Listed().IndexOfLine(line);
-    return row < 0 ? -1 : std::min(row, calculation->n - 1);
-  }
+  int32_t StepRowOfLine(int32_t line) const { return analysis::RowOfListingLine(sheet_, line); }
 
  private:
   OwnWorksheet sheet_;
@@ -147,6 +151,7 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
   emscripten::class_<PageOwnWorksheet>("OwnWorksheet")
       .constructor<>()
       .function("SetImageSize", &PageOwnWorksheet::SetImageSize)
+      .function("View", &PageOwnWorksheet::View)
       .function("EditFExit", &PageOwnWorksheet::EditFExit)
       .function("EditExactExit", &PageOwnWorksheet::EditExactExit)
       .function("EditPointExit", &PageOwnWorksheet::EditPointExit)

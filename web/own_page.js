@@ -21,6 +21,8 @@
   const ButtonWrite = $('OwnButtonWrite');
   const Columns = ['OwnShowEuler', 'OwnShowHeun', 'OwnShowRunge', 'OwnShowTrue'].map($);
   const Field = $('OwnShowField');
+  const TrueName = $('OwnTrueName');
+  const kTrueName = TrueName.textContent;
   const Listing = $('OwnListing');
   const Image = $('OwnImage');
   const store = document.createElement('canvas');  // the core's bitmap at its own size
@@ -58,6 +60,10 @@
     if ('editN' in report) Boxes.n.value = report.editN;
     if (report.picture) PaintPicture();
     if (report.listing) SetListing(report.listing);
+    // The fourth column is the closed form when one was typed, else the reference solution.
+    if ('reference' in report) {
+      TrueName.textContent = report.reference ? core.OwnWindowTexts().reference : kTrueName;
+    }
     if (report.buttons) {
       ButtonGo.disabled = !report.buttons.go;
       ButtonWrite.disabled = !report.buttons.write;
@@ -164,8 +170,11 @@
   function ExampleEntries() {
     return core.OwnExamples().map((example, at) => {
       const name = `ownExample${at}`;
-      page.menuEntries[name] = {text: example.menu, usable: () => true,
-                                act: () => FillBoxes(example.texts)};
+      // The texts as the student would type them, with the decimal separator of now.
+      page.menuEntries[name] = {text: example.menu, usable: () => true, act: () => {
+        page.EnsureDecimalSeparator();
+        FillBoxes(core.OwnExamples()[at].texts);
+      }};
       return name;
     });
   }
@@ -204,10 +213,10 @@
     sheet?.delete();
     sheet = new core.OwnWorksheet();
     sheet.SetImageSize(graphSize.width, graphSize.height);
+    Show(sheet.View());
     FillBoxes(SavedTexts() ?? core.OwnStartTexts());
     for (const box of [...Columns, Field]) box.checked = true;
-    ButtonGo.disabled = false;
-    ButtonWrite.disabled = false;
+    TrueName.textContent = kTrueName;
     Listing.replaceChildren();
     store.width = graphSize.width;
     store.height = graphSize.height;

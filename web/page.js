@@ -509,8 +509,8 @@
     // 「自分の式…」: own_page.js adds it with the core's text.
   };
   const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', null, 'stepAtLine',
-                     'analysis', 'own', null, 'copyLink'];
-  const kImageMenu = ['saveImage', 'copyImage', null, 'stepAtPoint', 'analysis', 'own', null,
+                     'analysis', null, 'own', 'copyLink'];
+  const kImageMenu = ['saveImage', 'copyImage', null, 'stepAtPoint', 'analysis', null, 'own',
                       'copyLink'];
 
   function MenuOpen() { return !ContextMenu.hidden; }
