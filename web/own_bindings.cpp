@@ -75,10 +75,10 @@ class PageOwnWorksheet {
     return page::StepRowTextsValue(sheet_.LastCalculation(), sheet_.Listed());
   }
   // The step row under the graph's pixel column, by the graph's own scale; -1 without a
-  // calculation.
+  // calculation or a picture to scale it.
   int32_t StepRowAtPixel(int32_t pixel_x) const {
     const auto& calculation = sheet_.LastCalculation();
-    if (!calculation) return -1;
+    if (!calculation || !sheet_.picture()) return -1;
     return analysis::RowNearest(sheet_.table(), calculation->n,
                                 sheet_.frame().AbscissaAt(pixel_x));
   }
