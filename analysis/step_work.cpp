@@ -158,6 +158,10 @@ int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x) {
   return RowNearest(sheet.table(), sheet.LastCalculation()->n, x);
 }
 
+int32_t RowAtPixel(const OwnWorksheet& sheet, int32_t pixel_x) {
+  return RowNearest(sheet.table(), sheet.LastCalculation()->n, sheet.frame().AbscissaAt(pixel_x));
+}
+
 namespace {
 
 template <class Sheet>

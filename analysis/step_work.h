@@ -63,6 +63,7 @@ int32_t RowNearest(const SolutionTable& table, int32_t n, double x);
 // The step row nearest the abscissa under pixel column `pixel_x` of the worksheet's graph, for
 // its last calculation (which must exist).
 int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x);
+int32_t RowAtPixel(const OwnWorksheet& sheet, int32_t pixel_x);
 
 // The step row of line `line` of the memo's listing, or -1 for a line that shows no row or
 // when there is no calculation. The listing's last row, N itself, begins no step: its line

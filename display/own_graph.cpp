@@ -266,27 +266,40 @@ bool Cut(Spot& a, Spot& b, const Box& box) {
   return true;
 }
 
+PixelPoint Rounded(const Spot& spot) { return {RoundToInt32(spot.x), RoundToInt32(spot.y)}; }
+
 void DrawColumn(Canvas& canvas, const GraphFrame& frame, const SolutionColumn& xs,
                 const SolutionColumn& ys, int32_t n) {
   const Box box = {Extended(frame.left - kCutMargin), Extended(frame.top - kCutMargin),
                    Extended(frame.right + kCutMargin), Extended(frame.bottom + kCutMargin)};
-  std::optional<Spot> previous;
+  // Rounding costs more than the rest of a segment, so each point inside is rounded once.
+  bool have_previous = false;
+  Spot previous = {0.0, 0.0};
+  PixelPoint previous_pixel;
   for (int32_t i = 0; i <= n; ++i) {
     const double x = At(xs, i);
     const double y = At(ys, i);
     if (!std::isfinite(x) || !std::isfinite(y)) {  // a gap in the line
-      previous.reset();
+      have_previous = false;
       continue;
     }
     const Spot here = {ColumnOf(frame, x), RowOf(frame, y)};
-    if (previous) {
-      Spot a = *previous;
+    const bool inside = box.Holds(here);
+    const PixelPoint pixel = inside ? Rounded(here) : PixelPoint{};
+    if (have_previous && inside && box.Holds(previous)) {
+      Line(canvas, previous_pixel.x, previous_pixel.y, pixel.x, pixel.y);
+    } else if (have_previous) {
+      Spot a = previous;
       Spot b = here;
-      if ((box.Holds(a) && box.Holds(b)) || Cut(a, b, box)) {
-        Line(canvas, RoundToInt32(a.x), RoundToInt32(a.y), RoundToInt32(b.x), RoundToInt32(b.y));
+      if (Cut(a, b, box)) {
+        const PixelPoint from = Rounded(a);
+        const PixelPoint to = Rounded(b);
+        Line(canvas, from.x, from.y, to.x, to.y);
       }
     }
+    have_previous = true;
     previous = here;
+    previous_pixel = pixel;
   }
 }
 

@@ -55,7 +55,13 @@ std::array<OwnExample, kOwnExampleCount> MakeExamples() {
 
 }  // namespace
 
-OwnTexts OwnStartTexts() { return {"", "", "0", "1", "2", "20", "2"}; }
+// The main window's points, step count and row interval: the command line's defaults are the
+// same for both.
+OwnTexts OwnStartTexts() {
+  const StartTexts& t = kStartTexts;
+  return {"", "", std::string(t.xa), std::string(t.ya), std::string(t.xb), std::string(t.n),
+          std::string(t.m)};
+}
 
 const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
   // Made again when the decimal separator has changed since.
@@ -103,8 +109,26 @@ Outcome OwnWorksheet::Guarded(Body&& body) {
   return outcome;
 }
 
-void OwnWorksheet::Redraw(Outcome&) {
-  // The picture comes with the self-scaling graph; until then there is none.
+void OwnWorksheet::Redraw(Outcome& outcome) {
+  if (!last_calculation_) return;
+  const OwnEquation& own = *last_calculation_->own;
+  // Where f faults the field has no segment; the calculation's own faults were its own.
+  const SlopeAt slope = [&own](double x, double y) -> std::optional<double> {
+    try {
+      return own.f(x, y);
+    } catch (const Fault&) {
+      return std::nullopt;
+    }
+  };
+  const OwnGraphRequest request{.table = &table_,
+                                .n = last_calculation_->n,
+                                .shown = shown_,
+                                .direction_field = direction_field_,
+                                .width = image_width_,
+                                .height = image_height_};
+  frame_ = OwnGraphFrame(table_, request.n, shown_, image_width_, image_height_);
+  picture_ = DrawOwnGraph(request, slope);
+  outcome.picture = true;
 }
 
 Outcome OwnWorksheet::EditFExit(std::string_view f_text) {

@@ -154,7 +154,8 @@ Outcome Worksheet::ButtonGoClick(const PointTexts& points, std::string_view m_te
       outcome.box = PlainBox(Refusal::IntervalThroughZero);
       return;
     }
-    last_calculation_ = CalculationInputs{equation_, curve_const_, division_count_, xa, ya, xb, nullptr};
+    last_calculation_ =
+        CalculationInputs{equation_, curve_const_, division_count_, xa, ya, xb, nullptr};
     view_.edit_yb = text::Format("%0.2f", {result.end_value});
     outcome.edit_yb = view_.edit_yb;
     List(m_text, outcome);

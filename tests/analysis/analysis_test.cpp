@@ -19,7 +19,7 @@ constexpr double kOrderTolerance = 0.15;
 
 CalculationInputs Inputs(Equation equation, double xa, double ya, double xb, int32_t n = 80) {
   const double c = CurveExists(equation, xa, ya) ? CurveConstant(equation, xa, ya) : 0.0;
-  return {equation, c, n, xa, ya, xb};
+  return {equation, c, n, xa, ya, xb, nullptr};
 }
 
 int OrdersShown(const Convergence& convergence, int method) {

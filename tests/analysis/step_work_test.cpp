@@ -23,7 +23,7 @@ using Values = std::vector<std::pair<StepQuantity, double>>;
 
 CalculationInputs Inputs(Equation equation, double xa, double ya, double xb, int32_t n) {
   const double c = CurveExists(equation, xa, ya) ? CurveConstant(equation, xa, ya) : 0.0;
-  return {equation, c, n, xa, ya, xb};
+  return {equation, c, n, xa, ya, xb, nullptr};
 }
 
 // The right-hand sides as written in the catalogue, in extended and rounded once.

@@ -19,7 +19,7 @@ OwnTexts Texts(std::string f, std::string exact, std::string n = "10", std::stri
 
 TEST(OwnWorksheetTest, StartState) {
   const OwnWorksheet sheet;
-  EXPECT_EQ(sheet.view().edit_n, "  20");
+  EXPECT_EQ(sheet.view().edit_n, "  80");
   EXPECT_EQ(sheet.view().buttons, Buttons{.go = true});
   EXPECT_FALSE(sheet.LastCalculation());
   EXPECT_EQ(sheet.picture(), nullptr);
@@ -107,6 +107,29 @@ TEST(OwnWorksheetTest, CalculationListsInTheMainFormat) {
   const Outcome again = sheet.ButtonWriteClick("1");
   ASSERT_TRUE(again.listing);
   EXPECT_EQ(again.listing->size(), 2u + 11u);
+}
+
+// The picture follows the calculation and every switch, drawn at the size the face reported.
+TEST(OwnWorksheetTest, PictureFollowsTheSwitches) {
+  OwnWorksheet sheet;
+  sheet.SetImageSize(300, 200);
+  ASSERT_EQ(sheet.picture(), nullptr);
+  EXPECT_FALSE(sheet.ShowDirectionField(false).picture);  // nothing to draw yet
+  sheet.ShowDirectionField(true);
+  ASSERT_TRUE(sheet.ButtonGoClick(Texts("cos(x) - y", "")).picture);
+  ASSERT_NE(sheet.picture(), nullptr);
+  EXPECT_EQ(sheet.picture()->width, 300);
+  EXPECT_EQ(sheet.picture()->height, 200);
+  const Bitmap all = *sheet.picture();
+  ASSERT_TRUE(sheet.ShowDirectionField(false).picture);
+  const Bitmap no_field = *sheet.picture();
+  EXPECT_NE(no_field, all);
+  ASSERT_TRUE(sheet.ShowColumn(3, false).picture);
+  EXPECT_EQ(sheet.Shown(), (ShownColumns{true, true, true, false}));
+  EXPECT_NE(*sheet.picture(), no_field);
+  sheet.ShowColumn(3, true);
+  sheet.ShowDirectionField(true);
+  EXPECT_EQ(*sheet.picture(), all);
 }
 
 struct RefusalCase {

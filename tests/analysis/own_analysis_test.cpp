@@ -1,0 +1,114 @@
+// The analysis and the step work of a typed equation: measured against its closed form, or
+// against the reference solution, and then titled so.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "analysis/analysis.h"
+#include "analysis/analysis_plot.h"
+#include "analysis/analysis_texts.h"
+#include "analysis/step_work.h"
+#include "numeric/equation_catalogue.h"
+#include "session/own_equation.h"
+#include "session/own_worksheet.h"
+
+namespace odestep::analysis {
+namespace {
+
+constexpr const char* kCosMinusYSolution =
+    "(cos(x) + sin(x))/2 + (y0 - (cos(x0) + sin(x0))/2)*exp(x0 - x)";
+
+struct AgainstCase {
+  const char* exact;
+  Against against;
+  std::string_view error_title;
+  std::string_view truth;
+};
+
+const AgainstCase kAgainstCases[] = {
+    {kCosMinusYSolution, Against::kClosedForm, kErrorPlotTitle, "真の値"},
+    {"", Against::kReference, "ｘに沿った誤差 |Ｙ－参照解|", "参照解"},
+};
+
+// y' = cos x − y from (0, 1) to 2: orders about 1, 2 and 4 between N = 10, 20, 40 and 80,
+// whichever the methods are measured against, and the titles say which.
+TEST(OwnAnalysis, OrdersAgainstTheClosedFormOrTheReference) {
+  const double kOrders[kMethodCount] = {1, 2, 4};
+  for (const AgainstCase& c : kAgainstCases) {
+    SCOPED_TRACE(c.truth);
+    OwnWorksheet sheet;
+    ASSERT_FALSE(sheet.ButtonGoClick({"cos(x) - y", c.exact, "0", "1", "2", "10", "1"}).box);
+    const std::optional<Analysis> analysis = Analyse(sheet);
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(Heading(analysis->inputs),
+              "ｙ'＝cos(x) - y　始点 (0.00, 1.00) から ｘ＝2.00 まで 10 等分");
+    ASSERT_TRUE(analysis->errors.result) << analysis->errors.reason;
+    ASSERT_TRUE(analysis->convergence.result) << analysis->convergence.reason;
+    const Convergence& convergence = *analysis->convergence.result;
+    EXPECT_EQ(convergence.against, c.against);
+    for (size_t pair = 0; pair < 3; ++pair) {
+      for (int method = 0; method < kMethodCount; ++method) {
+        const Order& order = convergence.orders[pair][static_cast<size_t>(method)];
+        ASSERT_TRUE(order) << MethodName(method) << ", pair " << pair;
+        EXPECT_NEAR(*order, kOrders[method], 0.15 * kOrders[method])
+            << MethodName(method) << ", pair " << pair;
+      }
+    }
+    EXPECT_EQ(ErrorPlot(*analysis->errors.result).title, c.error_title);
+    EXPECT_NE(OrderRuleNote(convergence.against).find(std::string("|Ｙ－") + c.truth.data()),
+              std::string::npos);
+    EXPECT_NE(RoundingRuleNote(convergence.against).find(c.truth), std::string::npos);
+  }
+}
+
+// A typed equation's step is taken by the same rules as a built-in row's: -x/y's work equals
+// the circle's value for value, and its checks meet the circle's closed form.
+TEST(OwnAnalysis, StepWorkOfATypedEquationIsTheBuiltInRowsWork) {
+  constexpr int32_t kRow = 7;
+  const CalculationInputs circle{Equation::Circle, CurveConstant(Equation::Circle, -3, 4),
+                                 80, -3, 4, 4.9, nullptr};
+  const StepWork built_in = WorkOfStep(circle, kRow);
+  for (const char* exact : {"sqrt(x0^2 + y0^2 - x^2)", ""}) {
+    SCOPED_TRACE(exact);
+    CalculationInputs typed = circle;
+    typed.equation = Equation::None;
+    typed.own = std::make_shared<const OwnEquation>(ParseOwnEquation("-x/y", exact));
+    const StepWork work = WorkOfStep(typed, kRow);
+    for (int method = 0; method < kMethodCount; ++method) {
+      SCOPED_TRACE(MethodTitle(method));
+      const MethodWork& shown = work.methods[static_cast<size_t>(method)];
+      const MethodWork& expected = built_in.methods[static_cast<size_t>(method)];
+      EXPECT_EQ(shown.step, expected.step);
+      EXPECT_EQ(shown.stop, "");
+      ASSERT_EQ(shown.checks.size(), expected.checks.size());
+      for (size_t i = 0; i < shown.checks.size(); ++i) {
+        EXPECT_EQ(shown.checks[i].first, expected.checks[i].first);
+        EXPECT_NEAR(shown.checks[i].second, expected.checks[i].second, 1e-14) << i;
+      }
+      const std::string truth_line =
+          MethodLines(work, method, Digits::kSeven).at(shown.step.size());
+      EXPECT_TRUE(truth_line.starts_with(*exact ? "真の値 y(xᵢ₊₁)" : "参照解 y(xᵢ₊₁)"))
+          << truth_line;
+    }
+  }
+}
+
+TEST(OwnAnalysis, RowOfListingLineFollowsTheOwnListing) {
+  OwnWorksheet sheet;
+  EXPECT_EQ(RowOfListingLine(sheet, 2), -1);
+  ASSERT_FALSE(sheet.ButtonGoClick({"y", "", "0", "1", "1", "10", "4"}).box);
+  const struct {
+    int32_t line;
+    int32_t row;
+  } cases[] = {{0, -1}, {1, -1}, {2, 0}, {3, 4}, {4, 8}, {5, -1}};
+  for (const auto& c : cases) EXPECT_EQ(RowOfListingLine(sheet, c.line), c.row) << c.line;
+  // The graph's left edge is x = 0, its right edge 1 or beyond: the first and the last step.
+  EXPECT_EQ(RowAtPixel(sheet, sheet.frame().left), 0);
+  EXPECT_EQ(RowAtPixel(sheet, sheet.frame().right), 9);
+}
+
+}  // namespace
+}  // namespace odestep::analysis
