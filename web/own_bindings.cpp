@@ -74,13 +74,11 @@ class PageOwnWorksheet {
   val StepRowTexts() const {
     return page::StepRowTextsValue(sheet_.LastCalculation(), sheet_.Listed());
   }
-  // The step row under the graph's pixel column, by the graph's own scale; -1 without a
-  // calculation or a picture to scale it.
+  // The step row under the graph's pixel column ("この点の内訳"), or of the listing's line
+  // ("この行の内訳"); -1 where there is none.
   int32_t StepRowAtPixel(int32_t pixel_x) const {
-    const auto& calculation = sheet_.LastCalculation();
-    if (!calculation || !sheet_.picture()) return -1;
-    return analysis::RowNearest(sheet_.table(), calculation->n,
-                                sheet_.frame().AbscissaAt(pixel_x));
+    return sheet_.LastCalculation() && sheet_.picture() ? analysis::RowAtPixel(sheet_, pixel_x)
+                                                        : -1;
   }
   int32_t StepRowOfLine(int32_t line) const { return analysis::RowOfListingLine(sheet_, line); }
 
