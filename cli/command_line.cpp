@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -22,6 +23,7 @@
 #include "numeric/solution_table.h"
 #include "session/design.h"
 #include "session/interface_texts.h"
+#include "session/own_worksheet.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -41,6 +43,14 @@ struct Options {
   QCommandLineOption equation{QStringLiteral("equation"),
                               QStringLiteral(u"方程式の番号（ウィンドウの一覧の順に 1～4）"),
                               QStringLiteral(u"番号")};
+  QCommandLineOption f{QStringLiteral("f"),
+                       QStringLiteral(u"--equation の代わりに自分の式 f(x, y) で計算する"
+                                      u"（「自分の式」の窓の ｙ'＝ の欄）"),
+                       QStringLiteral(u"式")};
+  QCommandLineOption exact{QStringLiteral("exact"),
+                           QStringLiteral(u"--f の真の解 y(x)。始点は x0、y0 と書けます。"
+                                          u"なければ参照解と比べます"),
+                           QStringLiteral(u"式")};
   QCommandLineOption start_x{QStringLiteral("start-x"), QStringLiteral(u"始点のｘ座標（既定 -3）"),
                              QStringLiteral(u"数")};
   QCommandLineOption start_y{QStringLiteral("start-y"), QStringLiteral(u"始点のｙ座標（既定 4）"),
@@ -87,13 +97,14 @@ struct Options {
                              QStringLiteral(u"版を表示する")};
 
   std::vector<const QCommandLineOption*> All() const {
-    return {&equation, &start_x, &start_y,     &end_x, &steps, &every, &format, &graph,
-            &methods,  &errors,  &convergence, &step,  &scale, &help,  &version};
+    return {&equation, &f,      &exact,   &start_x,     &start_y, &end_x, &steps,
+            &every,    &format, &graph,   &methods,     &errors,  &convergence,
+            &step,     &scale,  &help,    &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
-    return {&equation, &start_x, &start_y, &end_x,  &steps,       &every,
-            &format,   &graph,   &methods, &errors, &convergence, &step};
+    return {&equation, &f,      &exact,   &start_x, &start_y,     &end_x, &steps,
+            &every,    &format, &graph,   &methods, &errors, &convergence, &step};
   }
 };
 
@@ -117,7 +128,8 @@ std::string HelpText(const Options& options) {
       "使い方: odestep [オプション]\n"
       "常微分方程式 y' = f(x, y) を Euler 法、Heun 法、Runge-Kutta 法で解き、真の値と比べます。\n"
       "オプションがなければウィンドウを開きます。--equation があれば、ウィンドウなしで一回の計算を"
-      "行い、\nウィンドウの一覧、終点のｙ座標、曲線の方程式をその順に出力します。\n\n"
+      "行い、\nウィンドウの一覧、終点のｙ座標、曲線の方程式をその順に出力します。--f があれば"
+      "「自分の式」の\n窓で同じく計算し、その一覧と終点のｙ座標を出力します。\n\n"
       "方程式:\n";
   for (size_t i = 0; i < EquationItems().size(); ++i) {
     text += text::Format("  %d%s\n", {static_cast<int32_t>(i + 1), EquationItems()[i]});
@@ -261,6 +273,8 @@ std::vector<int32_t> RequireMethods(const QString& value) {
 // What a session asks for, checked before anything runs.
 struct SessionRequest {
   Equation equation = Equation::None;
+  std::optional<std::string> f;  // a typed equation instead, and its closed form
+  std::string exact;
   bool csv = false;
   bool errors = false;
   bool convergence = false;
@@ -272,11 +286,22 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   if (arguments.isSet(options.scale)) {
     throw UsageError{"--scale はウィンドウを開くときのものです。計算のオプションと共には使えません"};
   }
-  if (!arguments.isSet(options.equation)) throw UsageError{"--equation がありません"};
   SessionRequest request;
-  request.equation = EquationAt(RequireInteger(arguments.value(options.equation), 1,
-                                               kEquationCount, "--equation", "番号") -
-                                1);
+  if (arguments.isSet(options.f)) {
+    if (arguments.isSet(options.equation)) {
+      throw UsageError{"--f と --equation は共には使えません"};
+    }
+    request.f = ToUtf8(arguments.value(options.f));
+    request.exact = ToUtf8(arguments.value(options.exact));
+  } else if (arguments.isSet(options.exact)) {
+    throw UsageError{"--exact は --f と共に使ってください"};
+  } else if (!arguments.isSet(options.equation)) {
+    throw UsageError{"--equation または --f がありません"};
+  } else {
+    request.equation = EquationAt(RequireInteger(arguments.value(options.equation), 1,
+                                                 kEquationCount, "--equation", "番号") -
+                                  1);
+  }
   const QString format = arguments.value(options.format);
   if (format != QLatin1String("text") && format != QLatin1String("csv")) {
     throw UsageError{"--format は text か csv にしてください: '" + ToUtf8(format) + "'"};
@@ -300,10 +325,10 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   return request;
 }
 
-// The session a user would run in the window, stopping at the first box.
-class Batch {
+// The boxes of a session a user would run in a window, which stops at the first.
+class Boxes {
  public:
-  explicit Batch(std::ostream& err) : err_(err) {}
+  explicit Boxes(std::ostream& err) : err_(err) {}
 
   // Whether the action ended without a box; a box is reported and sets the status.
   bool Act(const Outcome& outcome) {
@@ -313,30 +338,38 @@ class Batch {
     return false;
   }
 
-  // The picture after choosing the first method and pressing ButtonGraph, then choosing the
-  // others in turn, each drawn over the last.
-  bool Draw(const std::vector<int32_t>& methods) {
-    for (size_t i = 0; i < methods.size(); ++i) {
-      if (!Act(sheet_.RadioGroupHouClick(methods[i]))) return false;
-      if (i == 0 && !Act(sheet_.ButtonGraphClick())) return false;
-    }
-    return true;
-  }
-
-  Worksheet& sheet() { return sheet_; }
   int status() const { return status_; }
 
  private:
   std::ostream& err_;
-  Worksheet sheet_;
   int status_ = 0;
 };
 
+// The picture after choosing the first method and pressing ButtonGraph, then choosing the
+// others in turn, each drawn over the last.
+bool Draw(Boxes& boxes, Worksheet& sheet, const std::vector<int32_t>& methods) {
+  for (size_t i = 0; i < methods.size(); ++i) {
+    if (!boxes.Act(sheet.RadioGroupHouClick(methods[i]))) return false;
+    if (i == 0 && !boxes.Act(sheet.ButtonGraphClick())) return false;
+  }
+  return true;
+}
+
+// The typed equation's graph shows the columns named (all of them when none is), each
+// switched as its box would be.
+bool Draw(Boxes& boxes, OwnWorksheet& sheet, const std::optional<std::vector<int32_t>>& methods) {
+  for (int32_t column = 0; column < static_cast<int32_t>(kAllColumnsShown.size()); ++column) {
+    const bool shown = !methods || std::find(methods->begin(), methods->end(), column) !=
+                                       methods->end();
+    if (!boxes.Act(sheet.ShowColumn(column, shown))) return false;
+  }
+  return true;
+}
+
 // The analysis's tables in place of the listing, or the status after saying why one cannot be
 // made.
-std::variant<std::string, int> AnalysisTables(const Worksheet& sheet, bool errors,
+std::variant<std::string, int> AnalysisTables(const analysis::Analysis& analysis, bool errors,
                                               bool convergence, std::ostream& err) {
-  const analysis::Analysis analysis = *analysis::Analyse(sheet);
   const auto missing = [&err](const auto& part) {
     err << part.reason << '\n';
     return part.faulted ? kFaultStatus : kRefusalStatus;
@@ -354,16 +387,17 @@ std::variant<std::string, int> AnalysisTables(const Worksheet& sheet, bool error
   return tables;
 }
 
-std::string Listing(const WorksheetView& view) {
+// The memo's lines, then the end value and, for a built-in row, the curve's equation.
+std::string Listing(const WorksheetView& view, bool caption) {
   std::string text;
   for (const std::string& line : view.listing) text += line + '\n';
-  return text + view.edit_yb + '\n' + view.caption + '\n';
+  text += view.edit_yb + '\n';
+  return caption ? text + view.caption + '\n' : text;
 }
 
 // Says on `err` where the window took a step count or row interval other than as typed.
-void NoteAdjustments(const Arguments& arguments, const Options& options, const Worksheet& sheet,
-                     bool listing, std::ostream& err) {
-  const int32_t n = sheet.DivisionCount();
+void NoteAdjustments(const Arguments& arguments, const Options& options, int32_t n, bool listing,
+                     std::ostream& err) {
   if (arguments.isSet(options.steps)) {
     const std::string typed = ToUtf8(arguments.value(options.steps));
     if (text::ReadInteger(typed) != n) {  // read once already, by the worksheet
@@ -382,6 +416,55 @@ void NoteAdjustments(const Arguments& arguments, const Options& options, const W
   }
 }
 
+// Everything after the calculation, the same for both worksheets: the output asked for, then
+// the picture's file, then the output printed.
+template <class Sheet>
+int Finish(const Arguments& arguments, const Options& options, const SessionRequest& request,
+           const Sheet& sheet, const std::string& listing, const Bitmap* picture,
+           std::ostream& out, std::ostream& err) {
+  const CalculationInputs& inputs = *sheet.LastCalculation();
+  // Its range is the calculation's, known only now.
+  const std::optional<int32_t> step_row =
+      arguments.isSet(options.step)
+          ? std::optional(RequireInteger(arguments.value(options.step), 0, inputs.n - 1,
+                                         "--step", "行番号"))
+          : std::nullopt;
+  const bool analysed = request.errors || request.convergence;
+  NoteAdjustments(arguments, options, inputs.n, !analysed && !step_row && !request.csv, err);
+
+  std::string printed;
+  if (step_row) {
+    // A work that ends at a fault is printed whole; the run ends with the fault, writing no file.
+    const analysis::StepWork work = analysis::WorkOfStep(inputs, *step_row);
+    printed = request.csv ? analysis::StepWorkCsv(work)
+                          : analysis::StepWorkText(work, analysis::Digits::kSeven);
+    for (const analysis::MethodWork& method : work.methods) {
+      if (method.faulted) {
+        out << printed;
+        return kFaultStatus;
+      }
+    }
+  } else if (analysed) {
+    auto tables =
+        AnalysisTables(*analysis::Analyse(sheet), request.errors, request.convergence, err);
+    if (const int* status = std::get_if<int>(&tables)) return *status;
+    printed = std::move(std::get<std::string>(tables));
+  } else {
+    printed = request.csv ? sheet.CalculationCsv().value_or("") : listing;
+  }
+  // The file comes last, so that no failure leaves it behind.
+  if (request.graph) {
+    const QString reason = WriteWholeFile(*request.graph, BytesOf(PngBytes(*picture)));
+    if (!reason.isEmpty()) {
+      err << "odestep: '" << TextOf(*request.graph) << "' に画像を書けません: " << ToUtf8(reason)
+          << '\n';
+      return kFaultStatus;
+    }
+  }
+  out << printed;
+  return 0;
+}
+
 int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
                std::ostream& err) {
   const SessionRequest request = RequireSession(arguments, options);
@@ -393,57 +476,33 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
   const std::string ya = text_of(options.start_y, kStartTexts.ya);
   const std::string xb = text_of(options.end_x, kStartTexts.xb);
   const std::string m = text_of(options.every, kStartTexts.m);
+  Boxes boxes(err);
 
-  Batch batch(err);
-  Worksheet& sheet = batch.sheet();
+  if (request.f) {
+    OwnWorksheet sheet;
+    const OwnTexts texts{*request.f, request.exact, xa, ya, xb,
+                         text_of(options.steps, kStartTexts.n), m};
+    const std::optional<std::vector<int32_t>> methods =
+        arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
+    if (!boxes.Act(sheet.ButtonGoClick(texts)) || (request.graph && !Draw(boxes, sheet, methods))) {
+      return boxes.status();
+    }
+    return Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
+                  sheet.picture(), out, err);
+  }
+
+  Worksheet sheet;
   // Typed into the boxes, each left in turn, as in the window.
   const bool done =
-      batch.Act(sheet.FormCreate(kStartTexts.n)) &&
+      boxes.Act(sheet.FormCreate(kStartTexts.n)) &&
       (!arguments.isSet(options.steps) ||
-       batch.Act(sheet.EditNExit(ToUtf8(arguments.value(options.steps))))) &&
-      batch.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(request.equation), xa, ya)) &&
-      batch.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
-      (!request.graph || batch.Draw(request.methods));
-  if (!done) return batch.status();
-  // Its range is the calculation's, known only now.
-  const std::optional<int32_t> step_row =
-      arguments.isSet(options.step)
-          ? std::optional(RequireInteger(arguments.value(options.step), 0,
-                                         sheet.LastCalculation()->n - 1, "--step", "行番号"))
-          : std::nullopt;
-  const bool analysed = request.errors || request.convergence;
-  NoteAdjustments(arguments, options, sheet, !analysed && !step_row && !request.csv, err);
-
-  std::string printed;
-  if (step_row) {
-    // A work that ends at a fault is printed whole; the run ends with the fault, writing no file.
-    const analysis::StepWork work = analysis::WorkOfStep(*sheet.LastCalculation(), *step_row);
-    printed = request.csv ? analysis::StepWorkCsv(work)
-                          : analysis::StepWorkText(work, analysis::Digits::kSeven);
-    for (const analysis::MethodWork& method : work.methods) {
-      if (method.faulted) {
-        out << printed;
-        return kFaultStatus;
-      }
-    }
-  } else if (analysed) {
-    auto tables = AnalysisTables(sheet, request.errors, request.convergence, err);
-    if (const int* status = std::get_if<int>(&tables)) return *status;
-    printed = std::move(std::get<std::string>(tables));
-  } else {
-    printed = request.csv ? sheet.CalculationCsv().value_or("") : Listing(sheet.view());
-  }
-  // The file comes last, so that no failure leaves it behind.
-  if (request.graph) {
-    const QString reason = WriteWholeFile(*request.graph, BytesOf(PngBytes(*sheet.picture().bitmap())));
-    if (!reason.isEmpty()) {
-      err << "odestep: '" << TextOf(*request.graph) << "' に画像を書けません: " << ToUtf8(reason)
-          << '\n';
-      return kFaultStatus;
-    }
-  }
-  out << printed;
-  return 0;
+       boxes.Act(sheet.EditNExit(ToUtf8(arguments.value(options.steps))))) &&
+      boxes.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(request.equation), xa, ya)) &&
+      boxes.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
+      (!request.graph || Draw(boxes, sheet, request.methods));
+  if (!done) return boxes.status();
+  return Finish(arguments, options, request, sheet, Listing(sheet.view(), true),
+                sheet.picture().bitmap(), out, err);
 }
 
 WindowChoices RequireWindowChoices(const Arguments& arguments, const Options& options) {

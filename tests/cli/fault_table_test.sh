@@ -91,6 +91,12 @@ row 1 '^N = 40 の計算で止まりました' '' '-g.png' \
 row 2 '^区間に 0 が入らないようにしてください$' '' '-g.png' '"$odestep" --equation 3 --graph g.png'
 row 64 "^odestep: --format は text か csv にしてください: 'xml'$" '' '-g.png' \
   '"$odestep" --equation 1 --graph g.png --format xml'
+# A typed equation: the parser's refusal with its position, the fault of f, as the window's boxes.
+row 2 '^3 文字目: 数、変数、関数または \( がありません$' '' '-g.png' '"$odestep" --f "x+" --graph g.png'
+row 2 '^真の解: 1 文字目: y はこの式では使えません' '' '-g.png' \
+  '"$odestep" --f y --exact y --graph g.png'
+row 1 '^0 による浮動小数点数除算\.$' '' '-g.png' \
+  '"$odestep" --f "1/(x - 0.5)" --start-x 0 --end-x 1 --steps 10 --graph g.png'
 # The name as the shell passed it: Latin-1 here, not UTF-8.
 row 0 '' '' "+\$'caf\\xe9.png'" "\"\$odestep\" --equation 1 --graph \$'caf\\xe9.png'"
 
@@ -105,7 +111,10 @@ row 64 '^odestep: --methods は --graph と共に使ってください$' '' '' '
 row 64 "^odestep: --scale は 1 から 4 までの整数にしてください: '0'$" '' '' '"$odestep" --scale 0'
 row 64 '^odestep: --scale はウィンドウを開くときのものです' '' '' '"$odestep" --equation 1 --scale 2'
 row 64 "^odestep: --equation は 1 から 4 までの番号にしてください: '1.0'$" '' '' '"$odestep" --equation 1.0'
-row 64 '^odestep: --equation がありません$' '' '' '"$odestep" --steps 10'
+row 64 '^odestep: --equation または --f がありません$' '' '' '"$odestep" --steps 10'
+row 64 '^odestep: --f と --equation は共には使えません$' '' '' '"$odestep" --equation 1 --f y'
+row 64 '^odestep: --exact は --f と共に使ってください$' '' '' '"$odestep" --exact "y0" --steps 10'
+row 64 '^odestep: --f の後に値がありません$' '' '' '"$odestep" --f'
 row 64 "^odestep: 余分な引数があります: 'extra'$" '' '' '"$odestep" --equation 1 extra'
 row 64 "^odestep: 余分な引数があります: '-'$" '' '' '"$odestep" --equation 1 -- -'
 

@@ -1,0 +1,114 @@
+// `odestep --f …` against the window 「自分の式」's session: the same texts typed into its boxes
+// give the same listing and end value, the same CSV, the same step work, the same picture and
+// the same refusal, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QByteArrayList>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/step_work.h"
+#include "cli/command_line.h"
+#include "display/png_file.h"
+#include "session/own_worksheet.h"
+
+namespace odestep {
+namespace {
+
+struct Ran {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+Ran RunCli(const std::vector<std::string>& arguments) {
+  QByteArrayList bytes = {"odestep"};
+  for (const std::string& argument : arguments) bytes << QByteArray::fromStdString(argument);
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::optional<int> status = cli::Run(bytes, out, err);
+  EXPECT_TRUE(status);
+  return {status.value_or(-1), out.str(), err.str()};
+}
+
+// The boxes' texts as options; a blank closed form is left out.
+std::vector<std::string> Options(const OwnTexts& t) {
+  std::vector<std::string> options = {"--f", t.f};
+  if (!t.exact.empty()) options.insert(options.end(), {"--exact", t.exact});
+  options.insert(options.end(), {"--start-x", t.xa, "--start-y", t.ya, "--end-x", t.xb,
+                                 "--steps", t.n, "--every", t.m});
+  return options;
+}
+
+std::vector<std::string> With(std::vector<std::string> options,
+                              std::initializer_list<std::string> more) {
+  options.insert(options.end(), more);
+  return options;
+}
+
+const OwnTexts kSessions[] = {
+    {"cos(x) - y", "", "0", "1", "10", "50", "5"},
+    {"x + y", "(x0 + y0 + 1)*exp(x - x0) - x - 1", "0", "1", "1", "10", "1"},
+    {"ｙ×（１−ｙ）", "", "-2", "0.25", "3", "1000", "100"},
+    {"-2*x*y", "y0*exp(x0^2 - x^2)", "2", "0.5", "-2", "7", "3"},
+};
+
+class OwnSessionTest : public ::testing::TestWithParam<OwnTexts> {};
+
+TEST_P(OwnSessionTest, PrintsWhatTheWindowShows) {
+  const OwnTexts& texts = GetParam();
+  OwnWorksheet sheet;
+  ASSERT_FALSE(sheet.ButtonGoClick(texts).box);
+
+  std::string listing;
+  for (const std::string& line : sheet.view().listing) listing += line + '\n';
+  const Ran text = RunCli(Options(texts));
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out, listing + sheet.view().edit_yb + '\n');
+
+  const Ran csv = RunCli(With(Options(texts), {"--format", "csv"}));
+  EXPECT_EQ(csv.out, *sheet.CalculationCsv());
+
+  const int32_t row = sheet.LastCalculation()->n / 2;
+  const Ran step = RunCli(With(Options(texts), {"--step", std::to_string(row)}));
+  EXPECT_EQ(step.out, analysis::StepWorkText(analysis::WorkOfStep(*sheet.LastCalculation(), row),
+                                             analysis::Digits::kSeven));
+
+  QTemporaryDir folder;
+  const std::string file = folder.filePath("own.png").toStdString();
+  const Ran graph = RunCli(With(Options(texts), {"--graph", file, "--methods", "runge,true"}));
+  EXPECT_EQ(graph.status, 0) << graph.err;
+  sheet.ShowColumn(0, false);
+  sheet.ShowColumn(1, false);
+  QFile written(QString::fromStdString(file));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(), PngBytes(*sheet.picture()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, OwnSessionTest, ::testing::ValuesIn(kSessions));
+
+// A text the parser refuses: status 2, the window's box on standard error, nothing printed.
+TEST(OwnSessionRefusal, SaysWhereTheTextGoesWrong) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--f", "2x"}, "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）\n"},
+      {{"--f", "y", "--exact", "exp(x"}, "真の解: 6 文字目: ) がありません\n"},
+      {{"--f", "sin(x", "--errors"}, "6 文字目: ) がありません\n"},
+  };
+  for (const auto& c : cases) {
+    const Ran ran = RunCli(c.arguments);
+    EXPECT_EQ(ran.status, cli::kRefusalStatus) << c.err;
+    EXPECT_EQ(ran.err, c.err);
+    EXPECT_EQ(ran.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace odestep
