@@ -966,11 +966,6 @@ class OwnEquation(BrowserTestCase):
             "return document.getElementById('OwnImage').toDataURL('image/png')")
         return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
 
-    def skip_without_own_command_line(self):
-        status, _, _ = own_command_line(OwnSession("y"))
-        if status == 64:
-            self.skipTest("the command line takes no typed equation (--f) yet")
-
     def test_opens_by_ctrl_k_and_from_both_menus(self):
         page = self.page
         self.open_by_keys()
@@ -1001,6 +996,10 @@ class OwnEquation(BrowserTestCase):
         self.assertEqual(saved_listing, "".join(line + "\n" for line in listing).encode("utf-8"))
         page.choose_menu("OwnListing", "saveCsv")
         saved_csv = wait_for_file(downloads, "表.csv")
+        page.choose_menu("OwnImage", "saveImage")
+        saved_png = wait_for_file(downloads, "グラフ.png")
+        self.assertEqual(Image.open(io.BytesIO(saved_png)).convert("RGB").tobytes(),
+                         self.picture().tobytes())
         # The page's analysis window, given this window's calculation.
         page.choose_menu("OwnImage", "analysis")
         self.assertTrue(page.element("AnalysisWindow").is_displayed())
@@ -1009,10 +1008,13 @@ class OwnEquation(BrowserTestCase):
         convergence = wait_for_file(downloads, "収束.csv")
         self.assertEqual(self.browser.console_errors(), [])
 
-        self.skip_without_own_command_line()
-        status, out, err = own_command_line(self.COS)
-        self.assertEqual(status, 0, err)
+        with tempfile.TemporaryDirectory() as scratch:
+            graph = pathlib.Path(scratch) / "graph.png"
+            status, out, err = own_command_line(self.COS, f"--graph={graph}")
+            self.assertEqual(status, 0, err)
+            self.assertEqual(saved_png, graph.read_bytes())
         self.assertEqual(out[:len(saved_listing)], saved_listing)
+        self.assertEqual(out[len(saved_listing):].count(b"\n"), 1)  # then the end value
         self.assertEqual(saved_csv, own_command_line(self.COS, "--format=csv")[1])
         self.assertEqual(convergence, own_command_line(self.COS, "--convergence")[1])
 
@@ -1044,7 +1046,6 @@ class OwnEquation(BrowserTestCase):
         shown = page.attempt(lambda: page.click("OwnButtonGo"))
         self.assertEqual(shown, ("ErrorBox", "0 による浮動小数点数除算."))
 
-        self.skip_without_own_command_line()
         for key, text, message in self.REFUSALS:
             status, _, err = own_command_line(dataclasses.replace(OwnSession("y"), **{key: text}))
             self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, message))
