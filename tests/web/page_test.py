@@ -998,8 +998,17 @@ class OwnEquation(BrowserTestCase):
         saved_csv = wait_for_file(downloads, "表.csv")
         page.choose_menu("OwnImage", "saveImage")
         saved_png = wait_for_file(downloads, "グラフ.png")
+        picture = self.picture()
         self.assertEqual(Image.open(io.BytesIO(saved_png)).convert("RGB").tobytes(),
-                         self.picture().tobytes())
+                         picture.tobytes())
+        # Sharp at a fractional zoom, as the page's graph: no screen pixel of a smoothed colour.
+        colours = {colour for _, colour in picture.getcolors(1 << 16)}
+        try:
+            _, shot = zoomed_shot(page, "OwnImage", 1.25)
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.assertEqual(shot.size, (700, 525))
+        self.assertLessEqual({colour for _, colour in shot.getcolors(1 << 20)}, colours)
         # The page's analysis window, given this window's calculation.
         page.choose_menu("OwnImage", "analysis")
         self.assertTrue(page.element("AnalysisWindow").is_displayed())
@@ -1249,6 +1258,19 @@ class Serving(unittest.TestCase):
             server.shutdown()
 
 
+def zoomed_shot(page, element_id, ratio):
+    """The element's box and its screen pixels at a zoom of `ratio`; the caller ends the zoom
+    with Emulation.clearDeviceMetricsOverride."""
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
+    page.js("window.dispatchEvent(new Event('resize'))")
+    rect = page.js("return document.getElementById(arguments[0]).getBoundingClientRect().toJSON()",
+                   element_id)
+    screen = Image.open(io.BytesIO(page.driver.get_screenshot_as_png())).convert("RGB")
+    return rect, screen.crop(tuple(round(rect[side] * ratio)
+                                   for side in ("left", "top", "right", "bottom")))
+
+
 class Defects(BrowserTestCase):
     def test_a_lone_surrogate_keeps_the_next_character_in_the_quotation(self):
         page = self.page
@@ -1282,15 +1304,8 @@ class Defects(BrowserTestCase):
         colours = {colour for _, colour in picture.getcolors(1 << 16)}
         for ratio in (1.25, 1.5):
             with self.subTest(ratio=ratio):
-                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
                 try:
-                    page.js("window.dispatchEvent(new Event('resize'))")
-                    rect = page.js("return document.getElementById('Image')"
-                                   ".getBoundingClientRect().toJSON()")
-                    screen = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert("RGB")
-                    shot = screen.crop(tuple(round(rect[side] * ratio)
-                                             for side in ("left", "top", "right", "bottom")))
+                    rect, shot = zoomed_shot(page, "Image", ratio)
                     self.assertEqual(shot.size, (int(511 * ratio), int(552 * ratio)))
                     # No smoothed colour: every screen pixel is one of the bitmap's.
                     self.assertLessEqual({colour for _, colour in shot.getcolors(1 << 20)},
