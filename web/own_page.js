@@ -218,9 +218,9 @@
     for (const box of [...Columns, Field]) box.checked = true;
     TrueName.textContent = kTrueName;
     Listing.replaceChildren();
+    // An empty picture, shown when the window opens.
     store.width = graphSize.width;
     store.height = graphSize.height;
-    page.ShowCanvas(Image, store);
   }
 
   function PutTexts() {
