@@ -14,20 +14,6 @@ namespace {
 
 double ReadDouble(std::string_view text) { return ToDouble(text::ReadFloat(text)); }
 
-// The start texts of the examples with the decimal separator the readers take now: a box
-// holds what the student could have typed.
-std::string Localised(std::string_view number) {
-  std::string text;
-  for (const char c : number) {
-    if (c == '.') {
-      text += text::DecimalSeparator();
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 struct ExampleText {
   std::string_view menu_text, f, exact, xa, ya, xb, n, m;
 };
@@ -42,13 +28,16 @@ constexpr ExampleText kExampleTexts[kOwnExampleCount] = {
      "5"},
 };
 
+// The examples' numbers with the decimal separator the readers take now: a box holds what the
+// student could have typed.
 std::array<OwnExample, kOwnExampleCount> MakeExamples() {
   std::array<OwnExample, kOwnExampleCount> examples;
   for (size_t i = 0; i < examples.size(); ++i) {
     const ExampleText& e = kExampleTexts[i];
     examples[i] = {e.menu_text,
-                   {std::string(e.f), std::string(e.exact), Localised(e.xa), Localised(e.ya),
-                    Localised(e.xb), std::string(e.n), std::string(e.m)}};
+                   {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa),
+                    WithDecimalSeparator(e.ya), WithDecimalSeparator(e.xb), std::string(e.n),
+                    std::string(e.m)}};
   }
   return examples;
 }
@@ -67,7 +56,7 @@ const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
   // Made again when the decimal separator has changed since.
   static std::string made_for;
   static std::array<OwnExample, kOwnExampleCount> examples;
-  if (made_for.empty() || made_for != text::DecimalSeparator()) {
+  if (made_for != text::DecimalSeparator()) {
     examples = MakeExamples();
     made_for = text::DecimalSeparator();
   }
@@ -155,17 +144,13 @@ void OwnWorksheet::NormaliseStepCount(std::string_view n_text, Outcome& outcome)
   outcome.edit_n = view_.edit_n;
 }
 
-// A row step below 1 is refused before anything is listed, as in the main window.
 void OwnWorksheet::List(std::string_view m_text, Outcome& outcome) {
-  const int32_t row_step = text::ReadInteger(m_text);
-  if (!IsValidRowStep(row_step)) {
-    outcome.box = Box{BoxKind::Plain, std::string(RefusalMessage(Refusal::RowStepBelowOne))};
-    return;
-  }
+  const std::optional<int32_t> row_step = ReadRowStep(m_text, outcome);
+  if (!row_step) return;
   const CalculationInputs& last = *last_calculation_;
-  view_.listing = ListingLines(table_, last.n, row_step, last.own->LastTitle());
+  view_.listing = ListingLines(table_, last.n, *row_step, last.own->LastTitle());
   view_.listed = true;
-  listed_ = {last.n, row_step};
+  listed_ = {last.n, *row_step};
   outcome.listing = view_.listing;
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kRoundTripDigits = 17;  // always enough for a double, whatever the reader does
 
-std::string WithSeparator(std::string_view written) {
+}  // namespace
+
+std::string WithDecimalSeparator(std::string_view written) {
   std::string out;
   for (const char c : written) {
     if (c == '.') {
@@ -21,12 +23,10 @@ std::string WithSeparator(std::string_view written) {
   return out;
 }
 
-}  // namespace
-
 std::string FormatRoundTrip(double value) {
-  std::string shortest = WithSeparator(text::ShortestText(value).view());
+  std::string shortest = WithDecimalSeparator(text::ShortestText(value).view());
   if (ToDouble(text::ReadFloat(shortest)) == value) return shortest;
-  return WithSeparator(text::ScientificText(value, kRoundTripDigits - 1).view());
+  return WithDecimalSeparator(text::ScientificText(value, kRoundTripDigits - 1).view());
 }
 
 char CsvSeparator() { return text::DecimalSeparator() == "," ? ';' : ','; }

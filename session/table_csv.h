@@ -25,6 +25,9 @@ std::string TableCsv(const SolutionTable& table, int32_t last_index,
 //   0.4856363932291667 -> "0.4856363932291667"   1e300 -> "1e+300"   -0.0 -> "-0"
 std::string FormatRoundTrip(double value);
 
+// A number written with "." as it reads under the current decimal separator: "0.5" -> "0,5".
+std::string WithDecimalSeparator(std::string_view written);
+
 // The field separator that goes with the current decimal separator.
 char CsvSeparator();
 

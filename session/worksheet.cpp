@@ -33,6 +33,13 @@ int32_t NormalisedStepCount(std::string_view n_text) {
 
 std::string StepCountText(int32_t n) { return text::Format("%4d", {n}); }
 
+std::optional<int32_t> ReadRowStep(std::string_view m_text, Outcome& outcome) {
+  const int32_t row_step = text::ReadInteger(m_text);
+  if (IsValidRowStep(row_step)) return row_step;
+  outcome.box = PlainBox(Refusal::RowStepBelowOne);
+  return std::nullopt;
+}
+
 Worksheet::Worksheet() {
   view_.edit_n = kStartTexts.n;
   view_.edit_yb = kStartTexts.yb;
@@ -94,16 +101,12 @@ void Worksheet::NormaliseStepCount(std::string_view n_text, Outcome& outcome) {
   outcome.edit_n = view_.edit_n;
 }
 
-// A row step below 1 is refused here, and only here, before anything is listed.
 void Worksheet::List(std::string_view m_text, Outcome& outcome) {
-  const int32_t row_step = text::ReadInteger(m_text);
-  if (!IsValidRowStep(row_step)) {
-    outcome.box = PlainBox(Refusal::RowStepBelowOne);
-    return;
-  }
-  view_.listing = ListingLines(table_, division_count_, row_step);
+  const std::optional<int32_t> row_step = ReadRowStep(m_text, outcome);
+  if (!row_step) return;
+  view_.listing = ListingLines(table_, division_count_, *row_step);
   view_.listed = true;
-  listed_ = {division_count_, row_step};
+  listed_ = {division_count_, *row_step};
   outcome.listing = view_.listing;
 }
 

@@ -42,7 +42,6 @@ std::string ErrorBoxText(std::string_view message);
 // shows: "0" -> 1 and "   1", "5000" -> 1000 and "1000"; an unreadable text faults.
 int32_t NormalisedStepCount(std::string_view n_text);
 std::string StepCountText(int32_t n);
-
 // The enabled flags of ButtonGo, ButtonWrite and ButtonGraph; these alone are the dialogue's
 // state (no equation, equation chosen, calculated).
 struct Buttons {
@@ -73,6 +72,10 @@ struct Outcome {
   std::optional<Buttons> buttons;
   std::optional<Box> box;
 };
+
+// The listing's row step as ButtonGo and ButtonWrite read it, or nothing after a row step below 1
+// was refused in `outcome` (the one place it is refused, before anything is listed).
+std::optional<int32_t> ReadRowStep(std::string_view m_text, Outcome& outcome);
 
 // The three boxes of the points, read together by the calculation.
 struct PointTexts {
