@@ -32,8 +32,9 @@ FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes expression
 # The browser edition: building it, then testing it in a headless Chromium.
+# GoogleTest's sources build the expression tables for Node.js (test-web).
 WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev libstb-dev emscripten python3 python3-fonttools python3-brotli \
-                fonts-ipafont-gothic fonts-ipafont-mincho librsvg2-bin
+                fonts-ipafont-gothic fonts-ipafont-mincho librsvg2-bin googletest
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
 WEB_DIR ?= build-web
 WEB_PORT ?= 8012
@@ -168,9 +169,12 @@ MAKEFLAGS += -q
 endif
 endif
 
-# Sessions typed and clicked in a headless Chromium, each compared with the command line's.
+# The expression tables run as WebAssembly by Node.js; then sessions typed and clicked in a
+# headless Chromium, each compared with the command line's.
 test-web: build web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target expression_tests_web
+	node $(WEB_DIR)/web/expression_tests_web.js
 	$(PYTHON3) tests/web/page_test.py --site $(WEB_DIR)/site --cli $(BUILD_DIR)/window/odestep
 
 bench-web: web

@@ -25,7 +25,7 @@ import brotli
 # In the order that lets each file be hashed after the files it names.
 HASHED = ["fonts/mincho.woff2", "fonts/gothic.woff2", "fonts/pgothic.woff2", "odestep.wasm",
           "odestep.js", "analysis_worker.js", "uPlot.iife.min.js", "uPlot.min.css", "page.css",
-          "page.js"]
+          "page.js", "own_page.js"]
 NAMED_AS_IS = ["index.html", "manifest.webmanifest", "odestep.svg", "icons/odestep-192.png",
                "icons/odestep-512.png", "fonts/LICENSE.txt", "fonts/README.txt",
                "uPlot.LICENSE.txt"]

@@ -60,6 +60,15 @@
   let focusLeavingTo = null;  // where the focus goes while an exit handler runs
   let focusAfterBox = null;
 
+  // What the window 「自分の式」 (own_page.js) shares with the page: the boxes, menus, windows,
+  // downloads and the share link. own_page.js puts its own part in `own` before the page starts.
+  const page = window.odestepPage = {own: null};
+
+  // Where a menu, the analysis and the step work take their results from: the page's own
+  // worksheet and memo, or those of 「自分の式」, whose worksheet answers the same calls.
+  const mainFace = {sheet: () => sheet, memo: Memo, pixelAt: (x, y) => ImagePixelAt(x, y)};
+  let menuFace = mainFace;
+
   // Which handlers ran, in order, for the browser tests.
   const handlerLog = [];
   window.odestepHandlerLog = handlerLog;
@@ -101,15 +110,21 @@
   function ButtonGoClick() {
     RunHandler('ButtonGoClick',
                () => sheet.ButtonGoClick(Text(EditXA), Text(EditYA), Text(EditXB), Text(EditM)));
+    Calculated(mainFace);
+  }
+
+  // An open step work or analysis of the face follows each new calculation (the step work at
+  // its row, as far as the rows go); a closed analysis is made ready meanwhile.
+  function Calculated(face) {
     ++calculations;
-    stepRowsStale = true;
-    // An open step work follows each new calculation at its row, as far as the rows go.
-    if (StepWorkWindow.open) ShowStepWork(StepRowChooser.selectedIndex);
-    // An open analysis follows each new calculation; a closed one is made ready meanwhile.
-    if (AnalysisWindow.open) {
+    if (face === stepFace) {
+      stepRowsStale = true;
+      if (StepWorkWindow.open) ShowStepWork(StepRowChooser.selectedIndex);
+    }
+    if (face === analysisFace && AnalysisWindow.open) {
       ShowAnalysis();
     } else {
-      PrepareAnalysis();
+      PrepareAnalysis(face);
     }
   }
   function ButtonWriteClick() {
@@ -129,6 +144,7 @@
     CancelListing();
     CloseEquationList();
     sessionOpen = false;
+    page.own.Close();
     Form1.hidden = true;
     SessionEnded.hidden = false;
     $('ButtonStartAgain').focus();
@@ -179,41 +195,52 @@
   // moved onto a whole screen pixel, and each pixel of the bitmap becomes the screen pixels
   // under it.
   function FitImageToScreen() {
-    const ratio = window.devicePixelRatio || 1;
-    // Whole screen pixels, rounded down: a last part-pixel would be dropped when painted.
-    const width = Math.floor(kImageWidth * ratio);
-    const height = Math.floor(kImageHeight * ratio);
-    Image.style.transform = '';
-    const rect = Image.getBoundingClientRect();
-    const shiftX = (Math.round(rect.left * ratio) - rect.left * ratio) / ratio;
-    const shiftY = (Math.round(rect.top * ratio) - rect.top * ratio) / ratio;
-    Image.style.transform = `translate(${shiftX}px, ${shiftY}px)`;
-    // Layout keeps sizes in 64ths of a pixel: rounding up keeps the last screen pixel.
-    const cssPixels = (device) => Math.ceil(device / ratio * 64) / 64;
-    Image.style.width = `${cssPixels(width)}px`;
-    Image.style.height = `${cssPixels(height)}px`;
-    if (Image.width !== width || Image.height !== height) {
-      Image.width = width;
-      Image.height = height;
-    }
+    FitCanvasToScreen(Image, kImageWidth, kImageHeight);
     ShowPicture();
-    matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', FitImageToScreen,
-                                                             {once: true});
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+        .addEventListener('change', FitImageToScreen, {once: true});
   }
 
-  function ShowPicture() {
-    const context = Image.getContext('2d');
+  function FitCanvasToScreen(canvas, designWidth, designHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    // Whole screen pixels, rounded down: a last part-pixel would be dropped when painted.
+    const width = Math.floor(designWidth * ratio);
+    const height = Math.floor(designHeight * ratio);
+    canvas.style.transform = '';
+    const rect = canvas.getBoundingClientRect();
+    const shiftX = (Math.round(rect.left * ratio) - rect.left * ratio) / ratio;
+    const shiftY = (Math.round(rect.top * ratio) - rect.top * ratio) / ratio;
+    canvas.style.transform = `translate(${shiftX}px, ${shiftY}px)`;
+    // Layout keeps sizes in 64ths of a pixel: rounding up keeps the last screen pixel.
+    const cssPixels = (device) => Math.ceil(device / ratio * 64) / 64;
+    canvas.style.width = `${cssPixels(width)}px`;
+    canvas.style.height = `${cssPixels(height)}px`;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+  }
+
+  function ShowPicture() { ShowCanvas(Image, pictureStore); }
+
+  // The bitmap kept in `store`, each of its pixels on the screen pixels under it.
+  function ShowCanvas(canvas, store) {
+    const context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
-    context.clearRect(0, 0, Image.width, Image.height);
-    context.drawImage(pictureStore, 0, 0, Image.width, Image.height);
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    context.drawImage(store, 0, 0, canvas.width, canvas.height);
   }
 
   // The bitmap's pixel under a point of the page (client coordinates), or null outside.
   function ImagePixelAt(clientX, clientY) {
-    const rect = Image.getBoundingClientRect();
-    const x = Math.floor((clientX - rect.left) * kImageWidth / rect.width);
-    const y = Math.floor((clientY - rect.top) * kImageHeight / rect.height);
-    if (x < 0 || y < 0 || x >= kImageWidth || y >= kImageHeight) return null;
+    return CanvasPixelAt(Image, kImageWidth, kImageHeight, clientX, clientY);
+  }
+
+  function CanvasPixelAt(canvas, width, height, clientX, clientY) {
+    const rect = canvas.getBoundingClientRect();
+    const x = Math.floor((clientX - rect.left) * width / rect.width);
+    const y = Math.floor((clientY - rect.top) * height / rect.height);
+    if (x < 0 || y < 0 || x >= width || y >= height) return null;
     return {x, y};
   }
 
@@ -292,8 +319,8 @@
 
   // The focus comes back where it was, or where it was going when an exit handler opened the
   // box; the browser alone would leave it nowhere in that case.
-  function ShowBox(box) {
-    focusAfterBox = focusLeavingTo ?? document.activeElement;
+  function ShowBox(box, leavingTo = focusLeavingTo) {
+    focusAfterBox = leavingTo ?? document.activeElement;
     const dialog = box.error ? ErrorBox : PlainBox;
     dialog.querySelector('.box-text').textContent = box.text;
     dialog.showModal();
@@ -427,7 +454,8 @@
     if (target.closest('#ContextMenu, #AnalysisWindow, #StepWorkWindow')) return;
     CloseMenu();
     if (BoxOpen() || !sessionOpen) return;
-    if (target.closest('input[type="text"], #Memo')) return;  // they place the caret themselves
+    // They place the caret themselves.
+    if (target.closest('input[type="text"], #Memo, #OwnListing')) return;
     event.preventDefault();
     if (event.button !== 0) return;
     if (target === ComboArrow) {
@@ -471,24 +499,25 @@
     saveImage: {text: '画像を保存…', usable: (results) => results.picture, act: SaveImage},
     copyImage: {text: '画像をコピー', usable: (results) => results.picture, act: CopyImage},
     analysis: {text: '誤差と収束…', shortcut: 'Ctrl+E', usable: (results) => results.analysis,
-               act: OpenAnalysis},
+               act: () => OpenAnalysis(menuFace)},
     // The row is the one under the pointer when the menu opened.
     stepAtPoint: {text: 'この点の内訳', usable: (results) => results.stepWork,
-                  act: () => OpenStepWork(menuStepRow)},
+                  act: () => OpenStepWork(menuStepRow, menuFace)},
     stepAtLine: {text: 'この行の内訳', usable: () => menuStepRow >= 0,
-                 act: () => OpenStepWork(menuStepRow)},
+                 act: () => OpenStepWork(menuStepRow, menuFace)},
     copyLink: {text: 'リンクをコピー', usable: () => true, act: CopyShareLink},
+    // 「自分の式…」: own_page.js adds it with the core's text.
   };
   const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', null, 'stepAtLine',
-                     'analysis', null, 'copyLink'];
-  const kImageMenu = ['saveImage', 'copyImage', null, 'stepAtPoint', 'analysis', null,
+                     'analysis', null, 'own', 'copyLink'];
+  const kImageMenu = ['saveImage', 'copyImage', null, 'stepAtPoint', 'analysis', null, 'own',
                       'copyLink'];
 
   function MenuOpen() { return !ContextMenu.hidden; }
 
   function OpenMenu(entries, clientX, clientY) {
     FinishListing();
-    const results = sheet.Results();
+    const results = menuFace.sheet().Results();
     ContextMenu.replaceChildren();
     for (const name of entries) {
       if (!name) {
@@ -551,7 +580,15 @@
     next?.focus();
   }
 
-  function ShowContextMenu(event, entries) {
+  // A menu under a button (教科書の例): no step row.
+  function OpenMenuAt(entries, clientX, clientY, face) {
+    menuReturnFocus = document.activeElement;
+    menuFace = face;
+    menuStepRow = -1;
+    OpenMenu(entries, clientX, clientY);
+  }
+
+  function ShowContextMenu(event, entries, face = mainFace) {
     if (!sessionOpen || BoxOpen()) return;
     event.preventDefault();
     menuReturnFocus = document.activeElement;
@@ -561,8 +598,10 @@
     const x = keyboard ? rect.left + 8 : event.clientX;
     const y = keyboard ? rect.top + 8 : event.clientY;
     FinishListing();
-    menuStepRow = entries === kMemoMenu ? sheet.StepRowOfLine(MemoLineAt(x, y, keyboard))
-                                        : sheet.StepRowAtPixel(ImagePixelAt(x, y)?.x ?? 0);
+    menuFace = face;
+    menuStepRow = event.currentTarget === face.memo ?
+        face.sheet().StepRowOfLine(MemoLineAt(face.memo, x, y, keyboard)) :
+        face.sheet().StepRowAtPixel(face.pixelAt(x, y)?.x ?? 0);
     OpenMenu(entries, x, y);
   }
 
@@ -570,14 +609,14 @@
 
   // The memo's line (counted as its text's lines) at a point, or at the caret for the menu key;
   // -1 off the text.
-  function MemoLineAt(clientX, clientY, atCaret) {
+  function MemoLineAt(memo, clientX, clientY, atCaret) {
     const selection = document.getSelection();
-    const caret = atCaret && selection?.focusNode && Memo.contains(selection.focusNode) ?
+    const caret = atCaret && selection?.focusNode && memo.contains(selection.focusNode) ?
         {offsetNode: selection.focusNode, offset: selection.focusOffset} :
         CaretAt(clientX, clientY);
-    if (!caret || !Memo.contains(caret.offsetNode) || caret.offsetNode === Memo) return -1;
+    if (!caret || !memo.contains(caret.offsetNode) || caret.offsetNode === memo) return -1;
     let block = caret.offsetNode;
-    while (block.parentNode !== Memo) block = block.parentNode;
+    while (block.parentNode !== memo) block = block.parentNode;
     const before = document.createRange();
     before.setStart(block, 0);
     before.setEnd(caret.offsetNode, caret.offset);
@@ -599,13 +638,15 @@
 
   function MemoSelection() {
     const selection = document.getSelection();
-    if (!selection || selection.isCollapsed || !Memo.contains(selection.anchorNode)) return '';
+    if (!selection || selection.isCollapsed || !menuFace.memo.contains(selection.anchorNode)) {
+      return '';
+    }
     return selection.toString();
   }
 
   function SelectMemo() {
-    Memo.focus();
-    document.getSelection().selectAllChildren(Memo);
+    menuFace.memo.focus();
+    document.getSelection().selectAllChildren(menuFace.memo);
   }
 
   // Where the browser refuses the clipboard, the page says so.
@@ -623,7 +664,7 @@
   }
 
   function CopyImage() {
-    const png = sheet.PicturePng();
+    const png = menuFace.sheet().PicturePng();
     if (!png) return;
     const blob = new Blob([png], {type: 'image/png'});
     WriteClipboard(() => navigator.clipboard.write([new ClipboardItem({'image/png': blob})]));
@@ -643,31 +684,43 @@
 
   // What the memo shows, a line break ending every line, as the command line prints it.
   function SaveListing() {
-    if (sheet.Results().listing) Download([MemoText(), '\n'], '一覧.txt', 'text/plain');
+    if (menuFace.sheet().Results().listing) {
+      Download([menuFace.memo.innerText, '\n'], '一覧.txt', 'text/plain');
+    }
   }
   function SaveCsv() {
-    const csv = sheet.TableCsv();
+    const csv = menuFace.sheet().TableCsv();
     if (csv) Download([csv], '表.csv', 'text/csv');
   }
   function SaveImage() {
-    const png = sheet.PicturePng();
+    const png = menuFace.sheet().PicturePng();
     if (png) Download([png], 'グラフ.png', 'image/png');
   }
 
-  // Ctrl+E opens the analysis wherever the focus is, once there is a calculation.
+  // Ctrl+E opens the analysis of the window that has the focus, once there is a calculation;
+  // Ctrl+K opens 「自分の式」 wherever the focus is.
   function ShortcutKey(event) {
     if (!sessionOpen || BoxOpen() || !event.ctrlKey || event.altKey || event.shiftKey ||
-        event.metaKey || event.code !== 'KeyE') {
+        event.metaKey || (event.code !== 'KeyE' && event.code !== 'KeyK')) {
       return;
     }
     event.preventDefault();
-    if (sheet.Results().analysis) OpenAnalysis();
+    if (event.code === 'KeyK') {
+      page.own.Open();
+      return;
+    }
+    const face = page.own.Contains(document.activeElement) ? page.own.face : mainFace;
+    if (face.sheet().Results().analysis) OpenAnalysis(face);
   }
 
   // ---- 一歩の内訳 ----
 
-  function OpenStepWork(row) {
+  let stepFace = mainFace;  // whose calculation the step work shows
+
+  function OpenStepWork(row, face) {
     FinishListing();
+    if (face !== stepFace) stepRowsStale = true;
+    stepFace = face;
     if (!ShowStepWork(row)) return;
     if (!StepWorkWindow.open) StepWorkWindow.show();
     StepRowChooser.focus();
@@ -680,7 +733,7 @@
   // The last calculation's rows in the chooser, `row` (or the last row) chosen and shown.
   function ShowStepWork(row) {
     if (stepRowsStale) {
-      const texts = sheet.StepRowTexts();
+      const texts = stepFace.sheet().StepRowTexts();
       if (texts.length === 0) return false;
       StepRowChooser.replaceChildren(...texts.map((text) => new Option(text)));
       stepRowsStale = false;
@@ -691,7 +744,8 @@
   }
 
   function ShowStepRow() {
-    const work = sheet.StepWork(StepRowChooser.selectedIndex, $('StepRoundTrip').checked);
+    const work = stepFace.sheet().StepWork(StepRowChooser.selectedIndex,
+                                           $('StepRoundTrip').checked);
     if (!work) return;
     $('StepHeading').textContent = work.heading;
     $('StepCaption').textContent = work.caption;
@@ -705,15 +759,17 @@
 
   let analysis = null;  // what the window shows
   let calculations = 0;  // ButtonGoClicks of this session, to know an analysis made ahead
-  // The analysis of the last calculation made ahead: {calculation, analysis, pending, made (a
-  // promise kept when it is no longer pending), settle(analysis or null: make it here)}.
+  // The analysis of the last calculation made ahead: {calculation, face, analysis, pending, made
+  // (a promise kept when it is no longer pending), settle(analysis or null: make it here)}.
   let analysisAhead = null;
   let analyst = null;  // the worker that makes it (analysis_worker.js), once the page is usable
-  let analysisDrawn = -1;  // the calculation whose analysis the closed window already shows
+  let analysisFace = mainFace;  // whose calculation the analysis shows
+  // The calculation and face whose analysis the closed window already shows.
+  let analysisDrawn = {calculation: -1, face: null};
 
-  function AnalysisAhead(calculation) {
+  function AnalysisAhead(calculation, face) {
     let kept;
-    const ahead = {calculation, analysis: null, pending: true,
+    const ahead = {calculation, face, analysis: null, pending: true,
                    made: new Promise((keep) => { kept = keep; })};
     ahead.settle = (made) => {
       if (!ahead.pending) return;
@@ -725,14 +781,14 @@
   }
 
   // The analysis's eight runs take a while; they are made ahead after each calculation, by the
-  // worker beside the page, so that opening the window only draws. Without the worker they are
-  // made when the page has nothing else to do.
-  function PrepareAnalysis() {
+  // worker beside the page (the main window's calculations, which it can be handed as bytes),
+  // so that opening the window only draws. Otherwise they are made when the page has nothing
+  // else to do.
+  function PrepareAnalysis(face) {
     const calculation = calculations;
-    const copy = sheet.CalculationCopy();
-    if (!copy) return;
-    if (analyst) {
-      analysisAhead = AnalysisAhead(calculation);
+    const copy = face === mainFace ? sheet.CalculationCopy() : null;
+    if (copy && analyst) {
+      analysisAhead = AnalysisAhead(calculation, face);
       // Not while the listing still grows: on two cores the worker would slow its frames.
       const post = () => {
         if (calculation !== calculations || !analyst) return;
@@ -746,13 +802,14 @@
       return;
     }
     const prepare = () => {
-      if (calculation !== calculations || !sheet) return;
+      if (calculation !== calculations || !face.sheet()) return;
       if (listing) {
         requestIdleCallback(prepare);
         return;
       }
-      analysisAhead = AnalysisAhead(calculation);
-      analysisAhead.settle(AnalysisHere());
+      if (!face.sheet().Results().analysis) return;
+      analysisAhead = AnalysisAhead(calculation, face);
+      analysisAhead.settle(AnalysisHere(face));
     };
     requestIdleCallback(prepare);
   }
@@ -774,11 +831,12 @@
     return {};
   }
 
-  // The analysis made on the page, with the copy of the calculation its tables' CSV is made of
-  // when saved, as the worker's comes.
-  function AnalysisHere() {
-    const made = sheet.Analysis();
-    if (made) made.copy = sheet.CalculationCopy();
+  // The analysis made on the page. The main window's carries the copy of the calculation its
+  // tables' CSV is made of when saved, as the worker's comes; 「自分の式」's CSV is made again
+  // from its worksheet, which the analysis follows.
+  function AnalysisHere(face) {
+    const made = face.sheet().Analysis();
+    if (made && face === mainFace) made.copy = sheet.CalculationCopy();
     return made;
   }
 
@@ -811,21 +869,22 @@
   }
 
   // The window opens once the chart library is there and the worker has made the analysis.
-  function OpenAnalysis() {
+  function OpenAnalysis(face) {
     if (!window.uPlot) {
-      chartLibrary.then(OpenAnalysis);
+      chartLibrary.then(() => OpenAnalysis(face));
       return;
     }
     const ahead = analysisAhead;
-    if (ahead?.calculation === calculations && ahead.pending) {
+    if (ahead?.calculation === calculations && ahead.face === face && ahead.pending) {
       if (!ahead.awaited) {
         ahead.awaited = true;
-        ahead.made.then(() => { if (sessionOpen) OpenAnalysis(); });
+        ahead.made.then(() => { if (sessionOpen) OpenAnalysis(face); });
       }
       return;
     }
     FinishListing();
-    if (analysisDrawn === calculations) {
+    analysisFace = face;
+    if (analysisDrawn.calculation === calculations && analysisDrawn.face === face) {
       performance.mark('odestep-analysis-computed');
       AnalysisWindow.show();
       performance.mark('odestep-analysis-done');
@@ -842,18 +901,22 @@
   function DrawAnalysisAhead() {
     const calculation = calculations;
     requestIdleCallback(() => {
+      const ahead = analysisAhead;
       if (calculation !== calculations || AnalysisWindow.open || !window.uPlot || listing ||
-          !analysisAhead?.analysis) {
+          !ahead?.analysis) {
         return;
       }
-      if (ShowAnalysis()) analysisDrawn = calculation;
+      analysisFace = ahead.face;
+      if (ShowAnalysis()) analysisDrawn = {calculation, face: ahead.face};
     });
   }
 
   function ShowAnalysis() {
     performance.mark('odestep-analysis-start');
-    const ahead = analysisAhead?.calculation === calculations ? analysisAhead.analysis : null;
-    analysis = ahead ?? AnalysisHere();
+    const ahead = analysisAhead;
+    const made = ahead?.calculation === calculations && ahead.face === analysisFace ?
+        ahead.analysis : null;
+    analysis = made ?? AnalysisHere(analysisFace);
     performance.mark('odestep-analysis-computed');
     if (!analysis) return false;
     $('Heading').textContent = analysis.heading;
@@ -1008,7 +1071,9 @@
 
   function SaveAnalysisCsv(part, name) {
     if (!analysis?.[part].plot) return;
-    const csv = core.AnalysisCsvOfCopy(analysis.copy, part === 'convergence');
+    const convergence = part === 'convergence';
+    const csv = analysis.copy ? core.AnalysisCsvOfCopy(analysis.copy, convergence) :
+                                analysisFace.sheet().AnalysisCsv(convergence);
     if (csv) Download([csv], name, 'text/csv');
   }
 
@@ -1036,6 +1101,7 @@
     add('m', Text(EditM));
     const drawn = sheet.DrawnMethods();
     if (drawn.length) add('g', drawn.map((method) => kMethodKeys[method]).join(','));
+    for (const [key, text] of page.own.ShareParts()) add(key, text);
     const url = new URL(location.href);
     url.hash = parts.join('&');
     return url.href;
@@ -1053,7 +1119,8 @@
     for (const part of fragment.split('&')) {
       const equals = part.indexOf('=');
       const key = equals < 0 ? part : part.slice(0, equals);
-      if (!kShareKeys.includes(key) || key in share || equals < 0) {
+      const known = kShareKeys.includes(key) || key in page.own.shareLimits;
+      if (!known || key in share || equals < 0) {
         return {reason: '知らない形です'};
       }
       let text;
@@ -1063,7 +1130,9 @@
         return {reason: '文字の符号化が壊れています'};
       }
       if (kHostileCharacter.test(text)) return {reason: '使えない文字があります'};
-      if (text.length > kMostBoxText) return {reason: '長すぎる値があります'};
+      if (text.length > (page.own.shareLimits[key] ?? kMostBoxText)) {
+        return {reason: '長すぎる値があります'};
+      }
       share[key] = text;
     }
     if ('e' in share && !kEquationKeys.includes(share.e)) return {reason: '方程式の番号が違います'};
@@ -1074,6 +1143,8 @@
       }
       share.g = drawn.map((name) => kMethodKeys.indexOf(name));
     }
+    const reason = page.own.CheckShare(share);
+    if (reason) return {reason};
     return {share};
   }
 
@@ -1097,6 +1168,7 @@
         if (at === 0) ButtonGraphClick();
       });
     });
+    steps.push(...page.own.ReplaySteps(share));
     for (const step of steps) {
       step();
       FinishListing();
@@ -1242,6 +1314,7 @@
     if (AnalysisWindow.open) AnalysisWindow.close();
     if (StepWorkWindow.open) StepWorkWindow.close();
     CloseMenu();
+    page.own.Reset();
     for (const button of [ButtonGo, ButtonWrite, ButtonGraph]) button.disabled = false;
     SessionEnded.hidden = true;
     Form1.hidden = false;
@@ -1251,6 +1324,15 @@
     ComboBoxEquation.setSelectionRange(0, 0);
   }
 
+  // What 「自分の式」 takes from the page.
+  Object.assign(page, {
+    mainFace, menuEntries: kMenuEntries, memoMenu: kMemoMenu, imageMenu: kImageMenu,
+    SessionOpen: () => sessionOpen, LogHandler: (name) => handlerLog.push(name), Text,
+    EnsureDecimalSeparator, FinishListing, ShowBox, BoxOpen, CloseMenu, ShowContextMenu,
+    Calculated, Listed: (face) => { if (face === stepFace) stepRowsStale = true; },
+    OpenMenuAt, FitCanvasToScreen, CanvasPixelAt, ShowCanvas, DragWindow,
+  });
+
   async function Boot() {
     const faces = ['12px "odestep Mincho"', '12px "odestep Gothic"', '12px "odestep PGothic"'];
     [core] = await Promise.all([
@@ -1258,6 +1340,7 @@
       ...faces.map((face) => document.fonts.load(face)),
     ]);
     BuildEquationList();
+    page.own.Start(core);
     Wire();
     Form1.hidden = false;
     LayOutCaptions();

@@ -658,8 +658,9 @@ SAVED_SESSIONS = [SESSIONS[0], SESSIONS[1], SESSIONS[2], SESSIONS[3],
 
 class MenusAndSaving(BrowserTestCase):
     MEMO_MENU = ["コピー", "すべて選択", "一覧を保存…", "CSV で保存…", "この行の内訳", "誤差と収束…",
-                 "リンクをコピー"]
-    IMAGE_MENU = ["画像を保存…", "画像をコピー", "この点の内訳", "誤差と収束…", "リンクをコピー"]
+                 "自分の式…", "リンクをコピー"]
+    IMAGE_MENU = ["画像を保存…", "画像をコピー", "この点の内訳", "誤差と収束…", "自分の式…",
+                  "リンクをコピー"]
 
     def close_menu(self):
         self.page.keys(Keys.ESCAPE)
@@ -668,18 +669,18 @@ class MenusAndSaving(BrowserTestCase):
     def test_entries_are_usable_once_there_is_something_for_them(self):
         page = self.page
         self.assertEqual(page.menu("Memo"), list(zip(
-            self.MEMO_MENU, [False, True, False, False, False, False, True])))
+            self.MEMO_MENU, [False, True, False, False, False, False, True, True])))
         self.close_menu()
         self.assertEqual(page.menu("Image"), list(zip(self.IMAGE_MENU,
-                                                      [False, False, False, False, True])))
+                                                      [False, False, False, False, True, True])))
         self.close_menu()
         page.choose_equation(0)  # the graph's axes are a picture already
         self.assertEqual([usable for _, usable in page.menu("Image")],
-                         [True, True, False, False, True])
+                         [True, True, False, False, True, True])
         self.close_menu()
         page.click("ButtonGo")
         self.assertEqual([usable for _, usable in page.menu("Image")],
-                         [True, True, True, True, True])
+                         [True, True, True, True, True, True])
         # The keys move through the usable entries and Enter chooses.
         page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
         self.assertEqual(page.focus_name(), "Menu-analysis")
@@ -914,6 +915,207 @@ class StepWork(BrowserTestCase):
         self.assertEqual(self.browser.console_errors(), [])
 
 
+@dataclasses.dataclass
+class OwnSession:
+    """What a person types into 「自分の式」; the command line is given the same."""
+    f: str
+    exact: str = ""
+    xa: str = "0"
+    ya: str = "1"
+    xb: str = "2"
+    n: str = "20"
+    m: str = "2"
+
+
+OWN_BOXES = {"f": "OwnEditF", "exact": "OwnEditExact", "xa": "OwnEditXA", "ya": "OwnEditYA",
+             "xb": "OwnEditXB", "n": "OwnEditN", "m": "OwnEditM"}
+
+
+def own_command_line(session, *options):
+    arguments = [CLI, f"--f={session.f}", f"--start-x={session.xa}", f"--start-y={session.ya}",
+                 f"--end-x={session.xb}", f"--steps={session.n}", f"--every={session.m}", *options]
+    if session.exact:
+        arguments.append(f"--exact={session.exact}")
+    done = subprocess.run(arguments, capture_output=True, timeout=60)
+    return done.returncode, done.stdout, done.stderr.decode("utf-8")
+
+
+class OwnEquation(BrowserTestCase):
+    # The textbook's y' = cos x − y, as its menu entry fills the boxes.
+    COS = OwnSession("cos(x) - y",
+                     "(cos(x) + sin(x))/2 + (y0 - (cos(x0) + sin(x0))/2)*exp(x0 - x)",
+                     xa="0", ya="1", xb="10", n="50", m="5")
+
+    def tearDown(self):
+        self.page.js("localStorage.clear()")  # each test starts without kept texts
+
+    def open_by_keys(self):
+        ActionChains(self.page.driver).key_down(Keys.CONTROL).send_keys("k") \
+            .key_up(Keys.CONTROL).perform()
+        self.assertTrue(self.page.element("OwnWindow").is_displayed())
+
+    def texts(self):
+        return OwnSession(**{key: self.page.value(box) for key, box in OWN_BOXES.items()})
+
+    def type_session(self, session):
+        for key, box in OWN_BOXES.items():
+            self.page.type_into(box, getattr(session, key))
+
+    def listing(self):
+        return self.page.js("return document.getElementById('OwnListing').innerText").split("\n")
+
+    def picture(self):
+        data_url = self.page.js(
+            "return document.getElementById('OwnImage').toDataURL('image/png')")
+        return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
+
+    def test_opens_by_ctrl_k_and_from_both_menus(self):
+        page = self.page
+        self.open_by_keys()
+        self.assertEqual(page.text("OwnTitle"), "自分の式")
+        self.assertEqual(page.focus_name(), "OwnEditF")
+        page.keys(Keys.ESCAPE)  # closing is no leaving of the empty box
+        self.assertFalse(page.element("OwnWindow").is_displayed())
+        self.assertIsNone(page.box())
+        for place in ("Memo", "Image"):
+            page.choose_menu(place, "own")
+            self.assertTrue(page.element("OwnWindow").is_displayed(), place)
+            page.keys(Keys.ESCAPE)
+        self.assertEqual(page.handlers(), ["FormCreate"])
+
+    def test_a_textbook_example_works_as_the_command_line(self):
+        page, downloads = self.page, self.browser.downloads
+        self.open_by_keys()
+        page.type_into("OwnEditF", "y")  # an empty box may not be left
+        page.click("OwnExamples")
+        page.click("Menu-ownExample4")
+        self.assertEqual(self.texts(), self.COS)
+        page.click("OwnButtonGo")
+        listing = self.listing()
+        self.assertEqual(len(listing), 3 + 50 // 5)
+        self.assertEqual(page.text("OwnTrueName"), "True")
+        page.choose_menu("OwnListing", "saveListing")
+        saved_listing = wait_for_file(downloads, "一覧.txt")
+        self.assertEqual(saved_listing, "".join(line + "\n" for line in listing).encode("utf-8"))
+        page.choose_menu("OwnListing", "saveCsv")
+        saved_csv = wait_for_file(downloads, "表.csv")
+        page.choose_menu("OwnImage", "saveImage")
+        saved_png = wait_for_file(downloads, "グラフ.png")
+        picture = self.picture()
+        self.assertEqual(Image.open(io.BytesIO(saved_png)).convert("RGB").tobytes(),
+                         picture.tobytes())
+        # Sharp at a fractional zoom, as the page's graph: no screen pixel of a smoothed colour.
+        colours = {colour for _, colour in picture.getcolors(1 << 16)}
+        try:
+            _, shot = zoomed_shot(page, "OwnImage", 1.25)
+        finally:
+            page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.assertEqual(shot.size, (700, 525))
+        self.assertLessEqual({colour for _, colour in shot.getcolors(1 << 20)}, colours)
+        # The page's analysis window, given this window's calculation.
+        page.choose_menu("OwnImage", "analysis")
+        self.assertTrue(page.element("AnalysisWindow").is_displayed())
+        self.assertIn("cos(x) - y", page.text("Heading"))
+        page.click("SaveConvergenceTable")
+        convergence = wait_for_file(downloads, "収束.csv")
+        self.assertEqual(self.browser.console_errors(), [])
+
+        with tempfile.TemporaryDirectory() as scratch:
+            graph = pathlib.Path(scratch) / "graph.png"
+            status, out, err = own_command_line(self.COS, f"--graph={graph}")
+            self.assertEqual(status, 0, err)
+            self.assertEqual(saved_png, graph.read_bytes())
+        self.assertEqual(out[:len(saved_listing)], saved_listing)
+        self.assertEqual(out[len(saved_listing):].count(b"\n"), 1)  # then the end value
+        self.assertEqual(saved_csv, own_command_line(self.COS, "--format=csv")[1])
+        self.assertEqual(convergence, own_command_line(self.COS, "--convergence")[1])
+
+    # (box, text typed, the box's message), left by Tab.
+    REFUSALS = [
+        ("f", "2x", "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）"),
+        ("exact", "y0*exp(y)", "真の解: 8 文字目: y はこの式では使えません（使える変数: x x0 y0）"),
+        ("f", "", "1 文字目: 式がありません"),
+    ]
+
+    def test_a_refusal_names_the_position_and_the_focus_goes_on(self):
+        page = self.page
+        self.open_by_keys()
+        for key, text, message in self.REFUSALS:
+            with self.subTest(key=key, text=text):
+                page.type_into("OwnEditF", "y")
+                page.type_into(OWN_BOXES[key], text)
+                shown = page.attempt(lambda: page.keys(Keys.TAB))
+                self.assertEqual(shown, ("PlainBox", message))
+                page.keys(Keys.ENTER)
+                self.assertIsNone(page.box())
+                self.assertEqual(page.focus_name(),  # where the Tab was going
+                                 "OwnEditExact" if key == "f" else "OwnEditXA")
+                page.js("document.getElementById(arguments[0]).value = ''", OWN_BOXES[key])
+        # A fault of the arithmetic is the error box at the calculation.
+        fault = OwnSession("1/x", xa="0")
+        page.type_into("OwnEditF", fault.f)
+        page.type_into("OwnEditXA", fault.xa)
+        shown = page.attempt(lambda: page.click("OwnButtonGo"))
+        self.assertEqual(shown, ("ErrorBox", "0 による浮動小数点数除算."))
+
+        for key, text, message in self.REFUSALS:
+            status, _, err = own_command_line(dataclasses.replace(OwnSession("y"), **{key: text}))
+            self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, message))
+        status, _, err = own_command_line(fault)
+        self.assertEqual((status, err.rstrip("\n")), (1, shown[1]))
+
+    def test_a_share_link_replays_the_typed_equation(self):
+        page = self.page
+        self.open_by_keys()
+        self.type_session(OwnSession("x + y", xb="1", n="10", m="3"))
+        page.click("OwnShowHeun")
+        page.click("OwnShowField")
+        page.click("OwnButtonGo")
+        state = lambda: (self.texts(), self.listing(), self.picture().tobytes(),  # noqa: E731
+                         page.js("""return [...document.querySelectorAll('#OwnColumns input')]
+                                        .map((box) => box.checked)"""),
+                         page.text("OwnTrueName"))
+        before = state()
+        self.assertEqual(before[3], [True, False, True, True, False])
+        self.assertEqual(before[4], "参照解")
+        self.browser.allow_clipboard()
+        page.choose_menu("OwnListing", "copyLink")
+        link = MenusAndSaving.read_clipboard(self, "text")
+        self.assertIn("#", link)
+        self.assertIn("of=x%20%2B%20y", link)
+        page.driver.get("about:blank")
+        page.driver.get(link)
+        WebDriverWait(page.driver, 20).until(lambda d: page.js(
+            "return document.documentElement.dataset.state") == "ready")
+        self.assertTrue(page.element("OwnWindow").is_displayed())
+        self.assertIsNone(page.box())
+        self.assertEqual(state(), before)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_typed_texts_are_kept_between_visits_until_cleared(self):
+        page = self.page
+        page.js("localStorage.clear()")
+        self.browser.open()
+        self.open_by_keys()
+        start = self.texts()
+        typed = OwnSession("x*y", "", xa="1", ya="2", xb="3", n="7", m="1")
+        self.type_session(typed)
+        self.browser.open()
+        self.open_by_keys()
+        self.assertEqual(self.texts(), start)  # kept only when a calculation starts
+        self.type_session(typed)
+        page.click("OwnButtonGo")
+        self.browser.open()
+        self.open_by_keys()
+        self.assertEqual(self.texts(), dataclasses.replace(typed, n="   7"))  # as left
+        page.click("OwnClear")
+        self.assertEqual(self.texts(), start)
+        self.assertIsNone(page.js("return localStorage.getItem('odestep.own')"))
+        self.browser.open()
+        self.open_by_keys()
+        self.assertEqual(self.texts(), start)
+
+
 class Offline(BrowserTestCase):
     def test_a_reload_without_network_works_fully(self):
         driver = self.page.driver
@@ -1040,6 +1242,12 @@ class ShareLinks(BrowserTestCase):
         "no such method": "e=1&g=euler,simpson",
         "no equals sign": "e",
         "percent signs": "%%%",
+        "typed equation too long": "of=" + "x" * 501,
+        "typed equation with markup": "of=%3Cb%3Ey%3C%2Fb%3E",
+        "typed boxes without the equation": "oxa=1&on=10",
+        "no such column": "of=y&oc=euler,simpson",
+        "a column twice": "of=y&oc=heun,heun",
+        "direction field neither on nor off": "of=y&od=yes",
     }
 
     def test_hostile_fragments_leave_the_page_usable(self):
@@ -1112,6 +1320,19 @@ class Serving(unittest.TestCase):
             server.shutdown()
 
 
+def zoomed_shot(page, element_id, ratio):
+    """The element's box and its screen pixels at a zoom of `ratio`; the caller ends the zoom
+    with Emulation.clearDeviceMetricsOverride."""
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
+    page.js("window.dispatchEvent(new Event('resize'))")
+    rect = page.js("return document.getElementById(arguments[0]).getBoundingClientRect().toJSON()",
+                   element_id)
+    screen = Image.open(io.BytesIO(page.driver.get_screenshot_as_png())).convert("RGB")
+    return rect, screen.crop(tuple(round(rect[side] * ratio)
+                                   for side in ("left", "top", "right", "bottom")))
+
+
 class Defects(BrowserTestCase):
     def test_a_lone_surrogate_keeps_the_next_character_in_the_quotation(self):
         page = self.page
@@ -1145,15 +1366,8 @@ class Defects(BrowserTestCase):
         colours = {colour for _, colour in picture.getcolors(1 << 16)}
         for ratio in (1.25, 1.5):
             with self.subTest(ratio=ratio):
-                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
                 try:
-                    page.js("window.dispatchEvent(new Event('resize'))")
-                    rect = page.js("return document.getElementById('Image')"
-                                   ".getBoundingClientRect().toJSON()")
-                    screen = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert("RGB")
-                    shot = screen.crop(tuple(round(rect[side] * ratio)
-                                             for side in ("left", "top", "right", "bottom")))
+                    rect, shot = zoomed_shot(page, "Image", ratio)
                     self.assertEqual(shot.size, (int(511 * ratio), int(552 * ratio)))
                     # No smoothed colour: every screen pixel is one of the bitmap's.
                     self.assertLessEqual({colour for _, colour in shot.getcolors(1 << 20)},
