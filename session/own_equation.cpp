@@ -13,8 +13,9 @@ namespace {
 // Says whose box a refusal of the closed form comes from; f's refusals go unnamed.
 constexpr std::string_view kClosedFormBox = "真の解: ";
 
-// Nothing but ASCII blanks and ideographic spaces.
-bool IsBlank(std::string_view text) {
+}  // namespace
+
+bool IsBlankText(std::string_view text) {
   constexpr std::string_view kIdeographicSpace = "\u3000";
   while (!text.empty()) {
     if (text.front() == ' ' || text.front() == '\t') {
@@ -27,6 +28,8 @@ bool IsBlank(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 // f in extended, unrounded, for the reference solution.
 auto InExtended(const OwnEquation& equation) {
@@ -83,7 +86,7 @@ void FillOwnColumn(Column column, const OwnEquation& equation, int32_t n, double
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text) {
   OwnEquation equation{std::string(f_text), std::string(exact_text),
                        ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt};
-  if (IsBlank(exact_text)) return equation;
+  if (IsBlankText(exact_text)) return equation;
   try {
     equation.exact = ParseExpression(exact_text, ExpressionKind::ClosedForm);
   } catch (const ExpressionError& error) {

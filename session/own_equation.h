@@ -33,6 +33,9 @@ struct OwnEquation {
   }
 };
 
+// Nothing but ASCII blanks and ideographic spaces: a box left empty.
+bool IsBlankText(std::string_view text);
+
 // Parses both texts (a blank closed form is none); throws ExpressionError, naming which box in
 // its message when it is the closed form's.
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text);

@@ -130,6 +130,9 @@ void OwnWorksheet::Redraw(Outcome& outcome) {
 }
 
 Outcome OwnWorksheet::EditFExit(std::string_view f_text) {
+  // A box not yet filled in is no refusal: leaving it for 教科書の例 must not raise a box. 計算
+  // still refuses it.
+  if (IsBlankText(f_text)) return {};
   return Guarded([&](Outcome&) { ParseExpression(f_text, ExpressionKind::Derivative); });
 }
 

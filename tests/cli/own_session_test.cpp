@@ -90,7 +90,10 @@ TEST_P(OwnSessionTest, PrintsWhatTheWindowShows) {
   EXPECT_EQ(written.readAll().toStdString(), PngBytes(*sheet.picture()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, OwnSessionTest, ::testing::ValuesIn(kSessions));
+INSTANTIATE_TEST_SUITE_P(Sessions, OwnSessionTest, ::testing::ValuesIn(kSessions),
+                         [](const ::testing::TestParamInfo<OwnTexts>& info) {
+                           return "Session" + std::to_string(info.index);
+                         });
 
 // A text the parser refuses: status 2, the window's box on standard error, nothing printed.
 TEST(OwnSessionRefusal, SaysWhereTheTextGoesWrong) {

@@ -38,6 +38,7 @@ struct ExitCase {
 
 const ExitCase kExitCases[] = {
     {"f typed well", [](OwnWorksheet& s) { return s.EditFExit("sin(x)*y"); }, Box_::None, ""},
+    {"f not yet typed", [](OwnWorksheet& s) { return s.EditFExit(" "); }, Box_::None, ""},
     {"f with an implicit product", [](OwnWorksheet& s) { return s.EditFExit("2x"); }, Box_::Plain,
      "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）"},
     {"closed form blank", [](OwnWorksheet& s) { return s.EditExactExit(""); }, Box_::None, ""},

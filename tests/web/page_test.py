@@ -1034,8 +1034,9 @@ class OwnEquation(BrowserTestCase):
     REFUSALS = [
         ("f", "2x", "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）"),
         ("exact", "y0*exp(y)", "真の解: 8 文字目: y はこの式では使えません（使える変数: x x0 y0）"),
-        ("f", "", "1 文字目: 式がありません"),
     ]
+    # An equation box left empty is refused only by the calculation.
+    EMPTY = ("f", "", "1 文字目: 式がありません")
 
     def test_a_refusal_names_the_position_and_the_focus_goes_on(self):
         page = self.page
@@ -1051,6 +1052,11 @@ class OwnEquation(BrowserTestCase):
                 self.assertEqual(page.focus_name(),  # where the Tab was going
                                  "OwnEditExact" if key == "f" else "OwnEditXA")
                 page.js("document.getElementById(arguments[0]).value = ''", OWN_BOXES[key])
+        page.type_into("OwnEditF", "")
+        self.assertIsNone(page.attempt(lambda: page.keys(Keys.TAB)))
+        shown = page.attempt(lambda: page.click("OwnButtonGo"))
+        self.assertEqual(shown, ("PlainBox", self.EMPTY[2]))
+        page.keys(Keys.ENTER)
         # A fault of the arithmetic is the error box at the calculation.
         fault = OwnSession("1/x", xa="0")
         page.type_into("OwnEditF", fault.f)
@@ -1058,7 +1064,7 @@ class OwnEquation(BrowserTestCase):
         shown = page.attempt(lambda: page.click("OwnButtonGo"))
         self.assertEqual(shown, ("ErrorBox", "0 による浮動小数点数除算."))
 
-        for key, text, message in self.REFUSALS:
+        for key, text, message in self.REFUSALS + [self.EMPTY]:
             status, _, err = own_command_line(dataclasses.replace(OwnSession("y"), **{key: text}))
             self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, message))
         status, _, err = own_command_line(fault)
