@@ -19,6 +19,8 @@ namespace odestep {
 
 // The column that stands where the closed form would: its title in the listing and the plots.
 inline constexpr std::string_view kReferenceTitle = "参照解";
+// Under a listing against the reference: the largest of its rows' error estimates.
+inline constexpr std::string_view kReferenceEstimateFormat = "参照解の誤差の見積り（全行で最大）: %.1e";
 
 struct OwnEquation {
   std::string f_text;      // as typed

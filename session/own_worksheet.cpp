@@ -161,6 +161,13 @@ void OwnWorksheet::List(std::string_view m_text, Outcome& outcome) {
   if (!row_step) return;
   const CalculationInputs& last = *last_calculation_;
   view_.listing = ListingLines(table_, last.n, *row_step, last.own->LastTitle());
+  if (!last.own->HasClosedForm()) {
+    // The reference is no closed form: how far it may be off is said under the rows.
+    const double largest = *std::max_element(estimates_.begin(),
+                                             estimates_.begin() + (last.n + 1));
+    view_.listing.emplace_back();
+    view_.listing.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+  }
   view_.listed = {last.n, *row_step};
   outcome.listing = view_.listing;
 }

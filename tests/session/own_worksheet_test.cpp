@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -96,18 +97,23 @@ TEST(OwnWorksheetTest, CalculationListsInTheMainFormat) {
 
   // Without a closed form the last column holds the reference solution, and says so.
   sheet.ButtonGoClick(Texts("x + y", ""));
-  ASSERT_EQ(sheet.view().listing.size(), 2u + 6u);
+  ASSERT_EQ(sheet.view().listing.size(), 2u + 6u + 2u);
   EXPECT_EQ(sheet.view().listing[0], ListingHeader("参照解"));
   EXPECT_EQ(sheet.view().listing[0].substr(sheet.view().listing[0].size() - 9), "参照解");
   EXPECT_EQ(text::DisplayWidth(sheet.view().listing[0]), text::DisplayWidth(ListingHeader()));
   EXPECT_TRUE(sheet.CalculationCsv()->starts_with("ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,参照解\n"));
   EXPECT_GT(sheet.Estimates()[10], 0.0);
+  // Then how far the reference may be off: the largest estimate of any row.
+  const double largest = *std::max_element(sheet.Estimates().begin(),
+                                           sheet.Estimates().begin() + 11);
+  EXPECT_EQ(sheet.view().listing.back(), text::Format(kReferenceEstimateFormat, {largest}));
+  EXPECT_TRUE(sheet.view().listing.back().starts_with("参照解の誤差の見積り"));
 
   // The listing again, every row now; an earlier N typed since does not change its rows.
   sheet.EditNExit("30");
   const Outcome again = sheet.ButtonWriteClick("1");
   ASSERT_TRUE(again.listing);
-  EXPECT_EQ(again.listing->size(), 2u + 11u);
+  EXPECT_EQ(again.listing->size(), 2u + 11u + 2u);
 }
 
 // The picture follows the calculation and every switch, drawn at the size the face reported.
