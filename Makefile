@@ -44,7 +44,7 @@ PYTHON3 := /usr/bin/python3
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize test-soft \
-        arm64-deps test-arm64 fuzz clean web web-deps web-serve test-web bench-web package
+        arm64-deps test-arm64 fuzz clean web web-serve test-web bench-web package
 
 all: build
 
@@ -156,12 +156,6 @@ web:
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DODESTEP_PYTHON=$(PYTHON3)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-
-# What the browser edition's build and its tests need, installed ahead (CI, before suites run
-# side by side, so that no two of them wait on apt at once).
-web-deps:
-	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_PACKAGES) $(WEB_TEST_PACKAGES)"
-	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-missing WANTED=npm
 
 web-serve: web
 	$(PYTHON3) web/serve_site.py $(WEB_DIR)/site $(WEB_PORT)
