@@ -22,6 +22,9 @@ PACKAGE_DIR ?= build-package
 # library lacks the character-set converters; Debian's own arm64 libc6 (multiarch) has them.
 ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev libstb-dev
 ARM64_BUILD_DIR ?= build-arm64
+# Under the sanitizers the random tests take a quarter of their samples (the plain suite takes them
+# all): what the sanitizers look for shows on every path, not on rare values.
+SANITIZE_SAMPLE_DIVISOR ?= 4
 # The random tests take a tenth of their samples under the emulator; every fixed case stays.
 ARM64_SAMPLE_DIVISOR ?= 10
 FUZZ_SECONDS ?= 60
@@ -97,7 +100,7 @@ test-sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  QTEST_FUNCTION_TIMEOUT=900000 \
+	  QTEST_FUNCTION_TIMEOUT=900000 ODESTEP_RANDOM_SAMPLE_DIVISOR=$(SANITIZE_SAMPLE_DIVISOR) \
 	  ctest --output-on-failure -j $(JOBS)
 
 # The core's suite with the extended format computed in software, as on processors without the
