@@ -4,6 +4,10 @@
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
+# Line tables give a backtrace its files and lines, and compile about a quarter faster than full
+# debug information; DEBUG_INFO=-g brings the variables back for a debugger.
+DEBUG_INFO ?= -g1
+DEBUG_FLAGS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)"
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them; the
@@ -70,7 +74,7 @@ install-missing:
 
 # The developer's build has the benchmarks too, so that they keep building; a plain cmake has none.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DODESTEP_BENCHMARKS=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEBUG_FLAGS) -DODESTEP_BENCHMARKS=ON
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -94,7 +98,8 @@ bench: build
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DODESTEP_SANITIZE=ON -DODESTEP_BENCHMARKS=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug $(DEBUG_FLAGS) -DODESTEP_SANITIZE=ON \
+	  -DODESTEP_BENCHMARKS=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -106,7 +111,7 @@ test-sanitize: deps
 # The core's suite with the extended format computed in software, as on processors without the
 # x87 format, on this one.
 test-soft: deps
-	cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DODESTEP_SOFT_EXTENDED=ON \
+	cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEBUG_FLAGS) -DODESTEP_SOFT_EXTENDED=ON \
 	  -DODESTEP_WITH_QT=OFF
 	cmake --build build-soft -j $(JOBS)
 	cd build-soft && ctest --output-on-failure -j $(JOBS)
@@ -129,7 +134,7 @@ arm64-deps:
 
 # The core and its suite cross-built for 64-bit ARM (no window, no benchmarks), run under qemu.
 test-arm64: arm64-deps
-	cmake -S . -B $(ARM64_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	cmake -S . -B $(ARM64_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEBUG_FLAGS) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
 	  -DODESTEP_WITH_QT=OFF -DODESTEP_BENCHMARKS=OFF -DODESTEP_GTEST_SOURCE_DIR=/usr/src/googletest
 	cmake --build $(ARM64_BUILD_DIR) -j $(JOBS)
@@ -178,7 +183,8 @@ test-web: build web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target expression_tests_web
 	node $(WEB_DIR)/web/expression_tests_web.js
-	$(PYTHON3) tests/web/page_test.py --site $(WEB_DIR)/site --cli $(BUILD_DIR)/window/odestep
+	$(PYTHON3) tests/web/page_test.py --site $(WEB_DIR)/site --cli $(BUILD_DIR)/window/odestep \
+	  --jobs $(JOBS)
 
 bench-web: web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"

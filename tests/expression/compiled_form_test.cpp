@@ -13,7 +13,7 @@
 #include "expression/expression.h"
 #include "fault/fault.h"
 #include "tests/expression/random_expressions.h"
-#include "tests/numeric/random_samples.h"
+#include "tests/random_samples.h"
 #include "text/number_text.h"
 
 namespace odestep {

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "fault/fault.h"
-#include "tests/numeric/random_samples.h"
+#include "tests/random_samples.h"
 
 namespace odestep {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "tests/expression/random_expressions.h"
 #include "tests/expression/route_expression.h"
-#include "tests/numeric/random_samples.h"
+#include "tests/random_samples.h"
 
 namespace odestep {
 namespace {

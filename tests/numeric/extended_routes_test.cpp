@@ -22,7 +22,7 @@
 #include "extended/extended_software.h"
 #include "numeric/rounding.h"
 #include "tests/extended/extended_printer.h"
-#include "tests/numeric/random_samples.h"
+#include "tests/random_samples.h"
 #include "tests/numeric/route_session.h"
 
 namespace odestep {

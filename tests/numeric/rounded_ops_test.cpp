@@ -12,7 +12,7 @@
 
 #include "numeric/equation_catalogue.h"
 #include "numeric/step_methods.h"
-#include "tests/numeric/random_samples.h"
+#include "tests/random_samples.h"
 
 namespace odestep {
 namespace {

@@ -11,6 +11,7 @@
 #include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "session/table_csv.h"
+#include "tests/random_samples.h"
 #include "tests/session/worksheet_model.h"
 #include "text/number_text.h"
 
@@ -287,7 +288,7 @@ TEST(WorksheetTest, RandomSessionsKeepTheModel) {
     const size_t common = random() % 4 != 0 ? 10 : std::size(pool);
     return std::string(pool[random() % common]);
   };
-  constexpr int kSessions = 100000;
+  const int kSessions = RandomSamples(100000);
   constexpr int kActionsPerSession = 8;
   int listed = 0;
   int calculated = 0;
@@ -326,7 +327,7 @@ TEST(TableCsvTest, RowsZeroToNReadBackExactly) {
             "1,0,0.5,0.4856363932291667,0.5\n");
 
   std::mt19937_64 random(7);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < RandomSamples(200000); ++i) {
     const double value = std::bit_cast<double>(random());
     if (!std::isfinite(value)) continue;
     const std::string text = FormatRoundTrip(value);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "text/decimal_text.h"
+#include "tests/random_samples.h"
 
 namespace odestep::text {
 namespace {
@@ -81,7 +82,7 @@ TEST(DecimalText, AgreesWithToCharsOnBoundaries) {
 // Random bit patterns cover every exponent evenly, subnormals included; decimal-looking values
 // sit where an 18th-digit tie is likeliest.
 TEST(DecimalText, AgreesWithToCharsOnRandomDoubles) {
-  constexpr int kPatterns = 500'000;
+  const int kPatterns = RandomSamples(500'000);
   std::mt19937_64 random(20261216);
   for (int i = 0; i < kPatterns; ++i) {
     const double value = std::bit_cast<double>(random());

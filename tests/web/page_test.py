@@ -14,6 +14,7 @@ import base64
 import csv
 import dataclasses
 import io
+import multiprocessing
 import os
 import pathlib
 import re
@@ -1391,18 +1392,36 @@ class Defects(BrowserTestCase):
                     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def run_class(case):
+    """One test class in a worker: (its report, tests run, failed)."""
+    report = io.StringIO()
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(case)
+    result = unittest.TextTestRunner(stream=report, verbosity=2).run(suite)
+    return report.getvalue(), result.testsRun, len(result.failures) + len(result.errors)
+
+
 def main():
     global SITE, CLI
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True)
     parser.add_argument("--cli", required=True)
+    parser.add_argument("--jobs", type=int, default=1,
+                        help="classes run at once, each in its own Chromium")
     arguments = parser.parse_args()
     SITE, CLI = arguments.site, arguments.cli
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    failed = len(result.failures) + len(result.errors)
-    print(f"web: {result.testsRun - failed} passed, {failed} failed")
-    sys.exit(0 if result.wasSuccessful() else 1)
+    cases = [case for case in vars(sys.modules[__name__]).values()
+             if isinstance(case, type) and issubclass(case, unittest.TestCase)
+             and unittest.defaultTestLoader.getTestCaseNames(case)]
+    # The browser mostly waits on the driver's round trips, so two classes at once take little
+    # more than the longer of them; the workers take the classes in order as they come free.
+    with multiprocessing.Pool(max(arguments.jobs, 1)) as pool:
+        run = failed = 0
+        for report, tests, failures in pool.imap_unordered(run_class, cases):
+            sys.stderr.write(report)
+            run += tests
+            failed += failures
+    print(f"web: {run - failed} passed, {failed} failed")
+    sys.exit(0 if failed == 0 else 1)
 
 
 if __name__ == "__main__":

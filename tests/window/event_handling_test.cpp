@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "qt/bitmap_image.h"
+#include "tests/random_samples.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/start_up.h"
@@ -411,7 +412,7 @@ class EventHandlingTest : public QObject {
     const QStringList point_texts = {"-3", "4", "5", "1", "0", "-1", "0.5", "abc", "1e400", "", "2e3"};
     const QStringList count_texts = {"3", "10", "0", "-4", "$8", "x", "25"};
     const QStringList step_texts = {"1", "3", "0", "-2", "abc", "40"};
-    constexpr int kSequences = 2000;
+    const int kSequences = odestep::RandomSamples(2000);
     constexpr int kSteps = 12;
     for (int sequence = 0; sequence < kSequences; ++sequence) {
       Open();
