@@ -1,21 +1,12 @@
 #include "window/own_equation_window.h"
 
-#include <QClipboard>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSettings>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <memory>
 
-#include "analysis/analysis.h"
-#include "analysis/step_work.h"
-#include "display/png_file.h"
-#include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "window/fonts.h"
 #include "window/write_table.h"
@@ -288,57 +279,7 @@ void OwnEquationWindow::BuildMenus() {
   }
   ButtonExamples->setMenu(ExampleMenu);
 
-  auto make = [this](const QString& text) {
-    auto* action = new QAction(text, this);
-    action->setEnabled(false);
-    return action;
-  };
-  SaveListing = make(QStringLiteral(u"一覧を保存…"));
-  SaveCsv = make(QStringLiteral(u"CSV で保存…"));
-  SaveImage = make(QStringLiteral(u"画像を保存…"));
-  CopyImage = make(QStringLiteral(u"画像をコピー"));
-  OpenAnalysis = make(QStringLiteral(u"誤差と収束…"));
-  OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  addAction(OpenAnalysis);
-  StepWorkAtPoint = make(QStringLiteral(u"この点の内訳"));
-  StepWorkAtLine = make(QStringLiteral(u"この行の内訳"));
-
-  connect(SaveListing, &QAction::triggered, this, [this] {
-    SaveThroughDialog(this, dialogs_,
-                      {SaveListing->text(), QStringLiteral(u"一覧.txt"),
-                       QStringLiteral(u"テキスト (*.txt)"),
-                       [this] { return (Memo->toPlainText() + QLatin1Char('\n')).toUtf8(); }});
-  });
-  connect(SaveCsv, &QAction::triggered, this, [this] {
-    SaveThroughDialog(this, dialogs_,
-                      {SaveCsv->text(), QStringLiteral(u"表.csv"), QStringLiteral(u"CSV (*.csv)"),
-                       [this] { return BytesOf(sheet_.CalculationCsv().value_or("")); }});
-  });
-  connect(SaveImage, &QAction::triggered, this, [this] {
-    SaveThroughDialog(this, dialogs_,
-                      {SaveImage->text(), QStringLiteral(u"グラフ.png"),
-                       QStringLiteral(u"PNG 画像 (*.png)"),
-                       [this] { return BytesOf(PngBytes(*sheet_.picture())); }});
-  });
-  connect(CopyImage, &QAction::triggered, this, [this] {
-    QGuiApplication::clipboard()->setImage(ImageView(*sheet_.picture()).copy());
-  });
-  connect(OpenAnalysis, &QAction::triggered, this, &OwnEquationWindow::OpenAnalysisClick);
-  for (QAction* action : {StepWorkAtPoint, StepWorkAtLine}) {
-    connect(action, &QAction::triggered, this,
-            [this, action] { OpenStepWork(action->data().toInt()); });
-  }
-
-  Memo->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Memo, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-    std::unique_ptr<QMenu> menu(MemoMenu(position));
-    menu->exec(Memo->viewport()->mapToGlobal(position));
-  });
-  Image->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Image, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-    std::unique_ptr<QMenu> menu(ImageMenu(position));
-    menu->exec(Image->mapToGlobal(position));
-  });
+  results_ = new ResultMenus(*this, *Memo, *Image, sheet_);
 }
 
 void OwnEquationWindow::Connect() {
@@ -361,11 +302,11 @@ void OwnEquationWindow::Connect() {
 }
 
 void OwnEquationWindow::SetBoxPresenter(BoxPresenter presenter) {
-  dialogs_.present_box = std::move(presenter);
+  results_->Dialogs().present_box = std::move(presenter);
 }
 
 void OwnEquationWindow::SetSavePathChooser(SavePathChooser chooser) {
-  dialogs_.choose_path = std::move(chooser);
+  results_->Dialogs().choose_path = std::move(chooser);
 }
 
 OwnTexts OwnEquationWindow::Texts() const {
@@ -382,12 +323,6 @@ void OwnEquationWindow::FillBoxes(const OwnTexts& texts) {
 }
 
 bool OwnEquationWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Text boxes take Ctrl+E as the end of the line where the platform binds it so; once there is
-  // a calculation to analyse, the window's shortcut comes first.
-  if (event->type() == QEvent::ShortcutOverride && OpenAnalysis->isEnabled() &&
-      static_cast<QKeyEvent*>(event)->keyCombination() == OpenAnalysis->shortcut()[0]) {
-    return true;
-  }
   // Leaving a box runs its exit handler, as in the main window: not for a box or popup a handler
   // opened, nor for switching windows.
   if (event->type() == QEvent::FocusOut && running_handlers_ == 0) {
@@ -415,7 +350,7 @@ void OwnEquationWindow::RunHandler(Action&& action) {
   try {
     Show(action());
   } catch (const std::exception& failure) {
-    dialogs_.present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(failure.what())));
+    results_->Dialogs().present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(failure.what())));
   }
   --running_handlers_;
 }
@@ -430,77 +365,17 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
     ButtonWrite->setEnabled(buttons->write);
   }
   UpdateMenus();
-  if (outcome.box) dialogs_.present_box(this, outcome.box->kind, FromUtf8(outcome.box->text));
+  if (outcome.box) results_->Dialogs().present_box(this, outcome.box->kind, FromUtf8(outcome.box->text));
 }
 
 void OwnEquationWindow::UpdateMenus() {
-  const ResultsAvailable results = sheet_.Results();
-  SaveListing->setEnabled(results.listing);
-  SaveCsv->setEnabled(results.table);
-  SaveImage->setEnabled(results.picture);
-  CopyImage->setEnabled(results.picture);
-  OpenAnalysis->setEnabled(results.analysis);
-  StepWorkAtPoint->setEnabled(results.step_work && results.picture);
-  StepWorkAtLine->setEnabled(results.step_work);
-  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
+  results_->Update();
   // The fourth column is the closed form when one was typed, else the reference solution.
+  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
   if (last && last->own) {
     ColumnSwitches[3]->setText(last->own->HasClosedForm() ? QStringLiteral("True")
                                                           : Text(kReferenceTitle));
   }
-  if (!last) return;
-  // Open windows follow each new calculation.
-  if (analysis_window_ && analysis_window_->isVisible() && analysis_window_->Inputs() != last) {
-    analysis_window_->Show(*analysis::Analyse(sheet_));
-  }
-  if (step_work_window_ && step_work_window_->isVisible() && step_work_window_->Inputs() != last) {
-    OpenStepWork(std::min(step_work_window_->RowChooser->value(), last->n - 1));
-  }
-}
-
-QMenu* OwnEquationWindow::MemoMenu(const QPoint& position) {
-  QMenu* menu = Memo->createStandardContextMenu(position);
-  menu->addSeparator();
-  menu->addActions({SaveListing, SaveCsv});
-  menu->addSeparator();
-  const int32_t row =
-      analysis::RowOfListingLine(sheet_, Memo->cursorForPosition(position).blockNumber());
-  StepWorkAtLine->setData(row);
-  StepWorkAtLine->setEnabled(row >= 0);
-  menu->addActions({StepWorkAtLine, OpenAnalysis});
-  return menu;
-}
-
-QMenu* OwnEquationWindow::ImageMenu(const QPoint& position) {
-  auto* menu = new QMenu(Image);
-  menu->addActions({SaveImage, CopyImage});
-  menu->addSeparator();
-  // The frame that maps the pixel back comes with the picture.
-  const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
-  const bool drawn = last && sheet_.picture() != nullptr;
-  if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
-  StepWorkAtPoint->setEnabled(drawn);
-  menu->addActions({StepWorkAtPoint, OpenAnalysis});
-  return menu;
-}
-
-void OwnEquationWindow::OpenStepWork(int32_t row) {
-  if (!sheet_.LastCalculation()) return;
-  if (!step_work_window_) step_work_window_ = new StepWorkWindow(this);
-  step_work_window_->Show(*sheet_.LastCalculation(), sheet_.Listed(), row);
-  step_work_window_->show();
-  step_work_window_->raise();
-  step_work_window_->activateWindow();
-}
-
-void OwnEquationWindow::OpenAnalysisClick() {
-  const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
-  if (!analysis) return;
-  if (!analysis_window_) analysis_window_ = new AnalysisWindow(dialogs_, this);
-  analysis_window_->Show(*analysis);
-  analysis_window_->show();
-  analysis_window_->raise();
-  analysis_window_->activateWindow();
 }
 
 void OwnEquationWindow::EditFExit() {
@@ -525,7 +400,7 @@ void OwnEquationWindow::KeepOrForget(const std::optional<OwnTexts>& texts) {
   if (KeepTexts(texts)) return;
   const std::string message =
       ToUtf8(QStringLiteral(u"'%1' に入力を保存できません").arg(SettingsPath()));
-  dialogs_.present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(message)));
+  results_->Dialogs().present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(message)));
 }
 
 void OwnEquationWindow::ButtonGoClick() {

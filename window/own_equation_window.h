@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +10,11 @@
 #include <optional>
 
 #include "session/own_worksheet.h"
-#include "window/analysis_window.h"
 #include "window/controls.h"
 #include "window/image_control.h"
 #include "window/message_boxes.h"
+#include "window/result_menus.h"
 #include "window/save_file.h"
-#include "window/step_work_window.h"
 
 namespace odestep {
 
@@ -41,15 +39,8 @@ class OwnEquationWindow : public QWidget {
   OwnTexts Texts() const;
   void FillBoxes(const OwnTexts& texts);
 
-  // The context menus as they pop up (`position` in the memo's viewport or the image's
-  // coordinates); the caller owns them.
-  QMenu* MemoMenu(const QPoint& position);
-  QMenu* ImageMenu(const QPoint& position = QPoint());
-  // Null until first opened.
-  AnalysisWindow* Analysis() const { return analysis_window_; }
-  StepWorkWindow* StepWork() const { return step_work_window_; }
-  // Opens the step work of the last calculation at `row` (0 … N − 1).
-  void OpenStepWork(int32_t row);
+  // Saving, copying, the analysis and the step work, as in the main window.
+  ResultMenus& Results() { return *results_; }
 
   QLineEdit* EditF;
   QLineEdit* EditExact;
@@ -68,14 +59,6 @@ class OwnEquationWindow : public QWidget {
   ImageControl* Image;
   std::array<QCheckBox*, 4> ColumnSwitches;  // Euler, Heun, Runge–Kutta, the fourth column
   QCheckBox* FieldSwitch;
-
-  QAction* SaveListing;
-  QAction* SaveCsv;
-  QAction* SaveImage;
-  QAction* CopyImage;
-  QAction* OpenAnalysis;
-  QAction* StepWorkAtPoint;
-  QAction* StepWorkAtLine;
 
  public slots:
   void EditFExit();
@@ -102,14 +85,11 @@ class OwnEquationWindow : public QWidget {
   void RunHandler(Action&& action);
   void Show(const Outcome& outcome);
   void UpdateMenus();
-  void OpenAnalysisClick();
   void KeepOrForget(const std::optional<OwnTexts>& texts);
 
   int running_handlers_ = 0;
   OwnWorksheet sheet_;
-  SaveDialogs dialogs_;
-  AnalysisWindow* analysis_window_ = nullptr;
-  StepWorkWindow* step_work_window_ = nullptr;
+  ResultMenus* results_ = nullptr;  // a child of the window
 };
 
 }  // namespace odestep

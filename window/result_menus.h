@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QObject>
 #include <QPoint>
+#include <memory>
 
 #include "window/analysis_window.h"
 #include "window/save_file.h"
@@ -14,17 +15,22 @@ class QPlainTextEdit;
 namespace odestep {
 
 class ImageControl;
+class OwnWorksheet;
 class Worksheet;
 
-// What the main window offers beyond its controls, on the context menus of the memo and of the
-// image area and by Ctrl+E: saving the listing, the table's CSV and the picture, copying the
-// picture, the analysis window and the step work of the row under the pointer. The entries are usable only when there is something to
-// save or analyse.
+// What a window offers beyond its controls, on the context menus of the memo and of the image
+// area and by Ctrl+E: saving the listing, the table's CSV and the picture, copying the picture,
+// the analysis window and the step work of the row under the pointer. The entries are usable
+// only when there is something to save or analyse. The main window's menus end with 「自分の式…」
+// (Ctrl+K); that window's own menus offer the rest for its worksheet.
 class ResultMenus : public QObject {
   Q_OBJECT
 
  public:
   ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image, const Worksheet& sheet);
+  ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
+              const OwnWorksheet& sheet);
+  ~ResultMenus() override;
 
   SaveDialogs& Dialogs() { return dialogs_; }
   // Enables each entry by what the worksheet now holds.
@@ -49,13 +55,20 @@ class ResultMenus : public QObject {
   // Each opens the step work at the row its menu was popped up over (the action's data).
   QAction* StepWorkAtPoint;
   QAction* StepWorkAtLine;
-  // Opens the window 「自分の式」 (Ctrl+K); always usable, the window connects it.
-  QAction* OpenOwnEquation;
+  // Opens the window 「自分の式」 (Ctrl+K); always usable, the window connects it. Null in the
+  // menus of that window.
+  QAction* OpenOwnEquation = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class Sheet;
+  template <typename Session>
+  class SheetOf;
+
+  ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
+              std::unique_ptr<const Sheet> sheet);
   void SaveListingClick();
   void SaveCsvClick();
   void SaveImageClick();
@@ -65,9 +78,9 @@ class ResultMenus : public QObject {
   QWidget& window_;
   QPlainTextEdit& memo_;
   ImageControl& image_;
-  const Worksheet& sheet_;
+  std::unique_ptr<const Sheet> sheet_;
   SaveDialogs dialogs_;
-  AnalysisWindow* analysis_window_ = nullptr;  // the main window owns it
+  AnalysisWindow* analysis_window_ = nullptr;  // the window owns it
   StepWorkWindow* step_work_window_ = nullptr;  // likewise
 };
 

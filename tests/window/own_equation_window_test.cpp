@@ -247,7 +247,7 @@ class OwnEquationWindowTest : public QObject {
     Calculate();
     Own()->FieldSwitch->click();
     QTest::mouseClick(Own()->ButtonWrite, Qt::LeftButton);
-    Own()->OpenAnalysis->trigger();
+    Own()->Results().OpenAnalysis->trigger();
     Own()->close();
     form_->activateWindow();
     QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == form_.get(); }));
@@ -319,25 +319,25 @@ class OwnEquationWindowTest : public QObject {
 
     Own()->EditF->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(Own()->EditF, Qt::Key_E, Qt::ControlModifier);
-    odestep::AnalysisWindow* analysis = Own()->Analysis();
+    odestep::AnalysisWindow* analysis = Own()->Results().Analysis();
     QVERIFY(analysis != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(analysis));
     QCOMPARE(analysis->Inputs(), Own()->Sheet().LastCalculation());
     QCOMPARE(form_->Results().Analysis(), nullptr);
 
     QTextCursor line(Own()->Memo->document()->findBlockByNumber(4));  // row 4
-    const std::unique_ptr<QMenu> memo_menu(Own()->MemoMenu(Own()->Memo->cursorRect(line).center()));
-    QVERIFY(Own()->StepWorkAtLine->isEnabled());
-    Own()->StepWorkAtLine->trigger();
-    odestep::StepWorkWindow* work = Own()->StepWork();
+    const std::unique_ptr<QMenu> memo_menu(Own()->Results().MemoMenu(Own()->Memo->cursorRect(line).center()));
+    QVERIFY(Own()->Results().StepWorkAtLine->isEnabled());
+    Own()->Results().StepWorkAtLine->trigger();
+    odestep::StepWorkWindow* work = Own()->Results().StepWork();
     QVERIFY(work != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(work));
     QCOMPARE(work->RowChooser->value(), 4);
     QCOMPARE(work->Inputs(), Own()->Sheet().LastCalculation());
 
     const odestep::GraphFrame& frame = Own()->Sheet().frame();
-    const std::unique_ptr<QMenu> image_menu(Own()->ImageMenu(QPoint(frame.left, frame.top)));
-    Own()->StepWorkAtPoint->trigger();
+    const std::unique_ptr<QMenu> image_menu(Own()->Results().ImageMenu(QPoint(frame.left, frame.top)));
+    Own()->Results().StepWorkAtPoint->trigger();
     QCOMPARE(work->RowChooser->value(), 0);
     QCOMPARE(form_->Results().StepWork(), nullptr);
     QVERIFY(boxes_.isEmpty());
