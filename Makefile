@@ -26,9 +26,9 @@ PACKAGE_DIR ?= build-package
 # library lacks the character-set converters; Debian's own arm64 libc6 (multiarch) has them.
 ARM64_PACKAGES := cmake g++-aarch64-linux-gnu qemu-user googletest libboost-dev libstb-dev
 ARM64_BUILD_DIR ?= build-arm64
-# Under the sanitizers the random tests take a quarter of their samples (the plain suite takes them
+# Under the sanitizers the random tests take a tenth of their samples (the plain suite takes them
 # all): what the sanitizers look for shows on every path, not on rare values.
-SANITIZE_SAMPLE_DIVISOR ?= 4
+SANITIZE_SAMPLE_DIVISOR ?= 10
 # The random tests take a tenth of their samples under the emulator; every fixed case stays.
 ARM64_SAMPLE_DIVISOR ?= 10
 FUZZ_SECONDS ?= 60

@@ -109,6 +109,12 @@ def run_command_line(session, graph_path):
     return status, out.decode("utf-8"), err
 
 
+def actions(driver):
+    """Selenium glides the pointer for a quarter of a second before each click; the page sees
+    only where it lands, so the pointer jumps there."""
+    return ActionChains(driver, duration=0)
+
+
 class BoxShown(Exception):
     """A box ended the session: (design name of the box, its text)."""
 
@@ -139,24 +145,24 @@ class Page:
             raise BoxShown(tuple(box))
 
     def click(self, element_id):
-        ActionChains(self.driver).move_to_element(self.element(element_id)).click().perform()
+        actions(self.driver).move_to_element(self.element(element_id)).click().perform()
         self.check_box()
 
     def keys(self, *keys):
-        ActionChains(self.driver).send_keys(*keys).perform()
+        actions(self.driver).send_keys(*keys).perform()
         self.check_box()
 
     def type_into(self, element_id, text):
         """Clicks into the box, selects what it holds and types over it; the focus stays."""
         self.click(element_id)
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL) \
+        actions(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL) \
             .send_keys(Keys.DELETE).perform()
         if text:
-            ActionChains(self.driver).send_keys(text).perform()
+            actions(self.driver).send_keys(text).perform()
 
     def choose_equation(self, index):
         arrow = self.driver.find_element(By.CSS_SELECTOR, ".combo-arrow")
-        ActionChains(self.driver).move_to_element(arrow).click().perform()
+        actions(self.driver).move_to_element(arrow).click().perform()
         self.check_box()
         self.click(f"ComboBoxEquationItem{index}")
 
@@ -200,7 +206,7 @@ class Page:
 
     def menu(self, element_id):
         """Opens the element's context menu; its entries as (text, usable)."""
-        ActionChains(self.driver).context_click(self.element(element_id)).perform()
+        actions(self.driver).context_click(self.element(element_id)).perform()
         return [tuple(entry) for entry in self.js("""
             return [...document.querySelectorAll('#ContextMenu [role=menuitem]')]
                 .map((item) => [item.firstChild.textContent, !item.disabled]);""")]
@@ -329,7 +335,7 @@ class FocusAndKeys(BrowserTestCase):
         visited = [self.page.focus_name()]
         for _ in range(count):
             if backwards:
-                ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB) \
+                actions(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB) \
                     .key_up(Keys.SHIFT).perform()
             else:
                 self.page.keys(Keys.TAB)
@@ -382,7 +388,7 @@ class FocusAndKeys(BrowserTestCase):
         self.assertEqual(box, ("ErrorBox", "'abc' は浮動小数点数ではありません."))
         self.assertEqual(self.page.handlers(), ["FormCreate", "EditXAExit"])
         self.assertEqual(self.page.focus_name(), "ErrorBoxOK")
-        ActionChains(self.page.driver).send_keys(Keys.ENTER).perform()
+        actions(self.page.driver).send_keys(Keys.ENTER).perform()
         self.assertIsNone(self.page.box())
         self.assertEqual(self.page.focus_name(), "EditYA")  # where the Tab was going
         box = self.page.attempt(lambda: self.page.keys(Keys.TAB))  # EditYA's leaving reads EditXA
@@ -419,7 +425,7 @@ class FocusAndKeys(BrowserTestCase):
 
     def test_alt_x_ends_the_session_without_leaving(self):
         self.page.type_into("EditXA", "abc")
-        ActionChains(self.page.driver).key_down(Keys.ALT).send_keys("x").key_up(Keys.ALT) \
+        actions(self.page.driver).key_down(Keys.ALT).send_keys("x").key_up(Keys.ALT) \
             .perform()
         self.assertIsNone(self.page.box())
         self.assertEqual(self.page.handlers(), ["FormCreate", "ButtonCloseClick"])
@@ -600,9 +606,9 @@ class Scrolling(BrowserTestCase):
         top, end, _ = position()
         self.assertEqual(top, end)  # the view follows the listing's end
         memo = ScrollOrigin.from_element(page.element("Memo"))
-        ActionChains(page.driver).scroll_from_origin(memo, 0, -600).perform()
+        actions(page.driver).scroll_from_origin(memo, 0, -600).perform()
         WebDriverWait(page.driver, 5).until(lambda d: position()[0] < end)
-        ActionChains(page.driver).scroll_from_origin(memo, 0, 100000).perform()
+        actions(page.driver).scroll_from_origin(memo, 0, 100000).perform()
         WebDriverWait(page.driver, 5).until(lambda d: position()[0] == end)
         self.assertEqual(position()[2], 0)
         # A finger drawn down the memo shows the rows above.
@@ -626,7 +632,7 @@ class Scrolling(BrowserTestCase):
         for keys, expected in (((Keys.CONTROL, Keys.HOME), 0), ((Keys.PAGE_DOWN,), None),
                                ((Keys.CONTROL, Keys.END), end), ((Keys.ARROW_UP,) * 60, None)):
             before = position()[0]
-            chain = ActionChains(page.driver)
+            chain = actions(page.driver)
             if keys[0] == Keys.CONTROL:
                 chain.key_down(Keys.CONTROL).send_keys(keys[1]).key_up(Keys.CONTROL)
             else:
@@ -756,7 +762,7 @@ class Analysis(BrowserTestCase):
     SESSION = Session("parabola", 4, xa="1", ya="1", xb="2", n="40", m="5")
 
     def open_analysis(self):
-        ActionChains(self.page.driver).key_down(Keys.CONTROL).send_keys("e") \
+        actions(self.page.driver).key_down(Keys.CONTROL).send_keys("e") \
             .key_up(Keys.CONTROL).perform()
         WebDriverWait(self.page.driver, 5).until(
             lambda d: self.page.element("AnalysisWindow").is_displayed())
@@ -803,7 +809,7 @@ class Analysis(BrowserTestCase):
         self.assertFalse(page.element("AnalysisWindow").is_displayed())
         self.open_analysis()
         # Moved by its title bar off the boxes, it follows the next calculation.
-        ActionChains(page.driver).drag_and_drop_by_offset(page.element("AnalysisTitle"), 0, 650) \
+        actions(page.driver).drag_and_drop_by_offset(page.element("AnalysisTitle"), 0, 650) \
             .perform()
         page.type_into("EditXB", "4")
         page.click("ButtonGo")
@@ -814,9 +820,9 @@ class StepWork(BrowserTestCase):
     SESSION = Session("parabola", 4, xa="1", ya="1", xb="2", n="40", m="5")
 
     def context_click_at(self, point):
-        actions = ActionChains(self.page.driver)
-        actions.w3c_actions.pointer_action.move_to_location(*point)
-        actions.context_click().perform()
+        chain = actions(self.page.driver)
+        chain.w3c_actions.pointer_action.move_to_location(*point)
+        chain.context_click().perform()
 
     def memo_line_point(self, line):
         """A point on the memo's line `line` (its text's lines), scrolled into view."""
@@ -840,7 +846,7 @@ class StepWork(BrowserTestCase):
 
     def open_at_point(self, offset):
         """Opens the work from the graph's menu `offset` pixels right of its middle; the row."""
-        ActionChains(self.page.driver).move_to_element_with_offset(
+        actions(self.page.driver).move_to_element_with_offset(
             self.page.element("Image"), offset, 0).context_click().perform()
         self.page.click("Menu-stepAtPoint")
         return self.shown()[1]
@@ -951,7 +957,7 @@ class OwnEquation(BrowserTestCase):
         self.page.js("localStorage.clear()")  # each test starts without kept texts
 
     def open_by_keys(self):
-        ActionChains(self.page.driver).key_down(Keys.CONTROL).send_keys("k") \
+        actions(self.page.driver).key_down(Keys.CONTROL).send_keys("k") \
             .key_up(Keys.CONTROL).perform()
         self.assertTrue(self.page.element("OwnWindow").is_displayed())
 
