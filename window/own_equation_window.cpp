@@ -350,7 +350,7 @@ void OwnEquationWindow::RunHandler(Action&& action) {
   try {
     Show(action());
   } catch (const std::exception& failure) {
-    results_->Dialogs().present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(failure.what())));
+    PresentBox(BoxKind::Error, ErrorBoxText(failure.what()));
   }
   --running_handlers_;
 }
@@ -365,7 +365,7 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
     ButtonWrite->setEnabled(buttons->write);
   }
   UpdateMenus();
-  if (outcome.box) results_->Dialogs().present_box(this, outcome.box->kind, FromUtf8(outcome.box->text));
+  if (outcome.box) PresentBox(outcome.box->kind, outcome.box->text);
 }
 
 void OwnEquationWindow::UpdateMenus() {
@@ -400,7 +400,11 @@ void OwnEquationWindow::KeepOrForget(const std::optional<OwnTexts>& texts) {
   if (KeepTexts(texts)) return;
   const std::string message =
       ToUtf8(QStringLiteral(u"'%1' に入力を保存できません").arg(SettingsPath()));
-  results_->Dialogs().present_box(this, BoxKind::Error, FromUtf8(ErrorBoxText(message)));
+  PresentBox(BoxKind::Error, ErrorBoxText(message));
+}
+
+void OwnEquationWindow::PresentBox(BoxKind kind, std::string_view text) {
+  results_->Dialogs().present_box(this, kind, FromUtf8(text));
 }
 
 void OwnEquationWindow::ButtonGoClick() {

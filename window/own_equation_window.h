@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "session/own_worksheet.h"
 #include "window/controls.h"
@@ -86,6 +87,8 @@ class OwnEquationWindow : public QWidget {
   void Show(const Outcome& outcome);
   void UpdateMenus();
   void KeepOrForget(const std::optional<OwnTexts>& texts);
+  // The boxes go through the menus' dialogs, which tests may replace.
+  void PresentBox(BoxKind kind, std::string_view text);
 
   int running_handlers_ = 0;
   OwnWorksheet sheet_;

@@ -151,7 +151,8 @@ void ResultMenus::Update() {
   StepWorkAtLine->setEnabled(results.step_work);
   if (results.step_work && step_work_window_ && step_work_window_->isVisible() &&
       step_work_window_->Inputs() != sheet_->LastCalculation()) {
-    OpenStepWork(std::min(step_work_window_->RowChooser->value(), sheet_->LastCalculation()->n - 1));
+    OpenStepWork(
+        std::min(step_work_window_->RowChooser->value(), sheet_->LastCalculation()->n - 1));
   }
 }
 

@@ -327,7 +327,8 @@ TEST(TableCsvTest, RowsZeroToNReadBackExactly) {
             "1,0,0.5,0.4856363932291667,0.5\n");
 
   std::mt19937_64 random(7);
-  for (int i = 0; i < RandomSamples(200000); ++i) {
+  const int samples = RandomSamples(200000);
+  for (int i = 0; i < samples; ++i) {
     const double value = std::bit_cast<double>(random());
     if (!std::isfinite(value)) continue;
     const std::string text = FormatRoundTrip(value);

@@ -326,18 +326,19 @@ class OwnEquationWindowTest : public QObject {
     QCOMPARE(form_->Results().Analysis(), nullptr);
 
     QTextCursor line(Own()->Memo->document()->findBlockByNumber(4));  // row 4
-    const std::unique_ptr<QMenu> memo_menu(Own()->Results().MemoMenu(Own()->Memo->cursorRect(line).center()));
-    QVERIFY(Own()->Results().StepWorkAtLine->isEnabled());
-    Own()->Results().StepWorkAtLine->trigger();
-    odestep::StepWorkWindow* work = Own()->Results().StepWork();
+    odestep::ResultMenus& menus = Own()->Results();
+    const std::unique_ptr<QMenu> memo_menu(menus.MemoMenu(Own()->Memo->cursorRect(line).center()));
+    QVERIFY(menus.StepWorkAtLine->isEnabled());
+    menus.StepWorkAtLine->trigger();
+    odestep::StepWorkWindow* work = menus.StepWork();
     QVERIFY(work != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(work));
     QCOMPARE(work->RowChooser->value(), 4);
     QCOMPARE(work->Inputs(), Own()->Sheet().LastCalculation());
 
     const odestep::GraphFrame& frame = Own()->Sheet().frame();
-    const std::unique_ptr<QMenu> image_menu(Own()->Results().ImageMenu(QPoint(frame.left, frame.top)));
-    Own()->Results().StepWorkAtPoint->trigger();
+    const std::unique_ptr<QMenu> image_menu(menus.ImageMenu(QPoint(frame.left, frame.top)));
+    menus.StepWorkAtPoint->trigger();
     QCOMPARE(work->RowChooser->value(), 0);
     QCOMPARE(form_->Results().StepWork(), nullptr);
     QVERIFY(boxes_.isEmpty());
