@@ -40,6 +40,7 @@ namespace odestep {
 template <class Format>
 class BasicExtended {
  public:
+  constexpr BasicExtended() = default;                                          // +0
   constexpr BasicExtended(double value) : value_(Format::FromDouble(value)) {}  // exact
   constexpr BasicExtended(int32_t value) : value_(Format::FromInt32(value)) {}  // exact
 
@@ -110,7 +111,7 @@ class BasicExtended {
     return BasicExtended(result);
   }
 
-  Format value_;
+  Format value_{};
 };
 
 #if ODESTEP_X87_EXTENDED
