@@ -7,42 +7,31 @@
 #include <memory>
 
 #include "fault/fault.h"
-#include "numeric/calculation.h"
 #include "analysis/analysis_texts.h"
 #include "numeric/rounded_ops.h"
-#include "session/own_equation.h"
 #include "text/number_text.h"
 
 namespace odestep::analysis {
 namespace {
-
-const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
-  return table.*kMethodColumns[static_cast<size_t>(method)];
-}
 
 // |y − t| rounded once; beyond the double range it faults instead of showing infinity.
 double Distance(double y, double t) { return std::fabs(AddRounded(y, -t)); }
 
 }  // namespace
 
-Against AgainstOf(const CalculationInputs& inputs) {
-  return inputs.own && !inputs.own->HasClosedForm() ? Against::kReference : Against::kClosedForm;
-}
-
-bool HasTruth(const CalculationInputs& inputs) {
-  return inputs.own || CurveExists(inputs.equation, inputs.xa, inputs.ya);
-}
-
-ErrorProfile ErrorsAlongX(const SolutionTable& table, int32_t n) {
-  ErrorProfile profile;
+ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, int32_t n) {
+  ErrorProfile profile{.methods = methods};
   const auto rows = static_cast<size_t>(n) + 1;
+  const auto method_count = static_cast<size_t>(methods.size());
   profile.x.reserve(rows);
+  profile.error.resize(method_count);
+  profile.exact_zeros.resize(method_count);
   for (auto& column : profile.error) column.reserve(rows);
   for (int32_t row = 0; row <= n; ++row) {
     profile.x.push_back(At(table.XValues, row));
     const double y_true = At(table.YTrue, row);
-    for (int method = 0; method < kMethodCount; ++method) {
-      const double error = Distance(At(MethodColumn(table, method), row), y_true);
+    for (int method = 0; method < methods.size(); ++method) {
+      const double error = Distance(At(table.Y[static_cast<size_t>(method)], row), y_true);
       profile.error[static_cast<size_t>(method)].push_back(error);
       if (error == 0) ++profile.exact_zeros[static_cast<size_t>(method)];
     }
@@ -66,25 +55,21 @@ Order ObservedOrder(const ConvergenceRun& first, const ConvergenceRun& second, i
 }
 
 ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& scratch) {
-  if (inputs.own) {
-    RunOwnCalculation(*inputs.own, n, inputs.xa, inputs.ya, inputs.xb, scratch);
-  } else {
-    RunCalculation(inputs.equation, inputs.curve_const, n, inputs.xa, inputs.ya, inputs.xb,
-                   scratch);
-  }
+  CalculationInputs run_inputs = inputs;
+  run_inputs.n = n;
+  Calculate(run_inputs, scratch);
   ConvergenceRun run{.n = n, .rounding_level = RoundingLevel(scratch.YTrue, n)};
   const double y_true = At(scratch.YTrue, n);
-  for (int method = 0; method < kMethodCount; ++method) {
-    run.end_error[static_cast<size_t>(method)] =
-        Distance(At(MethodColumn(scratch, method), n), y_true);
+  for (int method = 0; method < inputs.methods.size(); ++method) {
+    run.end_error.push_back(Distance(At(scratch.Y[static_cast<size_t>(method)], n), y_true));
   }
   return run;
 }
 
 Part<Convergence> Converge(const CalculationInputs& inputs) {
-  if (!IntervalAllowed(inputs.equation, inputs.xa, inputs.xb)) return {.reason = RefusedReason()};
+  if (!IntervalAllowed(inputs)) return {.reason = RefusedReason()};
   const auto scratch = std::make_unique<SolutionTable>();
-  Convergence convergence;
+  Convergence convergence{.methods = inputs.methods};
   convergence.against = AgainstOf(inputs);
   for (const int32_t n : kRunSteps) {
     try {
@@ -96,10 +81,9 @@ Part<Convergence> Converge(const CalculationInputs& inputs) {
     }
   }
   for (size_t i = 0; i + 1 < convergence.runs.size(); ++i) {
-    std::array<Order, kMethodCount>& orders = convergence.orders.emplace_back();
-    for (int method = 0; method < kMethodCount; ++method) {
-      orders[static_cast<size_t>(method)] =
-          ObservedOrder(convergence.runs[i], convergence.runs[i + 1], method);
+    std::vector<Order>& orders = convergence.orders.emplace_back();
+    for (int method = 0; method < inputs.methods.size(); ++method) {
+      orders.push_back(ObservedOrder(convergence.runs[i], convergence.runs[i + 1], method));
     }
   }
   return {.result = std::move(convergence)};
@@ -112,7 +96,7 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
     return analysis;
   }
   try {
-    analysis.errors.result = ErrorsAlongX(table, inputs.n);
+    analysis.errors.result = ErrorsAlongX(table, inputs.methods, inputs.n);
     analysis.errors.result->against = AgainstOf(inputs);
   } catch (const std::exception& failure) {
     analysis.errors.reason = "誤差を求める途中で止まりました: " + std::string(failure.what());
@@ -122,17 +106,9 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
   return analysis;
 }
 
-namespace {
-
-template <class Sheet>
-std::optional<Analysis> AnalyseLast(const Sheet& sheet) {
+std::optional<Analysis> Analyse(const SessionCore& sheet) {
   if (!sheet.LastCalculation()) return std::nullopt;
   return Analyse(*sheet.LastCalculation(), sheet.table());
 }
-
-}  // namespace
-
-std::optional<Analysis> Analyse(const Worksheet& sheet) { return AnalyseLast(sheet); }
-std::optional<Analysis> Analyse(const OwnWorksheet& sheet) { return AnalyseLast(sheet); }
 
 }  // namespace odestep::analysis

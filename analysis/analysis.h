@@ -28,40 +28,32 @@
 #include <vector>
 
 #include "numeric/solution_table.h"
-#include "session/own_worksheet.h"
-#include "session/worksheet.h"
+#include "session/problem.h"
+#include "session/session_core.h"
 
 namespace odestep::analysis {
 
-// Euler, Heun and Runge–Kutta: the columns that have an error (numeric/solution_table.h).
-using MethodValues = std::array<double, kMethodCount>;
+// One value per method of the calculation, in its columns' order.
+using MethodValues = std::vector<double>;
 
 // The step counts of the convergence runs: doublings from 10, then the most a column holds.
 inline constexpr std::array<int32_t, 8> kRunSteps = {10, 20, 40, 80, 160, 320, 640, kMaxDivisions};
 
 inline constexpr double kRoundingMargin = 16;
 
-// What the methods are measured against: the closed form, or for a typed equation without one
-// the reference solution, whose name then stands where 真の値 would in every title.
-enum class Against { kClosedForm, kReference };
-Against AgainstOf(const CalculationInputs& inputs);
-
-// Whether there is anything to measure against: a built-in row's curve through the start point;
-// a typed equation always has its closed form or the reference solution.
-bool HasTruth(const CalculationInputs& inputs);
-
 // |Y − YTrue| of rows 0 … n of each method.
 struct ErrorProfile {
-  std::vector<double> x;
-  std::array<std::vector<double>, kMethodCount> error;
+  MethodSet methods{};
+  std::vector<double> x{};
+  std::vector<std::vector<double>> error{};  // per method
   // Exact zeros have no place on a logarithmic axis; they are counted instead.
-  std::array<int32_t, kMethodCount> exact_zeros{};
+  std::vector<int32_t> exact_zeros{};
   Against against = Against::kClosedForm;
 };
 
 struct ConvergenceRun {
   int32_t n = 0;
-  MethodValues end_error{};     // |Y[n] − YTrue[n]|
+  MethodValues end_error{};     // |Y[n] − YTrue[n]| per method
   double rounding_level = 0.0;  // 16 · n · ulp(M)
 
   bool AtRoundingLevel(int method) const {
@@ -73,9 +65,10 @@ struct ConvergenceRun {
 using Order = std::optional<double>;
 
 struct Convergence {
-  std::vector<ConvergenceRun> runs;  // one per kRunSteps
-  // orders[i] lies between runs[i] and runs[i + 1].
-  std::vector<std::array<Order, kMethodCount>> orders;
+  MethodSet methods{};
+  std::vector<ConvergenceRun> runs{};  // one per kRunSteps
+  // orders[i] lies between runs[i] and runs[i + 1], one per method.
+  std::vector<std::vector<Order>> orders{};
   Against against = Against::kClosedForm;
 };
 
@@ -93,9 +86,10 @@ struct Analysis {
   Part<Convergence> convergence{};
 };
 
-// Rows 0 … n of the table; the caller has checked that the closed form exists. The differences
-// are rounded once and checked: one beyond the double range raises the overflow fault.
-ErrorProfile ErrorsAlongX(const SolutionTable& table, int32_t n);
+// Rows 0 … n of the table's methods' columns; the caller has checked that the closed form
+// exists. The differences are rounded once and checked: one beyond the double range raises the
+// overflow fault.
+ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, int32_t n);
 
 // 16 · n · ulp(M) as above, from the closed form in rows 0 … n.
 double RoundingLevel(const SolutionColumn& y_true, int32_t n);
@@ -116,8 +110,7 @@ Part<Convergence> Converge(const CalculationInputs& inputs);
 // interval the calculation refuses, or the fault that stopped it (with the run's N).
 Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table);
 
-// The analysis of the worksheet's last completed calculation; nothing before there is one.
-std::optional<Analysis> Analyse(const Worksheet& sheet);
-std::optional<Analysis> Analyse(const OwnWorksheet& sheet);
+// The analysis of the session's last completed calculation; nothing before there is one.
+std::optional<Analysis> Analyse(const SessionCore& sheet);
 
 }  // namespace odestep::analysis

@@ -11,18 +11,17 @@ namespace {
 using Fields = std::vector<std::string>;
 
 // The methods' titles, each after the x column in the table's order.
-void AddMethodTitles(Fields& fields, std::string_view suffix) {
-  for (int32_t method = 0; method < kMethodCount; ++method) {
-    fields.push_back(std::string(kColumnTitles[static_cast<size_t>(1 + method)].title) +
-                     std::string(suffix));
+void AddMethodTitles(Fields& fields, const MethodSet& methods, std::string_view suffix) {
+  for (int32_t method = 0; method < methods.size(); ++method) {
+    fields.push_back(std::string(methods.at(method).title) + std::string(suffix));
   }
 }
 
 }  // namespace
 
 std::string ErrorsCsv(const ErrorProfile& profile) {
-  Fields header = {"ｘ"};
-  AddMethodTitles(header, "の誤差");
+  Fields header = {std::string(kAbscissaTitle)};
+  AddMethodTitles(header, profile.methods, "の誤差");
   std::string csv;
   AppendCsvLine(csv, header);
   for (size_t row = 0; row < profile.x.size(); ++row) {
@@ -35,15 +34,15 @@ std::string ErrorsCsv(const ErrorProfile& profile) {
 
 std::string ConvergenceCsv(const Convergence& convergence) {
   Fields header = {"Ｎ"};
-  AddMethodTitles(header, "の誤差");
-  AddMethodTitles(header, "の次数");
+  AddMethodTitles(header, convergence.methods, "の誤差");
+  AddMethodTitles(header, convergence.methods, "の次数");
   std::string csv;
   AppendCsvLine(csv, header);
   for (size_t i = 0; i < convergence.runs.size(); ++i) {
     const ConvergenceRun& run = convergence.runs[i];
     Fields line = {text::Format("%d", {run.n})};
     for (const double error : run.end_error) line.push_back(FormatRoundTrip(error));
-    for (size_t method = 0; method < kMethodCount; ++method) {
+    for (size_t method = 0; method < run.end_error.size(); ++method) {
       if (i == 0) {
         line.emplace_back();
       } else if (const Order& order = convergence.orders[i - 1][method]) {

@@ -16,7 +16,9 @@ constexpr int kMostDecadeTicks = 8;
 constexpr double kStepAxisMargin = 0.05;  // of a decade, for the end points' markers
 constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
 
-std::string MethodLabel(int method) { return std::string(MethodName(method)) + "法"; }
+std::string MethodLabel(const MethodSet& methods, int slot) {
+  return std::string(methods.at(slot).legend);
+}
 
 // The whole decades around log10 of the values shown, with room for the points' markers.
 class DecadeAxis {
@@ -52,8 +54,8 @@ Plot ErrorPlot(const ErrorProfile& profile) {
   Plot plot{PlotKind::Errors, std::string(ErrorPlotTitle(profile.against)), profile.x, {}, {}, {},
             ExactZerosNote(profile)};
   DecadeAxis error_axis;
-  for (int method = 0; method < kMethodCount; ++method) {
-    PlotLine line{MethodLabel(method), {}};
+  for (int method = 0; method < profile.methods.size(); ++method) {
+    PlotLine line{MethodLabel(profile.methods, method), {}, profile.methods.at(method).id};
     for (const double error : profile.error[static_cast<size_t>(method)]) {
       line.y.push_back(error == 0 ? kNoPoint : error_axis.Take(error));
     }
@@ -80,15 +82,15 @@ Plot ConvergencePlot(const Convergence& convergence) {
     plot.x.push_back(std::log10(run.n));
     n_ticks.push_back({plot.x.back(), text::Format("%d", {run.n})});
   }
-  for (int method = 0; method < kMethodCount; ++method) {
-    PlotLine line{MethodLabel(method), {}};
+  for (int method = 0; method < convergence.methods.size(); ++method) {
+    PlotLine line{MethodLabel(convergence.methods, method), {}, convergence.methods.at(method).id};
     for (const ConvergenceRun& run : convergence.runs) {
       const double error = run.end_error[static_cast<size_t>(method)];
       line.y.push_back(error > 0 ? error_axis.Take(error) : kNoPoint);
     }
     plot.lines.push_back(std::move(line));
   }
-  PlotLine level{"丸め誤差の水準", {}};
+  PlotLine level{"丸め誤差の水準", {}, std::nullopt};
   for (const ConvergenceRun& run : convergence.runs) {
     level.y.push_back(error_axis.Take(run.rounding_level));
   }
@@ -100,11 +102,11 @@ Plot ConvergencePlot(const Convergence& convergence) {
   return plot;
 }
 
-std::vector<std::string> OrderTableHeader() {
+std::vector<std::string> OrderTableHeader(const MethodSet& methods) {
   std::vector<std::string> header = {"Ｎ"};
   for (const char* kind : {"誤差", "次数"}) {
-    for (int method = 0; method < kMethodCount; ++method) {
-      header.push_back(std::string(MethodName(method)) + "\n" + kind);
+    for (int method = 0; method < methods.size(); ++method) {
+      header.push_back(std::string(MethodName(methods, method)) + "\n" + kind);
     }
   }
   return header;
@@ -115,10 +117,11 @@ std::vector<std::vector<std::string>> OrderTableRows(const Convergence& converge
   const std::vector<ConvergenceRun>& runs = convergence.runs;
   for (size_t i = 0; i < runs.size(); ++i) {
     std::vector<std::string> row = {text::Format("%d", {runs[i].n})};
-    for (int method = 0; method < kMethodCount; ++method) {
+    const int method_count = convergence.methods.size();
+    for (int method = 0; method < method_count; ++method) {
       row.push_back(text::Format("%.2e", {runs[i].end_error[static_cast<size_t>(method)]}));
     }
-    for (int method = 0; method < kMethodCount; ++method) {
+    for (int method = 0; method < method_count; ++method) {
       if (i == 0) {
         row.emplace_back();
         continue;

@@ -5,6 +5,7 @@
 // axis's range and labelled ticks, and every text around them. The window's chart and the
 // page's chart take the same numbers and labels from here.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,18 +34,19 @@ struct PlotAxis {
 struct PlotLine {
   std::string label;
   std::vector<double> y;
+  std::optional<MethodId> method{};  // none for the rounding level
 };
 
 enum class PlotKind {
-  Errors,       // |Y − YTrue| along x: lines of the three methods
-  Convergence,  // end-point error against N: the three methods, then the rounding level
+  Errors,       // |Y − YTrue| along x: a line per method
+  Convergence,  // end-point error against N: a line per method, then the rounding level
 };
 
 struct Plot {
   PlotKind kind = PlotKind::Errors;
   std::string title;
   std::vector<double> x;
-  std::vector<PlotLine> lines;  // Euler, Heun, Runge–Kutta, then the rounding level if any
+  std::vector<PlotLine> lines;  // the methods in their order, then the rounding level if any
   PlotAxis x_axis;
   PlotAxis y_axis;
   std::string note;  // what the plot leaves out or how to read it
@@ -54,9 +56,9 @@ Plot ErrorPlot(const ErrorProfile& profile);
 Plot ConvergencePlot(const Convergence& convergence);
 
 // The table of end-point errors and orders as shown: the header's texts, then one row of texts
-// per run ("Ｎ", the three errors, the three orders from the run before; the first row's orders
+// per run ("Ｎ", the methods' errors, their orders from the run before; the first row's orders
 // empty, 丸め誤差 where there is none).
-std::vector<std::string> OrderTableHeader();
+std::vector<std::string> OrderTableHeader(const MethodSet& methods);
 std::vector<std::vector<std::string>> OrderTableRows(const Convergence& convergence);
 
 }  // namespace odestep::analysis

@@ -2,34 +2,24 @@
 
 #include "fault/fault.h"
 #include "session/interface_texts.h"
-#include "session/own_equation.h"
-#include "session/own_worksheet.h"
 #include "text/number_text.h"
 
 namespace odestep::analysis {
 
-std::string_view MethodName(int method) {
-  static constexpr std::string_view kNames[kMethodCount] = {"Euler", "Heun", "Runge-Kutta"};
-  return kNames[method];
-}
+std::string_view MethodName(const MethodSet& methods, int slot) { return methods.at(slot).name; }
 
 std::string Heading(const CalculationInputs& inputs) {
-  std::string equation;
-  if (inputs.own) {
-    equation = std::string(kOwnWindowTexts.f_label) + inputs.own->f_text;
-  } else if (inputs.equation != Equation::None) {
-    const std::string_view item = EquationItems()[static_cast<size_t>(inputs.equation)];
-    equation = item.substr(item.find_first_not_of(' '));
-  }
+  const std::string equation = EquationText(inputs);
   return text::Format("%s　始点 (%0.2f, %0.2f) から ｘ＝%0.2f まで %d 等分",
                       {std::string_view(equation), inputs.xa, inputs.ya, inputs.xb, inputs.n});
 }
 
 std::string ExactZerosNote(const ErrorProfile& profile) {
   std::string note = "誤差がちょうど 0 の点は対数目盛に描けないので除きました: ";
-  for (int method = 0; method < kMethodCount; ++method) {
+  for (int method = 0; method < profile.methods.size(); ++method) {
     text::FormatTo(note, method == 0 ? "%s %d 点" : "、%s %d 点",
-                   {MethodName(method), profile.exact_zeros[static_cast<size_t>(method)]});
+                   {MethodName(profile.methods, method),
+                    profile.exact_zeros[static_cast<size_t>(method)]});
   }
   return note;
 }
@@ -40,10 +30,6 @@ std::string NoClosedFormReason() {
 
 std::string RefusedReason() {
   return "この区間では計算できません: " + std::string(RefusalMessage(Refusal::IntervalThroughZero));
-}
-
-std::string_view TruthTitle(Against against) {
-  return against == Against::kReference ? kReferenceTitle : kClosedFormTitle;
 }
 
 std::string OrderRuleNote(Against against) {

@@ -9,15 +9,12 @@
 
 namespace odestep::analysis {
 
-// "Euler", "Heun", "Runge-Kutta", in the methods' order.
-std::string_view MethodName(int method);
+// The short name of the method in `slot`: "Euler", "Heun", "Runge-Kutta", "中点法" ….
+std::string_view MethodName(const MethodSet& methods, int slot);
 
 // Which calculation is analysed: "ｙ'＝－ｙ^2　始点 (0.00, 1.00) から ｘ＝1.00 まで 1000 等分";
 // a typed equation as typed: "ｙ'＝cos(x) - y　始点 …".
 std::string Heading(const CalculationInputs& inputs);
-
-// What stands where the errors are measured from: "真の値" or "参照解".
-std::string_view TruthTitle(Against against);
 
 // How many exact zeros each method's errors hold, which the logarithmic axis leaves out:
 //   "誤差がちょうど 0 の点は対数目盛に描けないので除きました: Euler 1 点、Heun 1 点、Runge-Kutta 3 点"

@@ -18,17 +18,20 @@
 namespace odestep::analysis {
 namespace {
 
-using StepValues = std::vector<std::pair<StepQuantity, double>>;
+using StepValues = std::vector<StepValue>;
 
 // Keeps the values of one row's step while a column is filled.
 class RowRecorder final : public StepObserver {
  public:
   explicit RowRecorder(int32_t row) : row_(row) {}
 
-  void BeginColumn(Column) override {}
-  void BeginStep(int32_t row) override { begun_ = row; }
+  void BeginStep(int32_t row) override {
+    begun_ = row;
+    stage_ = 0;
+  }
+  void BeginStage(int32_t stage) override { stage_ = stage; }
   void Take(StepQuantity quantity, double value) override {
-    if (begun_ == row_) values_.emplace_back(quantity, value);
+    if (begun_ == row_) values_.push_back({quantity, stage_, value});
   }
 
   int32_t begun() const { return begun_; }
@@ -37,6 +40,7 @@ class RowRecorder final : public StepObserver {
  private:
   int32_t row_;
   int32_t begun_ = -1;
+  int32_t stage_ = 0;
   StepValues values_;
 };
 
@@ -47,17 +51,12 @@ struct ColumnStep {
   bool faulted = false;
 };
 
-ColumnStep WatchColumn(Column column, const CalculationInputs& in, int32_t row,
+ColumnStep WatchColumn(int32_t slot, const CalculationInputs& in, int32_t row,
                        SolutionTable& scratch) {
   RowRecorder recorder(row);
   ColumnStep step;
   try {
-    if (in.own) {
-      FillOwnObservedColumn(column, *in.own, in.n, in.xa, in.ya, in.xb, scratch, recorder);
-    } else {
-      FillObservedColumn(column, in.equation, in.curve_const, in.n, in.xa, in.ya, in.xb, scratch,
-                         recorder);
-    }
+    FillObserved(in, slot, scratch, recorder);
   } catch (const std::exception& failure) {
     // A fault in a later row leaves this one whole.
     if (recorder.begun() <= row) {
@@ -74,8 +73,8 @@ ColumnStep WatchColumn(Column column, const CalculationInputs& in, int32_t row,
 }
 
 double ValueOf(const StepValues& values, StepQuantity quantity) {
-  for (const auto& [q, value] : values) {
-    if (q == quantity) return value;
+  for (const StepValue& v : values) {
+    if (v.quantity == quantity) return v.value;
   }
   return 0.0;  // every completed step has them all
 }
@@ -96,13 +95,12 @@ void Compare(const CalculationInputs& in, const ColumnStep& closed, MethodWork& 
     const double y_true = ValueOf(closed.values, StepQuantity::kNext);
     work.checks.emplace_back(Check::kClosedForm, y_true);
     work.checks.emplace_back(Check::kError, AddRounded(y_next, -y_true));
-    if (!in.own && !CurveExists(in.equation, x, y)) {
+    const std::optional<double> solution = LocalSolution(in, x, y, x_next);
+    if (!solution) {
       work.stop = "(xᵢ, yᵢ) を通る曲線の式がないので、局所誤差は求められません";
       return;
     }
-    const double local =
-        in.own ? LocalSolution(*in.own, in.n, x, y, x_next)
-               : ClosedForm(in.equation, CurveConstant(in.equation, x, y), y, x_next);
+    const double local = *solution;
     work.checks.emplace_back(Check::kLocalClosedForm, local);
     work.checks.emplace_back(Check::kLocalError, AddRounded(y_next, -local));
   } catch (const std::exception& failure) {
@@ -111,26 +109,25 @@ void Compare(const CalculationInputs& in, const ColumnStep& closed, MethodWork& 
   }
 }
 
-constexpr Column kMethodColumns[kMethodCount] = {Column::kEuler, Column::kHeun, Column::kRunge};
-
 }  // namespace
 
 StepWork WorkOfStep(const CalculationInputs& inputs, int32_t row) {
   if (!HasStep(inputs, row)) RaiseFault(FaultKind::RangeCheck);
   StepWork work{.inputs = inputs, .row = row};
-  if (!IntervalAllowed(inputs.equation, inputs.xa, inputs.xb)) {
+  work.methods.resize(static_cast<size_t>(inputs.methods.size()));
+  if (!IntervalAllowed(inputs)) {
     for (MethodWork& method : work.methods) method.stop = RefusedReason();
     return work;
   }
   const auto scratch = std::make_unique<SolutionTable>();
   ColumnStep closed;
   if (HasTruth(inputs)) {
-    closed = WatchColumn(Column::kClosedForm, inputs, row, *scratch);
+    closed = WatchColumn(inputs.methods.size(), inputs, row, *scratch);
   } else {
     closed.stop = NoClosedFormReason();
   }
-  for (int method = 0; method < kMethodCount; ++method) {
-    ColumnStep step = WatchColumn(kMethodColumns[method], inputs, row, *scratch);
+  for (int method = 0; method < inputs.methods.size(); ++method) {
+    ColumnStep step = WatchColumn(method, inputs, row, *scratch);
     MethodWork& out = work.methods[static_cast<size_t>(method)];
     out.step = std::move(step.values);
     out.stop = std::move(step.stop);
@@ -150,32 +147,18 @@ int32_t RowNearest(const SolutionTable& table, int32_t n, double x) {
   return nearest;
 }
 
-int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x) {
-  const PlotGeometry& geometry = sheet.geometry();
-  const double x = geometry.UnitPixels > 0
-                       ? static_cast<double>(pixel_x - geometry.OriginX) / geometry.UnitPixels
-                       : 0.0;
-  return RowNearest(sheet.table(), sheet.LastCalculation()->n, x);
-}
-
-int32_t RowAtPixel(const OwnWorksheet& sheet, int32_t pixel_x) {
-  return RowNearest(sheet.table(), sheet.LastCalculation()->n, sheet.frame().AbscissaAt(pixel_x));
+int32_t RowAtPixel(const SessionCore& sheet, int32_t pixel_x) {
+  return RowNearest(sheet.table(), sheet.LastCalculation()->n, sheet.AbscissaAtPixel(pixel_x));
 }
 
 namespace {
 
-template <class Sheet>
-int32_t RowOfLine(const Sheet& sheet, int32_t line) {
+}  // namespace
+
+int32_t RowOfListingLine(const SessionCore& sheet, int32_t line) {
   if (!sheet.LastCalculation() || !sheet.view().listed) return -1;
   const int32_t row = sheet.Listed().IndexOfLine(line);
   return row < 0 ? -1 : std::min(row, sheet.LastCalculation()->n - 1);
-}
-
-}  // namespace
-
-int32_t RowOfListingLine(const Worksheet& sheet, int32_t line) { return RowOfLine(sheet, line); }
-int32_t RowOfListingLine(const OwnWorksheet& sheet, int32_t line) {
-  return RowOfLine(sheet, line);
 }
 
 namespace {
@@ -186,8 +169,34 @@ struct Label {
   std::string_view text;
 };
 
-Label StepLabel(int method, StepQuantity quantity) {
-  const bool heun = method == 1;
+// A stage's number as a subscript: 2 -> "₂".
+std::string Subscript(int32_t number) {
+  constexpr std::string_view kSubscripts = "₀₁₂₃₄₅₆₇₈₉";  // three bytes each
+  std::string out;
+  for (const char digit : text::Format("%d", {number})) {
+    out += kSubscripts.substr(static_cast<size_t>(3 * (digit - '0')), 3);
+  }
+  return out;
+}
+
+// The labels of a tableau's values, made from the stage's number.
+struct StageLabel {
+  std::string symbol;
+  std::string text;
+};
+
+StageLabel TableauStageLabel(StepQuantity quantity, int32_t stage) {
+  const std::string j = Subscript(stage + 1);
+  switch (quantity) {
+    case StepQuantity::kStageAbscissa: return {"x" + j, "x" + j + " = xᵢ + c" + j + "h"};
+    case StepQuantity::kStageOrdinate: return {"Y" + j, "Y" + j + " = yᵢ + Σₗ a" + j + "ₗkₗ"};
+    case StepQuantity::kStageK: return {"k" + j, "k" + j + " = h·f(x" + j + ", Y" + j + ")"};
+    default: return {};
+  }
+}
+
+Label StepLabel(RuleKind rule, StepQuantity quantity) {
+  const bool heun = rule == RuleKind::kHeun;
   switch (quantity) {
     case StepQuantity::kWidth: return {"h", "刻み幅 h"};
     case StepQuantity::kAbscissa: return {"xᵢ", "xᵢ"};
@@ -208,13 +217,18 @@ Label StepLabel(int method, StepQuantity quantity) {
     case StepQuantity::kK4: return {"k₄", "k₄ = h·f(xᵢ + h, yᵢ + k₃)"};
     case StepQuantity::kMean: return {"(k₁ + k₂)/2", "平均 (k₁ + k₂)/2"};
     case StepQuantity::kWeightedSum:
+      if (rule == RuleKind::kTableau) return {"Σ bⱼkⱼ", "重み付き和 Σ bⱼkⱼ"};
       return {"(k₁ + 2k₂ + 2k₃ + k₄)/6", "重み付き平均 (k₁ + 2k₂ + 2k₃ + k₄)/6"};
-    case StepQuantity::kNext: {
-      static constexpr std::string_view kSums[kMethodCount] = {
-          "次の値 yᵢ₊₁ = yᵢ + h·k₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + k₂)/2",
-          "次の値 yᵢ₊₁ = yᵢ + (k₁ + 2k₂ + 2k₃ + k₄)/6"};
-      return {"yᵢ₊₁", kSums[method]};
-    }
+    case StepQuantity::kStageAbscissa:
+    case StepQuantity::kStageOrdinate:
+    case StepQuantity::kStageK: return {};  // named by their stage
+    case StepQuantity::kNext:
+      switch (rule) {
+        case RuleKind::kEuler: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + h·k₁"};
+        case RuleKind::kHeun: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + k₂)/2"};
+        case RuleKind::kRunge: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + 2k₂ + 2k₃ + k₄)/6"};
+        case RuleKind::kTableau: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + Σ bⱼkⱼ"};
+      }
   }
   return {};
 }
@@ -235,7 +249,16 @@ Label CheckLabel(Check check, Against against) {
 template <class Visit>
 void ForEachValue(const StepWork& work, int method, Visit&& visit) {
   const MethodWork& values = work.methods[static_cast<size_t>(method)];
-  for (const auto& [quantity, value] : values.step) visit(StepLabel(method, quantity), value);
+  const RuleKind rule = work.inputs.methods.at(method).rule;
+  for (const StepValue& v : values.step) {
+    const Label label = StepLabel(rule, v.quantity);
+    if (!label.text.empty()) {
+      visit(label, v.value);
+      continue;
+    }
+    const StageLabel stage = TableauStageLabel(v.quantity, v.stage);
+    visit(Label{stage.symbol, stage.text}, v.value);
+  }
   const Against against = AgainstOf(work.inputs);
   for (const auto& [check, value] : values.checks) visit(CheckLabel(check, against), value);
 }
@@ -252,7 +275,9 @@ std::string StepCaption(const StepWork& work) {
   return text::Format("行 %d から行 %d への一歩", {work.row, work.row + 1});
 }
 
-std::string MethodTitle(int method) { return std::string(MethodName(method)) + " 法"; }
+std::string MethodTitle(const MethodSet& methods, int slot) {
+  return std::string(methods.at(slot).step_title);
+}
 
 std::vector<std::string> MethodLines(const StepWork& work, int method, Digits digits) {
   const MethodWork& values = work.methods[static_cast<size_t>(method)];
@@ -266,8 +291,8 @@ std::vector<std::string> MethodLines(const StepWork& work, int method, Digits di
 
 std::string StepWorkText(const StepWork& work, Digits digits) {
   std::string text = Heading(work.inputs) + "\n" + StepCaption(work) + "\n";
-  for (int method = 0; method < kMethodCount; ++method) {
-    text += "\n" + MethodTitle(method) + "\n";
+  for (int method = 0; method < work.inputs.methods.size(); ++method) {
+    text += "\n" + MethodTitle(work.inputs.methods, method) + "\n";
     for (const std::string& line : MethodLines(work, method, digits)) text += "  " + line + "\n";
   }
   return text;
@@ -281,12 +306,13 @@ std::string StepWorkCsv(const StepWork& work) {
            std::string(value) + "\n";
   };
   std::string csv = line("解法", "量", "値");
-  for (int method = 0; method < kMethodCount; ++method) {
+  for (int method = 0; method < work.inputs.methods.size(); ++method) {
     const MethodWork& values = work.methods[static_cast<size_t>(method)];
+    const std::string_view name = MethodName(work.inputs.methods, method);
     ForEachValue(work, method, [&](const Label& label, double value) {
-      csv += line(MethodName(method), label.symbol, FormatRoundTrip(value));
+      csv += line(name, label.symbol, FormatRoundTrip(value));
     });
-    if (!values.stop.empty()) csv += line(MethodName(method), kStopQuantity, values.stop);
+    if (!values.stop.empty()) csv += line(name, kStopQuantity, values.stop);
   }
   return csv;
 }

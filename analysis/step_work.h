@@ -21,8 +21,7 @@
 #include "analysis/analysis.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_observer.h"
-#include "session/own_worksheet.h"
-#include "session/worksheet.h"
+#include "session/session_core.h"
 
 namespace odestep::analysis {
 
@@ -33,8 +32,16 @@ enum class Check {
   kLocalError,       // yᵢ₊₁ − u(xᵢ₊₁)
 };
 
+// A value of a step, and the tableau's stage it belongs to (from 0; 0 for the classic rules).
+struct StepValue {
+  StepQuantity quantity;
+  int32_t stage = 0;
+  double value = 0.0;
+  friend bool operator==(const StepValue&, const StepValue&) = default;
+};
+
 struct MethodWork {
-  std::vector<std::pair<StepQuantity, double>> step;  // in the order the rule formed them
+  std::vector<StepValue> step;  // in the order the rule formed them
   std::vector<std::pair<Check, double>> checks;
   // Why the work ends early, or empty: a fault in the error box's words (or, where the column
   // stopped before row i, that row and its fault), or why a comparison has no closed form.
@@ -45,7 +52,7 @@ struct MethodWork {
 struct StepWork {
   CalculationInputs inputs;
   int32_t row = 0;
-  std::array<MethodWork, kMethodCount> methods{};
+  std::vector<MethodWork> methods{};  // in the calculation's columns' order
 };
 
 // Rows 0 … n − 1 each begin a step.
@@ -62,14 +69,12 @@ int32_t RowNearest(const SolutionTable& table, int32_t n, double x);
 
 // The step row nearest the abscissa under pixel column `pixel_x` of the worksheet's graph, for
 // its last calculation (which must exist).
-int32_t RowAtPixel(const Worksheet& sheet, int32_t pixel_x);
-int32_t RowAtPixel(const OwnWorksheet& sheet, int32_t pixel_x);
+int32_t RowAtPixel(const SessionCore& sheet, int32_t pixel_x);
 
 // The step row of line `line` of the memo's listing, or -1 for a line that shows no row or
 // when there is no calculation. The listing's last row, N itself, begins no step: its line
 // gives the step that reaches it.
-int32_t RowOfListingLine(const Worksheet& sheet, int32_t line);
-int32_t RowOfListingLine(const OwnWorksheet& sheet, int32_t line);
+int32_t RowOfListingLine(const SessionCore& sheet, int32_t line);
 
 // How the numbers read: seven decimals, or the shortest text that reads back exactly.
 enum class Digits { kSeven, kRoundTrip };
@@ -80,8 +85,8 @@ inline constexpr std::string_view kListedRowMark = "（一覧）";
 // The texts every face shows, in UTF-8. The caption names the step:
 //   "行 3 から行 4 への一歩"
 std::string StepCaption(const StepWork& work);
-// "Euler 法", "Heun 法", "Runge-Kutta 法".
-std::string MethodTitle(int method);
+// The heading of the method in `slot`: "Euler 法", "Heun 法", "Runge-Kutta 法", "中点法" ….
+std::string MethodTitle(const MethodSet& methods, int slot);
 // One line per value, the formula beside it, then the stop if any:
 //   "傾き k₁ = f(xᵢ, yᵢ) = -0.7500000"
 std::vector<std::string> MethodLines(const StepWork& work, int method, Digits digits);

@@ -100,9 +100,9 @@ std::string RunCalculation(Equation equation, double c, int32_t n, double xa, do
   const auto f = [equation](double x, double y) {
     return Slope<Real>(static_cast<int32_t>(equation), x, y);
   };
-  Solve<Real, Euler>(f, n, t.XValues, xa, ya, xb, t.YEuler);
-  Solve<Real, Heun>(f, n, t.XValues, xa, ya, xb, t.YHeun);
-  Solve<Real, Runge>(f, n, t.XValues, xa, ya, xb, t.YRunge);
+  Solve<Real, Euler>(f, n, t.XValues, xa, ya, xb, t.Y[0]);
+  Solve<Real, Heun>(f, n, t.XValues, xa, ya, xb, t.Y[1]);
+  Solve<Real, Runge>(f, n, t.XValues, xa, ya, xb, t.Y[2]);
   const double h = Round((Real(xb) - xa) / n);
   t.XValues[0] = xa;
   t.YTrue[0] = ya;
@@ -112,7 +112,7 @@ std::string RunCalculation(Equation equation, double c, int32_t n, double xa, do
       t.YTrue[i] = ClosedForm<Real>(static_cast<int32_t>(equation), c, t.YTrue[0], t.XValues[i]);
     }
   }
-  return text::Format("%0.2f", {t.YRunge[n]});
+  return text::Format("%0.2f", {t.Y[2][n]});
 }
 
 }  // namespace plain

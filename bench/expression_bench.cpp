@@ -28,9 +28,9 @@ void BM_BuiltInParabola(benchmark::State& state) {
 // Parsing included: a calculation starts from the typed text.
 void SolveTyped(const char* text) {
   const Expression f = ParseExpression(text, ExpressionKind::Derivative);
-  SolveEuler(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.YEuler);
-  SolveHeun(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.YHeun);
-  SolveRunge(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.YRunge);
+  SolveWith<EulerRule<>>(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.Y[0]);
+  SolveWith<HeunRule<>>(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.Y[1]);
+  SolveWith<RungeRule<>>(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.Y[2]);
 }
 
 void BM_TypedPolynomial(benchmark::State& state) {
@@ -50,7 +50,7 @@ void BM_TypedTranscendental(benchmark::State& state) {
 void BM_ReferenceSolution(benchmark::State& state) {
   const Expression f = ParseExpression("sin(x)*exp(-y)", ExpressionKind::Derivative);
   const auto in_extended = [&f](Extended x, Extended y) { return f.Evaluate({x, y}); };
-  SolveEuler(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.YEuler);
+  SolveWith<EulerRule<>>(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.Y[0]);
   for (auto _ : state) {
     SolveReference(in_extended, kMaxDivisions, table.XValues, 1.0, table.YTrue, estimates);
     benchmark::ClobberMemory();

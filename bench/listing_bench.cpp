@@ -29,9 +29,9 @@ SolutionTable BusyTable() {
   for (int32_t i = 0; i <= kMaxDivisions; ++i) {
     const double x = -3 + 0.008 * i;
     table.XValues[i] = x;
-    table.YEuler[i] = std::sqrt(25 - x * x * 0.5) + 1e-3;
-    table.YHeun[i] = std::sqrt(25 - x * x * 0.5) - 1e-5;
-    table.YRunge[i] = std::sqrt(25 - x * x * 0.5);
+    table.Y[0][i] = std::sqrt(25 - x * x * 0.5) + 1e-3;
+    table.Y[1][i] = std::sqrt(25 - x * x * 0.5) - 1e-5;
+    table.Y[2][i] = std::sqrt(25 - x * x * 0.5);
     table.YTrue[i] = -std::sqrt(25 - x * x * 0.5) / 3;
   }
   return table;
@@ -63,14 +63,14 @@ void TimePasses(benchmark::State& state, Pass pass) {
 // The memo shows a listing, as during the listing's own repaints.
 TForm1& WindowShowingTheListing() {
   TForm1& form = Window();
-  WriteTable(*form.Memo, form, ListingLines(BusyTable(), kLongestN, 1));
+  WriteTable(*form.Memo, form, ListingLines(BusyTable(), ClassicTitles(), kLongestN, 1));
   QApplication::processEvents();
   return form;
 }
 
 void BM_LongestListing(benchmark::State& state) {
   TForm1& form = Window();
-  const std::vector<std::string> lines = ListingLines(BusyTable(), kLongestN, 1);
+  const std::vector<std::string> lines = ListingLines(BusyTable(), ClassicTitles(), kLongestN, 1);
   TimePasses(state, [&] { WriteTable(*form.Memo, form, lines); });
 }
 

@@ -34,7 +34,7 @@ void RunTyped(benchmark::State& state, const char* exact) {
   for (auto _ : state) {
     const OwnEquation equation = ParseOwnEquation(kF, exact);
     benchmark::DoNotOptimize(
-        RunOwnCalculation(equation, kMaxDivisions, 0.0, 1.0, 1.0, table, &estimates));
+        RunOwnCalculation(equation, MethodSet(), kMaxDivisions, 0.0, 1.0, 1.0, table, &estimates));
     benchmark::ClobberMemory();
   }
 }
@@ -49,7 +49,8 @@ void BM_ConvergenceAgainstReference(benchmark::State& state) {
       .xa = 0.0,
       .ya = 1.0,
       .xb = 1.0,
-      .own = std::make_shared<const OwnEquation>(ParseOwnEquation(kF, ""))};
+      .own = std::make_shared<const OwnEquation>(ParseOwnEquation(kF, "")),
+      .methods = MethodSet()};
   for (auto _ : state) benchmark::DoNotOptimize(analysis::Converge(inputs));
 }
 

@@ -22,9 +22,9 @@ const SolutionTable& Table() {
       const double x = 10.0 * i / kMaxDivisions;
       const double y = (std::cos(x) + std::sin(x) + std::exp(-x)) / 2;
       t.XValues[i] = x;
-      t.YEuler[i] = y * 1.01;
-      t.YHeun[i] = y * 1.001;
-      t.YRunge[i] = y * 1.0001;
+      t.Y[0][i] = y * 1.01;
+      t.Y[1][i] = y * 1.001;
+      t.Y[2][i] = y * 1.0001;
       t.YTrue[i] = y;
     }
     return t;

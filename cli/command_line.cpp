@@ -23,6 +23,7 @@
 #include "numeric/solution_table.h"
 #include "session/design.h"
 #include "session/interface_texts.h"
+#include "session/own_tableau.h"
 #include "session/own_worksheet.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
@@ -30,8 +31,19 @@
 namespace odestep::cli {
 namespace {
 
-// RadioGroupHou's items, in its order.
-const char* const kMethodNames[] = {"euler", "heun", "runge", "true"};
+// The key of the last column (the closed form or the reference) among --methods' names.
+constexpr std::string_view kTruthKey = "true";
+
+// "euler、heun、runge" …: the method table's keys (all, or the main window's three), then true.
+std::string MethodKeys(bool typed, std::string_view separator) {
+  std::string keys;
+  for (const Method& method : kMethods) {
+    const bool classic = method.rule != RuleKind::kTableau;
+    if (!typed && !classic) continue;
+    keys += std::string(method.key) + std::string(separator);
+  }
+  return keys + std::string(kTruthKey);
+}
 
 // Four times 1005 x 637 already fills an 8K screen.
 constexpr int kMostScale = 4;
@@ -70,10 +82,23 @@ struct Options {
                            FromUtf8(text::Format("グラフを %d×%d の PNG 画像として保存する",
                                                  {kImageWidth, kImageHeight})),
                            QStringLiteral(u"ファイル")};
-  QCommandLineOption methods{QStringLiteral("methods"),
-                             QStringLiteral(u"グラフに描く解法をこの順にカンマ区切りで: "
-                                            u"euler,heun,runge,true（既定 euler）"),
-                             QStringLiteral(u"解法"), QStringLiteral("euler")};
+  QCommandLineOption methods{
+      QStringLiteral("methods"),
+      FromUtf8("グラフに描く解法をこの順にカンマ区切りで: " + MethodKeys(false, ",") +
+               "（既定 euler）。--f では表の列にする解法をこの順に: " + MethodKeys(true, ",") +
+               "（既定 euler,heun,runge と最後の列。own は --tableau の表、true は最後の列を"
+               "グラフに描く）"),
+      QStringLiteral(u"解法"), QStringLiteral("euler")};
+  QCommandLineOption tableau{QStringLiteral("tableau"),
+                             QStringLiteral(u"--methods の own が使う自分の表（Butcher 表）。"
+                                            u"段ごとに「c | a…」、最後に「| b…」を、改行か ; で"
+                                            u"区切って"),
+                             QStringLiteral(u"表")};
+  QCommandLineOption order_conditions{
+      QStringLiteral("order-conditions"),
+      QStringLiteral(u"表の次数条件（5 次までの 17 条件）を一行に一つ調べ、最後に"
+                     u"「この表の次数: p」を出力する"),
+      QStringLiteral(u"表")};
   QCommandLineOption errors{QStringLiteral("errors"),
                             QStringLiteral(u"一覧の代わりに誤差の表を CSV で出力する: 全行のｘと"
                                            u"各解法の |Ｙ－真の値|")};
@@ -97,14 +122,14 @@ struct Options {
                              QStringLiteral(u"版を表示する")};
 
   std::vector<const QCommandLineOption*> All() const {
-    return {&equation, &f,      &exact,   &start_x,     &start_y, &end_x, &steps,
-            &every,    &format, &graph,   &methods,     &errors,  &convergence,
-            &step,     &scale,  &help,    &version};
+    return {&equation, &f,       &exact,   &start_x,     &start_y, &end_x,
+            &steps,    &every,   &format,  &graph,       &methods, &tableau,
+            &errors,   &convergence, &step, &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
-    return {&equation, &f,      &exact,   &start_x, &start_y,     &end_x, &steps,
-            &every,    &format, &graph,   &methods, &errors, &convergence, &step};
+    return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
+            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step};
   }
 };
 
@@ -256,20 +281,32 @@ int32_t RequireInteger(const QString& value, int32_t low, int32_t high, const st
   return number;
 }
 
-std::vector<int32_t> RequireMethods(const QString& value) {
-  std::vector<int32_t> methods;
+// The names of --methods as typed, each checked against the keys allowed.
+std::vector<std::string> RequireMethodKeys(const QString& value, bool typed) {
+  std::vector<std::string> keys;
   for (const QString& name : value.split(QLatin1Char(','))) {
-    int32_t index = -1;
-    for (int32_t m = 0; m < static_cast<int32_t>(std::size(kMethodNames)); ++m) {
-      if (name == QLatin1String(kMethodNames[m])) index = m;
+    const std::string key = ToUtf8(name);
+    const std::optional<MethodId> method = MethodByKey(key);
+    const bool known = key == kTruthKey ||
+                       (method && (typed || MethodOf(*method).rule != RuleKind::kTableau));
+    if (!known) {
+      throw UsageError{"--methods の解法は " + MethodKeys(typed, "、") + " のいずれかです: '" +
+                       key + "'"};
     }
-    if (index < 0) {
-      throw UsageError{"--methods の解法は euler、heun、runge、true のいずれかです: '" +
-                       ToUtf8(name) + "'"};
-    }
-    methods.push_back(index);
+    keys.push_back(key);
   }
-  return methods;
+  return keys;
+}
+
+// RadioGroupHou's items for the main window's keys: its three methods, then the closed form.
+std::vector<int32_t> RadioItems(const std::vector<std::string>& keys) {
+  const MethodSet classic;
+  std::vector<int32_t> items;
+  for (const std::string& key : keys) {
+    const auto found = std::find(classic.ids.begin(), classic.ids.end(), MethodByKey(key));
+    items.push_back(static_cast<int32_t>(found - classic.ids.begin()));  // true: past the three
+  }
+  return items;
 }
 
 // What a session asks for, checked before anything runs.
@@ -281,7 +318,8 @@ struct SessionRequest {
   bool errors = false;
   bool convergence = false;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
-  std::vector<int32_t> methods;
+  std::vector<std::string> methods;  // --methods' keys as given
+  std::string tableau;
 };
 
 SessionRequest RequireSession(const Arguments& arguments, const Options& options) {
@@ -320,10 +358,17 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   if (arguments.isSet(options.graph)) {
     request.graph = arguments.bytes(options.graph);
     if (request.graph->isEmpty()) throw UsageError{"--graph のファイル名が空です"};
-  } else if (arguments.isSet(options.methods)) {
+  } else if (arguments.isSet(options.methods) && !request.f) {
     throw UsageError{"--methods は --graph と共に使ってください"};
   }
-  request.methods = RequireMethods(arguments.value(options.methods));
+  request.methods = RequireMethodKeys(arguments.value(options.methods), request.f.has_value());
+  if (arguments.isSet(options.tableau)) {
+    if (std::find(request.methods.begin(), request.methods.end(), "own") ==
+        request.methods.end()) {
+      throw UsageError{"--tableau は --f と、own を含む --methods と共に使ってください"};
+    }
+    request.tableau = ToUtf8(arguments.value(options.tableau));
+  }
   return request;
 }
 
@@ -357,15 +402,17 @@ bool Draw(Boxes& boxes, Worksheet& sheet, const std::vector<int32_t>& methods) {
   return true;
 }
 
-// The typed equation's graph shows the columns named (all of them when none is), each
-// switched as its box would be.
-bool Draw(Boxes& boxes, OwnWorksheet& sheet, const std::optional<std::vector<int32_t>>& methods) {
-  for (int32_t column = 0; column < static_cast<int32_t>(kAllColumnsShown.size()); ++column) {
-    const bool shown = !methods || std::find(methods->begin(), methods->end(), column) !=
-                                       methods->end();
-    if (!boxes.Act(sheet.ShowColumn(column, shown))) return false;
+// The typed equation's columns are the methods named, in their order (the classic three when
+// none is); its graph draws the last column too where none is named or `true` is.
+bool Choose(Boxes& boxes, OwnWorksheet& sheet, const std::optional<std::vector<std::string>>& keys) {
+  if (!keys) return true;
+  std::vector<MethodId> methods;
+  for (const std::string& key : *keys) {
+    if (const std::optional<MethodId> method = MethodByKey(key)) methods.push_back(*method);
   }
-  return true;
+  const bool truth = std::find(keys->begin(), keys->end(), kTruthKey) != keys->end();
+  return (methods.empty() || boxes.Act(sheet.ChooseMethods(methods))) &&
+         boxes.Act(sheet.ShowTruth(truth));
 }
 
 // The analysis's tables in place of the listing, or the status after saying why one cannot be
@@ -483,14 +530,14 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
   if (request.f) {
     OwnWorksheet sheet;
     const OwnTexts texts{*request.f, request.exact, xa, ya, xb,
-                         text_of(options.steps, kStartTexts.n), m};
-    const std::optional<std::vector<int32_t>> methods =
+                         text_of(options.steps, kStartTexts.n), m, request.tableau};
+    const std::optional<std::vector<std::string>> methods =
         arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
-    if (!boxes.Act(sheet.ButtonGoClick(texts)) || (request.graph && !Draw(boxes, sheet, methods))) {
+    if (!Choose(boxes, sheet, methods) || !boxes.Act(sheet.ButtonGoClick(texts))) {
       return boxes.status();
     }
     return Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
-                  sheet.picture(), out, err);
+                  sheet.PictureBitmap(), out, err);
   }
 
   Worksheet sheet;
@@ -501,10 +548,22 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
        boxes.Act(sheet.EditNExit(ToUtf8(arguments.value(options.steps))))) &&
       boxes.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(request.equation), xa, ya)) &&
       boxes.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
-      (!request.graph || Draw(boxes, sheet, request.methods));
+      (!request.graph || Draw(boxes, sheet, RadioItems(request.methods)));
   if (!done) return boxes.status();
   return Finish(arguments, options, request, sheet, Listing(sheet.view(), true),
                 sheet.picture().bitmap(), out, err);
+}
+
+// The tableau's order conditions, one line each, ending with its order; a text that cannot be
+// read is refused as the window refuses it.
+int OrderConditions(const std::string& tableau, std::ostream& out, std::ostream& err) {
+  try {
+    for (const std::string& line : ReadOwnTableau(tableau).report) out << line << '\n';
+    return 0;
+  } catch (const std::exception& refusal) {
+    err << refusal.what() << '\n';
+    return kRefusalStatus;
+  }
 }
 
 WindowChoices RequireWindowChoices(const Arguments& arguments, const Options& options) {
@@ -532,9 +591,16 @@ std::optional<int> Run(const QByteArrayList& arguments, std::ostream& out, std::
       out << "odestep " ODESTEP_VERSION "\n";
       return 0;
     }
-    for (const QCommandLineOption* option : options.Session()) {
-      if (parsed.isSet(*option)) return RunSession(parsed, options, out, err);
+    const std::vector<const QCommandLineOption*> session = options.Session();
+    const bool asks_session = std::any_of(session.begin(), session.end(),
+                                          [&](const auto* option) { return parsed.isSet(*option); });
+    if (parsed.isSet(options.order_conditions)) {
+      if (asks_session || parsed.isSet(options.scale)) {
+        throw UsageError{"--order-conditions は他のオプションと共には使えません"};
+      }
+      return OrderConditions(ToUtf8(parsed.value(options.order_conditions)), out, err);
     }
+    if (asks_session) return RunSession(parsed, options, out, err);
     const WindowChoices choices = RequireWindowChoices(parsed, options);
     if (window != nullptr) *window = choices;
     return std::nullopt;

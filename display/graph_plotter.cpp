@@ -72,10 +72,11 @@ void DrawSelected(Picture& picture, const PlotGeometry& geometry, const Solution
                   int32_t division_count, int method_index) {
   Canvas& canvas = picture.Surface();
   canvas.SetPenWidth(kCurvePenWidth);
-  if (method_index < 0 || method_index >= static_cast<int>(kMethodColumns.size())) return;
-  const auto method = static_cast<size_t>(method_index);
-  canvas.SetPenColor(kMethodColors[method]);
-  DrawCurve(picture, geometry, table.XValues, table.*kMethodColumns[method], division_count);
+  const int32_t method_count = MethodSet().size();
+  if (method_index < 0 || method_index > method_count) return;
+  canvas.SetPenColor(kMethodColors[static_cast<size_t>(method_index)]);
+  DrawCurve(picture, geometry, table.XValues, ColumnOfSlot(table, method_index, method_count),
+            division_count);
 }
 
 }  // namespace odestep

@@ -64,9 +64,11 @@ void DrawAxes(Canvas& canvas, const PlotGeometry& geometry);
 void DrawCurve(Picture& picture, const PlotGeometry& geometry, const SolutionColumn& xs,
                const SolutionColumn& ys, int32_t division_count);
 
-// The methods' colours: Euler blue, Heun lime, Runge-Kutta red, the closed form black.
-inline constexpr Rgb kMethodColors[4] = {RgbOf(0, 0, 255), RgbOf(0, 255, 0), RgbOf(255, 0, 0),
-                                         RgbOf(0, 0, 0)};
+// RadioGroupHou's colours from the method table: Euler blue, Heun lime, Runge-Kutta red, then
+// the closed form black.
+inline constexpr Rgb kMethodColors[4] = {MethodOf(MethodId::kEuler).colour,
+                                         MethodOf(MethodId::kHeun).colour,
+                                         MethodOf(MethodId::kRunge).colour, kTruthColour};
 
 // Sets the pen 2 pixels wide and draws the method's column in its colour (0 Euler, 1 Heun,
 // 2 Runge-Kutta, 3 closed form); any other index draws nothing.

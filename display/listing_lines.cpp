@@ -1,33 +1,47 @@
 #include "display/listing_lines.h"
 
+#include <array>
+
 #include "text/number_text.h"
 
 namespace odestep {
 
-std::string ListingHeader(std::string_view last_title) {
-  const auto& t = kColumnTitles;
-  return text::Format("%8s%14s%14s%14s%14s",
-                      {t[0].title, t[1].title, t[2].title, t[3].title, last_title});
+ColumnTitleList ClassicTitles() {
+  ColumnTitleList titles;
+  for (const MethodId id : MethodSet().ids) titles.push_back(MethodOf(id).title);
+  titles.push_back(kClosedFormTitle);
+  return titles;
 }
 
-void AppendListingRow(std::string& out, const SolutionTable& table, int32_t index) {
+std::string ListingHeader(const ColumnTitleList& titles) {
+  std::string header = text::Format("%8s", {kAbscissaTitle});
+  for (const std::string_view title : titles) text::FormatTo(header, "%14s", {title});
+  return header;
+}
+
+void AppendListingRow(std::string& out, const SolutionTable& table, int32_t method_count,
+                      int32_t index) {
   // Read every column first so that a bad index leaves `out` untouched.
+  std::array<double, kMostMethods + 1> y{};
   const double x = At(table.XValues, index);
-  const double euler = At(table.YEuler, index);
-  const double heun = At(table.YHeun, index);
-  const double runge = At(table.YRunge, index);
-  const double exact = At(table.YTrue, index);
-  text::FormatTo(out, "%8.2f%14.7f%14.7f%14.7f%14.7f", {x, euler, heun, runge, exact});
+  for (int32_t slot = 0; slot <= method_count; ++slot) {
+    y.at(static_cast<size_t>(slot)) = At(ColumnOfSlot(table, slot, method_count), index);
+  }
+  text::FormatTo(out, "%8.2f", {x});
+  for (int32_t slot = 0; slot <= method_count; ++slot) {
+    text::FormatTo(out, "%14.7f", {y[static_cast<size_t>(slot)]});
+  }
 }
 
-std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
-                                      int32_t row_step, std::string_view last_title) {
+std::vector<std::string> ListingLines(const SolutionTable& table, const ColumnTitleList& titles,
+                                      int32_t last_index, int32_t row_step) {
   std::vector<std::string> lines;
   if (!IsValidRowStep(row_step)) return lines;
-  lines.push_back(ListingHeader(last_title));
+  const auto method_count = static_cast<int32_t>(titles.size()) - 1;
+  lines.push_back(ListingHeader(titles));
   lines.emplace_back();
   ForEachListedIndex(last_index, row_step, [&](int32_t index) {
-    AppendListingRow(lines.emplace_back(), table, index);
+    AppendListingRow(lines.emplace_back(), table, method_count, index);
   });
   return lines;
 }

@@ -17,14 +17,22 @@ namespace odestep {
 // (negative). The worksheet refuses such a step; the functions below list nothing for it.
 inline bool IsValidRowStep(int32_t row_step) { return row_step >= 1; }
 
-// "       ｘ    Ｅｕｌｅｒ      Ｈｅｕｎ   Runge-Kutta        真の値": 64 columns; another title
-// for the last column (参照解 for a reference solution) stands right-aligned in its place.
-std::string ListingHeader(std::string_view last_title = kClosedFormTitle);
+// The titles of the methods' columns in the table's order, then the last column's.
+using ColumnTitleList = std::vector<std::string_view>;
 
-// Appends the row of `index` to `out` (without a line break). The index is range-checked
-// before any column is read:
+// The main window's: "Ｅｕｌｅｒ", "Ｈｅｕｎ", "Runge-Kutta", "真の値".
+ColumnTitleList ClassicTitles();
+
+// ｘ in 8 display columns, then each title right-aligned in 14:
+//   "       ｘ    Ｅｕｌｅｒ      Ｈｅｕｎ   Runge-Kutta        真の値" (64 columns)
+std::string ListingHeader(const ColumnTitleList& titles);
+
+// Appends the row of `index` to `out` (without a line break): x, then the methods' columns
+// (as many as `titles` has before its last), then YTrue. The index is range-checked before any
+// column is read:
 //   x 2.875 -> "    2.88",  y -0.00000004 -> "     0.0000000",  y 1.5e20 -> "        1.5E20"
-void AppendListingRow(std::string& out, const SolutionTable& table, int32_t index);
+void AppendListingRow(std::string& out, const SolutionTable& table, int32_t method_count,
+                      int32_t index);
 
 // Calls visit(i) for i = 0, M, 2M, ... while i <= N; index 0 is always visited since the test
 // follows each row. Visits nothing for a row step below 1.
@@ -58,9 +66,8 @@ struct ListedRows {
 };
 
 // Every line of the listing; empty for a row step below 1.
-std::vector<std::string> ListingLines(const SolutionTable& table, int32_t last_index,
-                                      int32_t row_step,
-                                      std::string_view last_title = kClosedFormTitle);
+std::vector<std::string> ListingLines(const SolutionTable& table, const ColumnTitleList& titles,
+                                      int32_t last_index, int32_t row_step);
 
 }  // namespace odestep
 

@@ -46,7 +46,6 @@ constexpr double kSteepestDrawn = 4294967296.0;  // 2^32
 constexpr int32_t kCutMargin = 4;
 // Map's answer for a point farther than this off the rectangle.
 constexpr int32_t kFarPixels = 1 << 24;
-constexpr int kCurvePenWidth = 2;
 
 constexpr Rgb kGridColor = RgbOf(232, 232, 232);
 constexpr Rgb kZeroLineColor = RgbOf(200, 200, 200);  // the axes through 0 a little darker
@@ -60,13 +59,12 @@ struct Range {
 };
 
 // The finite values of rows 0 … n of the columns; 0 … 0 if there are none.
-template <typename Columns>
-Range DataRange(const SolutionTable& table, int32_t n, const Columns& columns) {
+Range DataRange(int32_t n, const std::vector<const SolutionColumn*>& columns) {
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
-  for (const auto column : columns) {
+  for (const SolutionColumn* column : columns) {
     for (int32_t i = 0; i <= n; ++i) {
-      const double value = At(table.*column, i);
+      const double value = At(*column, i);
       if (!std::isfinite(value)) continue;
       low = std::min(low, value);
       high = std::max(high, value);
@@ -321,16 +319,12 @@ double GraphFrame::AbscissaAt(int32_t pixel_x) const {
                   Extended(column - left) * (Extended(x_high) - x_low) / Extended(right - left));
 }
 
-GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n, const ShownColumns& shown,
-                         int32_t width, int32_t height) {
-  std::vector<SolutionColumn SolutionTable::*> columns;
-  for (size_t m = 0; m < shown.size(); ++m) {
-    if (shown[m]) columns.push_back(kMethodColumns[m]);
-  }
-  if (columns.empty()) columns.assign(kMethodColumns.begin(), kMethodColumns.end());
-  const SolutionColumn SolutionTable::*abscissae[] = {&SolutionTable::XValues};
-  const Range x_range = Framable(DataRange(table, n, abscissae));
-  const Range y_range = Framable(DataRange(table, n, columns));
+GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
+                         const std::vector<GraphColumn>& columns, int32_t width, int32_t height) {
+  std::vector<const SolutionColumn*> ordinates;
+  for (const GraphColumn& column : columns) ordinates.push_back(column.values);
+  const Range x_range = Framable(DataRange(n, {&table.XValues}));
+  const Range y_range = Framable(DataRange(n, ordinates));
 
   GraphFrame frame;
   frame.top = kOuterGap + kGlyphHeight + kNameGap;
@@ -366,16 +360,15 @@ Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope) {
   if (!request.table) return canvas.bitmap();
   const SolutionTable& table = *request.table;
   const GraphFrame frame =
-      OwnGraphFrame(table, request.n, request.shown, request.width, request.height);
+      OwnGraphFrame(table, request.n, request.framed, request.width, request.height);
   DrawGridAndTicks(canvas, frame);
   DrawLabels(canvas, frame);
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   if (request.direction_field && slope) DrawDirectionField(canvas, frame, slope);
-  canvas.SetPenWidth(kCurvePenWidth);
-  for (size_t m = 0; m < request.shown.size(); ++m) {
-    if (!request.shown[m]) continue;
-    canvas.SetPenColor(kMethodColors[m]);
-    DrawColumn(canvas, frame, table.XValues, table.*kMethodColumns[m], request.n);
+  for (const GraphColumn& column : request.drawn) {
+    canvas.SetPenWidth(column.pen_width);
+    canvas.SetPenColor(column.colour);
+    DrawColumn(canvas, frame, table.XValues, *column.values, request.n);
   }
   return canvas.bitmap();
 }

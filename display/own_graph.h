@@ -22,10 +22,12 @@ namespace odestep {
 inline constexpr int32_t kOwnGraphWidth = 560;
 inline constexpr int32_t kOwnGraphHeight = 420;
 
-// Which columns are drawn, in RadioGroupHou's order: Euler, Heun, Runge–Kutta, and the closed
-// form or the reference solution.
-using ShownColumns = std::array<bool, 4>;
-inline constexpr ShownColumns kAllColumnsShown = {true, true, true, true};
+// A column to draw: its values over the table's abscissae, in its method's colour and pen.
+struct GraphColumn {
+  const SolutionColumn* values = nullptr;
+  Rgb colour = 0;
+  int32_t pen_width = 2;
+};
 
 // f at a point, or nothing where evaluating it faults (no segment is drawn there).
 using SlopeAt = std::function<std::optional<double>(double x, double y)>;
@@ -44,22 +46,22 @@ struct GraphFrame {
   double AbscissaAt(int32_t pixel_x) const;
 };
 
-// The frame for rows 0 … n of the shown columns (all columns if none is shown) in a picture of
-// width × height pixels.
-GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n, const ShownColumns& shown,
-                         int32_t width, int32_t height);
+// The frame for rows 0 … n of `columns` in a picture of width × height pixels.
+GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
+                         const std::vector<GraphColumn>& columns, int32_t width, int32_t height);
 
 struct OwnGraphRequest {
   const SolutionTable* table = nullptr;
   int32_t n = 0;
-  ShownColumns shown = kAllColumnsShown;
+  std::vector<GraphColumn> drawn;   // in the order drawn, the last on top
+  std::vector<GraphColumn> framed;  // what the frame fits: the drawn ones, or all if none is
   bool direction_field = true;
   int32_t width = kOwnGraphWidth;
   int32_t height = kOwnGraphHeight;
 };
 
 // The whole picture: white ground, frame, ticks and labels, the direction field in grey under
-// the curves, then the shown columns in kMethodColors. `slope` is asked only for the field.
+// the curves, then the drawn columns. `slope` is asked only for the field.
 Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope);
 
 }  // namespace odestep

@@ -1,8 +1,10 @@
 #include "numeric/calculation.h"
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 
+#include "numeric/method_columns.h"
 #include "numeric/step_methods.h"
 
 namespace odestep {
@@ -25,34 +27,25 @@ void FillTrue(Equation equation, double curve_const, int32_t n, SolutionColumn& 
   SolveWith<ClosedFormRule>(curve, n, x_values, xa, ya, xb, y_true, watch);
 }
 
-// The choice of column is made once a column, outside the walk over its rows.
+// The choice of rule is made once a column, outside the walk over its rows.
+// The main window's columns: its three methods, then the closed form.
+constexpr MethodId kClassic[] = {MethodId::kEuler, MethodId::kHeun, MethodId::kRunge};
+constexpr auto kClassicCount = static_cast<int32_t>(std::size(kClassic));
+
 template <class Product, class Observer>
-void FillColumn(Column column, Equation equation, double curve_const, int32_t n, double xa,
+void FillColumn(MethodId method, int32_t slot, Equation equation, int32_t n, double xa,
                 double ya, double xb, SolutionTable& table, Observer&& watch) {
   const auto f = [equation](double x, double y) { return DerivFunc<Product>(equation, x, y); };
-  watch.BeginColumn(column);
-  switch (column) {
-    case Column::kEuler:
-      return SolveWith<EulerRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YEuler, watch);
-    case Column::kHeun:
-      return SolveWith<HeunRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YHeun, watch);
-    case Column::kRunge:
-      return SolveWith<RungeRule<Product>>(f, n, table.XValues, xa, ya, xb, table.YRunge, watch);
-    case Column::kClosedForm:
-      return FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb,
-                               watch);
-  }
+  FillMethodColumn<Product>(method, nullptr, slot, f, n, xa, ya, xb, table, watch);
 }
 
 template <class Product>
 void FillTable(Equation equation, double curve_const, int32_t n, double xa,
                double ya, double xb, SolutionTable& table) {
-  // One call a column, so that each is compiled for its own column.
-  FillColumn<Product>(Column::kEuler, equation, curve_const, n, xa, ya, xb, table, NoObserver{});
-  FillColumn<Product>(Column::kHeun, equation, curve_const, n, xa, ya, xb, table, NoObserver{});
-  FillColumn<Product>(Column::kRunge, equation, curve_const, n, xa, ya, xb, table, NoObserver{});
-  FillColumn<Product>(Column::kClosedForm, equation, curve_const, n, xa, ya, xb, table,
-                      NoObserver{});
+  for (int32_t slot = 0; slot < kClassicCount; ++slot) {
+    FillColumn<Product>(kClassic[slot], slot, equation, n, xa, ya, xb, table, NoObserver{});
+  }
+  FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb);
 }
 
 // The same run built for processors with fused multiply-add (RunCalculation calls it only on
@@ -69,16 +62,15 @@ void FillTableFused(Equation equation, double curve_const, int32_t n, double xa,
 
 }  // namespace
 
-void SolveTrue(Equation equation, double curve_const, int32_t n,
-               SolutionColumn& x_values, SolutionColumn& y_true, double xa, double ya, double xb) {
-  FillTrue<exact::BaselineProduct>(equation, curve_const, n, x_values, y_true, xa, ya, xb);
-}
-
-void FillObservedColumn(Column column, Equation equation, double curve_const, int32_t n,
-                        double xa, double ya, double xb, SolutionTable& table,
-                        StepObserver& observer) {
-  FillColumn<exact::BaselineProduct>(column, equation, curve_const, n, xa, ya, xb, table,
-                                     observer);
+void FillObservedColumn(const MethodSet& methods, int32_t slot, Equation equation,
+                        double curve_const, int32_t n, double xa, double ya, double xb,
+                        SolutionTable& table, StepObserver& observer) {
+  if (slot == methods.size()) {
+    return FillTrue<exact::BaselineProduct>(equation, curve_const, n, table.XValues, table.YTrue,
+                                            xa, ya, xb, observer);
+  }
+  FillColumn<exact::BaselineProduct>(methods.ids.at(static_cast<size_t>(slot)), slot, equation,
+                                     n, xa, ya, xb, table, observer);
 }
 
 CalculationResult RunCalculation(Equation equation, double curve_const,
@@ -90,7 +82,7 @@ CalculationResult RunCalculation(Equation equation, double curve_const,
   } else {
     FillTable<exact::BaselineProduct>(equation, curve_const, n, xa, ya, xb, table);
   }
-  return {.end_value = At(table.YRunge, n)};
+  return {.end_value = At(table.Y[2], n)};
 }
 
 }  // namespace odestep

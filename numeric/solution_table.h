@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fault/fault.h"
+#include "numeric/methods.h"
 
 namespace odestep {
 
@@ -14,34 +15,26 @@ inline constexpr int32_t kMaxDivisions = 1000;
 // Fixed storage for the whole run: a calculation writes entries 0 … N and never clears the rest.
 using SolutionColumn = std::array<double, kMaxDivisions + 1>;
 
+// The abscissae, one column per method of the calculation's MethodSet in its order (the main
+// window's: Euler, Heun, Runge–Kutta), and the closed form or the reference solution.
 struct SolutionTable {
   SolutionColumn XValues{};
-  SolutionColumn YEuler{};
-  SolutionColumn YHeun{};
-  SolutionColumn YRunge{};
+  std::array<SolutionColumn, kMostMethods> Y{};
   SolutionColumn YTrue{};
 };
 
-// The columns in the listing's order, each with its title.
-struct ColumnTitle {
-  SolutionColumn SolutionTable::*column;
-  std::string_view title;
-};
-inline constexpr std::array<ColumnTitle, 5> kColumnTitles = {{
-    {&SolutionTable::XValues, "ｘ"},
-    {&SolutionTable::YEuler, "Ｅｕｌｅｒ"},
-    {&SolutionTable::YHeun, "Ｈｅｕｎ"},
-    {&SolutionTable::YRunge, "Runge-Kutta"},
-    {&SolutionTable::YTrue, "真の値"},
-}};
-// The last column's title as the main window's table has it.
-inline constexpr std::string_view kClosedFormTitle = kColumnTitles.back().title;
+// The titles around the methods' own.
+inline constexpr std::string_view kAbscissaTitle = "ｘ";
+inline constexpr std::string_view kClosedFormTitle = "真の値";
 
-// The methods in RadioGroupHou's order (0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form);
-// the analysis takes the first kMethodCount, the numerical ones.
-inline constexpr int32_t kMethodCount = 3;
-inline constexpr std::array<SolutionColumn SolutionTable::*, 4> kMethodColumns = {
-    &SolutionTable::YEuler, &SolutionTable::YHeun, &SolutionTable::YRunge, &SolutionTable::YTrue};
+// RadioGroupHou's items (0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form) and the slots of a
+// typed calculation's columns alike: a slot below the set's size is a method's, the next the
+// closed form's.
+inline const SolutionColumn& ColumnOfSlot(const SolutionTable& table, int32_t slot,
+                                          int32_t method_count) {
+  if (slot < 0 || slot > method_count) RaiseFault(FaultKind::RangeCheck);
+  return slot == method_count ? table.YTrue : table.Y[static_cast<size_t>(slot)];
+}
 
 // Index check for readers whose index comes from outside the calculation (the listing, the graph).
 inline double At(const SolutionColumn& column, int32_t index) {

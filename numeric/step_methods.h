@@ -5,6 +5,7 @@
 // The right-hand side f(x, y) is any callable taking and returning doubles; every argument
 // given to it is rounded to double first, as is every value stored.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "numeric/rounded_ops.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_observer.h"
+#include "numeric/tableau.h"
 
 namespace odestep {
 
@@ -142,6 +144,49 @@ struct RungeRule {
   }
 };
 
+// Any explicit method given by its tableau. Its values are rounded as the classic rules round
+// theirs: each stage's point and slope are stored as doubles, and the sums are formed in
+// extended from the extended coefficients and rounded once:
+//   xⱼ = xᵢ + cⱼ·h          (rounded; xᵢ itself where cⱼ = 0)
+//   Yⱼ = yᵢ + Σₗ aⱼₗ·kₗ      (the sum in the order l = 1, 2, …, rounded; yᵢ itself for stage 1)
+//   kⱼ = h · f(xⱼ, Yⱼ)       (rounded)
+//   yᵢ₊₁ = Σⱼ bⱼ·kⱼ + yᵢ     (the weighted sum first, as Runge–Kutta's, then rounded once)
+// A zero coefficient adds nothing and is skipped, which changes no bit. The same on every route:
+// only the checked extended operations and the one rounding point are used.
+struct TableauRule {
+  const Tableau* tableau = nullptr;
+
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kAfterOrdinate;
+
+  template <class F, class Observer = NoObserver>
+  StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) const {
+    const Tableau& t = *tableau;
+    std::array<double, kMostStages> k{};
+    const Extended zero = 0.0;
+    for (int32_t j = 0; j < t.stages; ++j) {
+      const auto stage = static_cast<size_t>(j);
+      watch.BeginStage(j);
+      const double x_stage = t.c[stage] == zero ? x : ToDouble(Extended(x) + t.c[stage] * h);
+      watch.Take(StepQuantity::kStageAbscissa, x_stage);
+      Extended sum = y;
+      for (size_t l = 0; l < stage; ++l) {
+        if (!(t.a[stage][l] == zero)) sum = sum + t.a[stage][l] * k[l];
+      }
+      const double y_stage = j == 0 ? y : ToDouble(sum);
+      watch.Take(StepQuantity::kStageOrdinate, y_stage);
+      k[stage] = ToDouble(Extended(h) * f(x_stage, y_stage));
+      watch.Take(StepQuantity::kStageK, k[stage]);
+    }
+    Extended weighted = 0.0;
+    for (int32_t j = 0; j < t.stages; ++j) {
+      const auto stage = static_cast<size_t>(j);
+      if (!(t.b[stage] == zero)) weighted = weighted + t.b[stage] * k[stage];
+    }
+    if constexpr (kWatched<Observer>) watch.Take(StepQuantity::kWeightedSum, ToDouble(weighted));
+    return {ToDouble(weighted + y)};
+  }
+};
+
 // The closed form as a column: `curve` maps an abscissa to its ordinate, or to nothing where
 // no curve passes through the start point (those rows keep what they held).
 struct ClosedFormRule {
@@ -154,9 +199,10 @@ struct ClosedFormRule {
 
 // Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
 // stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
+// `rule` holds what a rule needs beyond its type (a tableau's coefficients).
 template <class Rule, class F, class Observer = NoObserver>
 void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
-               SolutionColumn& y_values, Observer&& watch = {}) {
+               SolutionColumn& y_values, Observer&& watch = {}, const Rule& rule = {}) {
   CheckDivisions(n);
   const double h = StepWidth(xa, xb, n);
   x_values[0] = xa;
@@ -167,7 +213,7 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
     if constexpr (Rule::kEndAbscissa == EndAbscissa::kBeforeOrdinate) {
       x_values[i + 1] = NextAbscissa(x_values[i], h);
       watch.Take(StepQuantity::kEndAbscissa, x_values[i + 1]);
-      if (const std::optional<double> y = Rule::At(f, x_values[i + 1])) {
+      if (const std::optional<double> y = rule.At(f, x_values[i + 1])) {
         y_values[i + 1] = *y;
         watch.Take(StepQuantity::kNext, *y);
       }
@@ -175,7 +221,7 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
       watch.Take(StepQuantity::kWidth, h);
       watch.Take(StepQuantity::kAbscissa, x_values[i]);
       watch.Take(StepQuantity::kOrdinate, y_values[i]);
-      const StepResult next = Rule::Next(f, x_values[i], y_values[i], h, watch);
+      const StepResult next = rule.Next(f, x_values[i], y_values[i], h, watch);
       y_values[i + 1] = next.y;
       watch.Take(StepQuantity::kNext, next.y);
       if constexpr (Rule::kEndAbscissa == EndAbscissa::kFromRule) {
@@ -186,24 +232,6 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
       }
     }
   }
-}
-
-template <class F, class Product = exact::BaselineProduct>
-void SolveEuler(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
-                SolutionColumn& y_euler) {
-  SolveWith<EulerRule<Product>>(f, n, x_values, xa, ya, xb, y_euler);
-}
-
-template <class F, class Product = exact::BaselineProduct>
-void SolveHeun(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
-               SolutionColumn& y_heun) {
-  SolveWith<HeunRule<Product>>(f, n, x_values, xa, ya, xb, y_heun);
-}
-
-template <class F, class Product = exact::BaselineProduct>
-void SolveRunge(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
-                SolutionColumn& y_runge) {
-  SolveWith<RungeRule<Product>>(f, n, x_values, xa, ya, xb, y_runge);
 }
 
 }  // namespace odestep

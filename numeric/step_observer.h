@@ -11,9 +11,6 @@
 
 namespace odestep {
 
-// The columns of the table in the order the calculation fills them.
-enum class Column { kEuler, kHeun, kRunge, kClosedForm };
-
 // The values of one step from row i to i + 1. The k of Heun and Runge–Kutta is h · f, that of
 // Euler is f alone (its rule multiplies by h inside the last sum).
 enum class StepQuantity {
@@ -31,14 +28,17 @@ enum class StepQuantity {
   kEndOrdinate,   // Heun's predictor yᵢ + k₁; Runge–Kutta's yᵢ + k₃
   kK4,            //   h · f(xᵢ + h, yᵢ + k₃)
   kMean,          // Heun: (k₁ + k₂) / 2
-  kWeightedSum,   // Runge–Kutta: (k₁ + 2k₂ + 2k₃ + k₄) / 6
+  kWeightedSum,   // Runge–Kutta: (k₁ + 2k₂ + 2k₃ + k₄) / 6; a tableau: Σ bⱼkⱼ
+  kStageAbscissa,  // a tableau's stage j (BeginStage): xᵢ + cⱼh
+  kStageOrdinate,  //   yᵢ + Σ aⱼₗkₗ
+  kStageK,         //   kⱼ = h · f at that point
   kNext,          // yᵢ₊₁ as stored; for the closed form its value at xᵢ₊₁
 };
 
 // The observer of a run that nobody watches.
 struct NoObserver {
-  void BeginColumn(Column) {}
   void BeginStep(int32_t) {}
+  void BeginStage(int32_t) {}
   void Take(StepQuantity, double) {}
 };
 
@@ -47,12 +47,12 @@ struct NoObserver {
 template <class Observer>
 inline constexpr bool kWatched = !std::is_same_v<std::remove_cvref_t<Observer>, NoObserver>;
 
-// An observer chosen at run time: BeginColumn before a column is filled, BeginStep(i) before
-// the step from row i, then Take for each value of that step in the order it is formed.
+// An observer chosen at run time: BeginStep(i) before the step from row i, BeginStage(j) before
+// a tableau's stage j (from 0), then Take for each value of that step in the order it is formed.
 class StepObserver {
  public:
-  virtual void BeginColumn(Column column) = 0;
   virtual void BeginStep(int32_t row) = 0;
+  virtual void BeginStage(int32_t stage) = 0;
   virtual void Take(StepQuantity quantity, double value) = 0;
 
  protected:

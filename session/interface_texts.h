@@ -43,4 +43,25 @@ struct StartTexts {
 };
 inline constexpr StartTexts kStartTexts{};
 
+// The texts of the window, the same on every face.
+struct OwnWindowTexts {
+  std::string_view title = "自分の式";
+  std::string_view f_label = "ｙ'＝";
+  std::string_view exact_label = "真の解 ｙ＝";
+  std::string_view exact_hint = "（空欄なら参照解）";
+  std::string_view start_label = "始点";
+  std::string_view end_label = "終点のｘ";
+  std::string_view end_value_label = "ｙ＝";  // before the end value, as the main window's EditYB
+  std::string_view n_label = "等分して";
+  std::string_view m_label = "番目ごとを";
+  std::string_view go = "計算";
+  std::string_view write = "表示";
+  std::string_view field = "方向場";
+  std::string_view examples = "教科書の例";
+  std::string_view clear = "入力を消去";
+  std::string_view tableau_label = "自分の表（解法「自分の表」で使う Butcher 表）";
+  std::string_view tableau_hint = "0 |\n1/2 | 1/2\n| 0 1";
+};
+inline constexpr OwnWindowTexts kOwnWindowTexts{};
+
 }  // namespace odestep

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "numeric/reference_solution.h"
+#include "numeric/method_columns.h"
 #include "numeric/step_methods.h"
 
 namespace odestep {
@@ -64,21 +65,11 @@ void FillLastColumn(const OwnEquation& equation, int32_t n, double xa, double ya
 }
 
 template <class Observer>
-void FillOwnColumn(Column column, const OwnEquation& equation, int32_t n, double xa, double ya,
-                   double xb, SolutionTable& table, SolutionColumn* estimates,
-                   Observer&& watch) {
-  const Expression& f = equation.f;
-  watch.BeginColumn(column);
-  switch (column) {
-    case Column::kEuler:
-      return SolveWith<EulerRule<>>(f, n, table.XValues, xa, ya, xb, table.YEuler, watch);
-    case Column::kHeun:
-      return SolveWith<HeunRule<>>(f, n, table.XValues, xa, ya, xb, table.YHeun, watch);
-    case Column::kRunge:
-      return SolveWith<RungeRule<>>(f, n, table.XValues, xa, ya, xb, table.YRunge, watch);
-    case Column::kClosedForm:
-      return FillLastColumn(equation, n, xa, ya, xb, table, estimates, watch);
-  }
+void FillOwnColumn(const OwnEquation& equation, const MethodSet& methods, int32_t slot,
+                   int32_t n, double xa, double ya, double xb, SolutionTable& table,
+                   SolutionColumn* estimates, Observer&& watch) {
+  if (slot == methods.size()) return FillLastColumn(equation, n, xa, ya, xb, table, estimates, watch);
+  FillMethodColumn(methods, slot, equation.f, n, xa, ya, xb, table, watch);
 }
 
 }  // namespace
@@ -95,13 +86,15 @@ OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_tex
   return equation;
 }
 
-CalculationResult RunOwnCalculation(const OwnEquation& equation, int32_t n, double xa, double ya,
-                                    double xb, SolutionTable& table, SolutionColumn* estimates) {
-  for (const Column column :
-       {Column::kEuler, Column::kHeun, Column::kRunge, Column::kClosedForm}) {
-    FillOwnColumn(column, equation, n, xa, ya, xb, table, estimates, NoObserver{});
+CalculationResult RunOwnCalculation(const OwnEquation& equation, const MethodSet& methods,
+                                    int32_t n, double xa, double ya, double xb,
+                                    SolutionTable& table, SolutionColumn* estimates) {
+  for (int32_t slot = 0; slot <= methods.size(); ++slot) {
+    FillOwnColumn(equation, methods, slot, n, xa, ya, xb, table, estimates, NoObserver{});
   }
-  return {.end_value = At(table.YRunge, n)};
+  const auto runge = std::find(methods.ids.begin(), methods.ids.end(), MethodId::kRunge);
+  const auto shown = runge == methods.ids.end() ? 0 : runge - methods.ids.begin();
+  return {.end_value = At(table.Y[static_cast<size_t>(shown)], n)};
 }
 
 double LocalSolution(const OwnEquation& equation, int32_t n, double x, double y, double x_next) {
@@ -110,10 +103,10 @@ double LocalSolution(const OwnEquation& equation, int32_t n, double x, double y,
   return ReferenceWalk(f, std::max(n, 1), x, y).To(x_next).value;
 }
 
-void FillOwnObservedColumn(Column column, const OwnEquation& equation, int32_t n, double xa,
-                           double ya, double xb, SolutionTable& table, StepObserver& observer,
-                           SolutionColumn* estimates) {
-  FillOwnColumn(column, equation, n, xa, ya, xb, table, estimates, observer);
+void FillOwnObservedColumn(const OwnEquation& equation, const MethodSet& methods, int32_t slot,
+                           int32_t n, double xa, double ya, double xb, SolutionTable& table,
+                           StepObserver& observer) {
+  FillOwnColumn(equation, methods, slot, n, xa, ya, xb, table, nullptr, observer);
 }
 
 }  // namespace odestep

@@ -12,6 +12,7 @@
 
 #include "expression/expression.h"
 #include "numeric/calculation.h"
+#include "numeric/methods.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_observer.h"
 
@@ -42,23 +43,24 @@ bool IsBlankText(std::string_view text);
 // its message when it is the closed form's.
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text);
 
-// Fills rows 0 … n of the table like RunCalculation (no interval rule: f's own faults stand for
-// it), the last column from the closed form or the reference solution; `estimates` (if given)
-// receives the reference's error estimate per row, zeros for a closed form. A fault leaves
-// exactly what was stored before it. The end value is YRunge[n].
-CalculationResult RunOwnCalculation(const OwnEquation& equation, int32_t n, double xa, double ya,
-                                    double xb, SolutionTable& table,
-                                    SolutionColumn* estimates = nullptr);
+// Fills rows 0 … n of the methods' columns like RunCalculation (no interval rule: f's own faults
+// stand for it), then YTrue from the closed form or the reference solution; `estimates` (if
+// given) receives the reference's error estimate per row, zeros for a closed form. A fault
+// leaves exactly what was stored before it. The end value is Runge–Kutta's Y[n] where it is
+// among the methods, else the first method's.
+CalculationResult RunOwnCalculation(const OwnEquation& equation, const MethodSet& methods,
+                                    int32_t n, double xa, double ya, double xb,
+                                    SolutionTable& table, SolutionColumn* estimates = nullptr);
 
 // The solution through (x, y) at x_next, for the step work's local error: the closed form with
 // x0 = x, y0 = y, or the reference solution across that one row (substeps as on a grid of n).
 double LocalSolution(const OwnEquation& equation, int32_t n, double x, double y, double x_next);
 
 // One column of the calculation, filled as RunOwnCalculation fills it, every step shown to
-// `observer` (FillObservedColumn's counterpart for a typed equation); the last column's
-// estimates go to `estimates` if given.
-void FillOwnObservedColumn(Column column, const OwnEquation& equation, int32_t n, double xa,
-                           double ya, double xb, SolutionTable& table, StepObserver& observer,
-                           SolutionColumn* estimates = nullptr);
+// `observer` (FillObservedColumn's counterpart for a typed equation): the method in `slot`, or
+// the last column for slot methods.size().
+void FillOwnObservedColumn(const OwnEquation& equation, const MethodSet& methods, int32_t slot,
+                           int32_t n, double xa, double ya, double xb, SolutionTable& table,
+                           StepObserver& observer);
 
 }  // namespace odestep

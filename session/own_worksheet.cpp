@@ -1,18 +1,16 @@
 #include "session/own_worksheet.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "fault/fault.h"
 #include "session/interface_texts.h"
+#include "session/own_tableau.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
 namespace odestep {
 namespace {
-
-double ReadDouble(std::string_view text) { return ToDouble(text::ReadFloat(text)); }
 
 struct ExampleText {
   std::string_view menu_text, f, exact, xa, ya, xb, n, m;
@@ -63,27 +61,32 @@ const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
   return examples;
 }
 
-OwnWorksheet::OwnWorksheet() {
+MethodSet OwnStartMethods() { return MethodSet(); }
+
+namespace {
+
+constexpr std::string_view kTooManyMethods = "一度に選べる解法は 6 つまでです";
+constexpr std::string_view kNoMethod = "解法を一つ以上選んでください";
+static_assert(kMostMethods == 6);
+
+// The chosen methods in the method table's order.
+std::vector<MethodId> InTableOrder(const std::vector<MethodId>& methods) {
+  std::vector<MethodId> ordered;
+  for (const Method& method : kMethods) {
+    if (std::find(methods.begin(), methods.end(), method.id) != methods.end()) {
+      ordered.push_back(method.id);
+    }
+  }
+  return ordered;
+}
+
+}  // namespace
+
+OwnWorksheet::OwnWorksheet() : chosen_(OwnStartMethods().ids) {
   division_count_ = NormalisedStepCount(OwnStartTexts().n);
   view_.edit_n = StepCountText(division_count_);
   view_.edit_yb = std::string(kStartTexts.yb);
   view_.buttons = {.go = true};
-}
-
-const Bitmap* OwnWorksheet::picture() const { return picture_ ? &*picture_ : nullptr; }
-
-std::optional<std::string> OwnWorksheet::CalculationCsv() const {
-  if (!last_calculation_) return std::nullopt;
-  return TableCsv(table_, last_calculation_->n, last_calculation_->own->LastTitle());
-}
-
-ResultsAvailable OwnWorksheet::Results() const {
-  const bool calculated = last_calculation_.has_value();
-  return {.listing = static_cast<bool>(view_.listed),
-          .table = calculated,
-          .picture = picture() != nullptr,
-          .analysis = calculated,
-          .step_work = calculated};
 }
 
 void OwnWorksheet::SetImageSize(int32_t width, int32_t height) {
@@ -91,25 +94,10 @@ void OwnWorksheet::SetImageSize(int32_t width, int32_t height) {
   image_height_ = height;
 }
 
-// As the main worksheet's, and a typed text the parser refuses is a plain box with its line.
-template <typename Body>
-Outcome OwnWorksheet::Guarded(Body&& body) {
-  Outcome outcome;
-  try {
-    body(outcome);
-  } catch (const ExpressionError& refusal) {
-    outcome.box = Box{BoxKind::Plain, refusal.message()};
-  } catch (const Fault& fault) {
-    outcome.box = Box{BoxKind::Error, ErrorBoxText(fault.message())};
-  } catch (const std::exception& failure) {
-    outcome.box = Box{BoxKind::Error, ErrorBoxText(failure.what())};
-  }
-  return outcome;
-}
-
 void OwnWorksheet::Redraw(Outcome& outcome) {
   if (!last_calculation_) return;
-  const OwnEquation& own = *last_calculation_->own;
+  const CalculationInputs& last = *last_calculation_;
+  const OwnEquation& own = *last.own;
   // Where f faults the field has no segment; the calculation's own faults were its own.
   const SlopeAt slope = [&own](double x, double y) -> std::optional<double> {
     try {
@@ -118,13 +106,22 @@ void OwnWorksheet::Redraw(Outcome& outcome) {
       return std::nullopt;
     }
   };
-  const OwnGraphRequest request{.table = &table_,
-                                .n = last_calculation_->n,
-                                .shown = shown_,
-                                .direction_field = direction_field_,
-                                .width = image_width_,
-                                .height = image_height_};
-  frame_ = OwnGraphFrame(table_, request.n, shown_, image_width_, image_height_);
+  OwnGraphRequest request{.table = &table_,
+                          .n = last.n,
+                          .direction_field = direction_field_,
+                          .width = image_width_,
+                          .height = image_height_};
+  for (int32_t slot = 0; slot < last.methods.size(); ++slot) {
+    const Method& method = last.methods.at(slot);
+    request.drawn.push_back({&table_.Y[static_cast<size_t>(slot)], method.colour,
+                             method.pen_width});
+  }
+  const GraphColumn truth{&table_.YTrue, kTruthColour, kTruthPenWidth};
+  request.framed = request.drawn;
+  request.framed.push_back(truth);
+  if (truth_shown_) request.drawn.push_back(truth);
+  if (!request.drawn.empty()) request.framed = request.drawn;
+  frame_ = OwnGraphFrame(table_, request.n, request.framed, image_width_, image_height_);
   picture_ = DrawOwnGraph(request, slope);
   outcome.picture = true;
 }
@@ -141,68 +138,92 @@ Outcome OwnWorksheet::EditExactExit(std::string_view exact_text) {
 }
 
 Outcome OwnWorksheet::EditPointExit(std::string_view text) {
-  return Guarded([&](Outcome&) { ReadDouble(text); });
+  return Guarded([&](Outcome&) { ReadNumber(text); });
 }
 
 Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
-  return Guarded([&](Outcome& outcome) {
-    NormaliseStepCount(n_text, outcome);
-  });
+  return Guarded([&](Outcome& outcome) { NormaliseStepCount(n_text, outcome); });
 }
 
-void OwnWorksheet::NormaliseStepCount(std::string_view n_text, Outcome& outcome) {
-  division_count_ = NormalisedStepCount(n_text);
-  view_.edit_n = StepCountText(division_count_);
-  outcome.edit_n = view_.edit_n;
-}
-
-void OwnWorksheet::List(std::string_view m_text, Outcome& outcome) {
-  const std::optional<int32_t> row_step = ReadRowStep(m_text, outcome);
-  if (!row_step) return;
-  const CalculationInputs& last = *last_calculation_;
-  view_.listing = ListingLines(table_, last.n, *row_step, last.own->LastTitle());
-  if (!last.own->HasClosedForm()) {
-    // The reference is no closed form: how far it may be off is said under the rows.
-    const double largest = *std::max_element(estimates_.begin(),
-                                             estimates_.begin() + (last.n + 1));
-    view_.listing.emplace_back();
-    view_.listing.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+MethodSet OwnWorksheet::MethodsFor(std::string_view tableau_text) {
+  MethodSet methods{.ids = chosen_};
+  tableau_text_ = tableau_text;
+  if (std::find(chosen_.begin(), chosen_.end(), MethodId::kOwn) != chosen_.end()) {
+    OwnTableau own = ReadOwnTableau(tableau_text);
+    tableau_report_ = std::move(own.report);
+    methods.own = std::move(own.tableau);
   }
-  view_.listed = {last.n, *row_step};
-  outcome.listing = view_.listing;
+  return methods;
+}
+
+void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, std::string_view m_text,
+                                    Outcome& outcome) {
+  Calculate(inputs, outcome);  // a typed equation's interval is never refused
+  Redraw(outcome);
+  List(m_text, ListingOfLast(), outcome);
+  if (outcome.box) return;
+  SetButtons({.go = true, .write = true, .graph = true}, outcome);
+}
+
+// The last calculation's rows, whatever N the box says since.
+SessionCore::ListingOf OwnWorksheet::ListingOfLast() const {
+  const CalculationInputs& last = *last_calculation_;
+  return {last.n, ColumnTitles(last), AgainstOf(last)};
 }
 
 Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
   return Guarded([&](Outcome& outcome) {
     auto own = std::make_shared<const OwnEquation>(ParseOwnEquation(texts.f, texts.exact));
-    const double xa = ReadDouble(texts.xa);
-    const double ya = ReadDouble(texts.ya);
-    const double xb = ReadDouble(texts.xb);
+    MethodSet methods = MethodsFor(texts.tableau);
+    const double xa = ReadNumber(texts.xa);
+    const double ya = ReadNumber(texts.ya);
+    const double xb = ReadNumber(texts.xb);
     NormaliseStepCount(texts.n, outcome);
-    // A fault part-way leaves the table holding no one calculation.
-    last_calculation_.reset();
-    const CalculationResult result =
-        RunOwnCalculation(*own, division_count_, xa, ya, xb, table_, &estimates_);
-    last_calculation_ = CalculationInputs{.n = division_count_, .xa = xa, .ya = ya, .xb = xb,
-                                          .own = std::move(own)};
-    view_.edit_yb = text::Format("%0.2f", {result.end_value});
-    outcome.edit_yb = view_.edit_yb;
-    Redraw(outcome);
-    List(texts.m, outcome);
-    if (outcome.box) return;
-    view_.buttons = {.go = true, .write = true, .graph = true};
-    outcome.buttons = view_.buttons;
+    CalculateAndShow({.n = division_count_, .xa = xa, .ya = ya, .xb = xb, .own = std::move(own),
+                      .methods = std::move(methods)},
+                     texts.m, outcome);
   });
 }
 
 Outcome OwnWorksheet::ButtonWriteClick(std::string_view m_text) {
   return Guarded([&](Outcome& outcome) {
-    if (last_calculation_) List(m_text, outcome);
+    if (last_calculation_) List(m_text, ListingOfLast(), outcome);
   });
 }
 
-Outcome OwnWorksheet::ShowColumn(int32_t method_index, bool shown) {
-  shown_.at(static_cast<size_t>(method_index)) = shown;
+Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
+  Outcome refused;
+  if (methods.size() > static_cast<size_t>(kMostMethods)) {
+    refused.box = Box{BoxKind::Plain, std::string(kTooManyMethods)};
+    return refused;
+  }
+  if (methods.empty()) {
+    refused.box = Box{BoxKind::Plain, std::string(kNoMethod)};
+    return refused;
+  }
+  chosen_ = std::move(methods);
+  if (!last_calculation_) return {};
+  return Guarded([&](Outcome& outcome) {
+    CalculationInputs inputs = *last_calculation_;
+    inputs.methods = MethodsFor(tableau_text_);
+    const int32_t row_step = view_.listed.row_step;
+    CalculateAndShow(inputs, IsValidRowStep(row_step) ? StepCountText(row_step) : "0", outcome);
+  });
+}
+
+Outcome OwnWorksheet::ChooseMethod(MethodId method, bool chosen) {
+  std::vector<MethodId> methods = chosen_;
+  std::erase(methods, method);
+  if (chosen) methods.push_back(method);
+  return Rechoose(InTableOrder(methods));
+}
+
+Outcome OwnWorksheet::ChooseMethods(const std::vector<MethodId>& methods) {
+  return Rechoose(methods);
+}
+
+Outcome OwnWorksheet::ShowTruth(bool shown) {
+  truth_shown_ = shown;
   return Guarded([&](Outcome& outcome) { Redraw(outcome); });
 }
 

@@ -12,33 +12,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/listing_lines.h"
 #include "display/own_graph.h"
 #include "numeric/solution_table.h"
 #include "session/own_equation.h"
-#include "session/worksheet.h"
+#include "session/interface_texts.h"
+#include "session/session_core.h"
 
 namespace odestep {
-
-// The texts of the window, the same on every face.
-struct OwnWindowTexts {
-  std::string_view title = "自分の式";
-  std::string_view f_label = "ｙ'＝";
-  std::string_view exact_label = "真の解 ｙ＝";
-  std::string_view exact_hint = "（空欄なら参照解）";
-  std::string_view start_label = "始点";
-  std::string_view end_label = "終点のｘ";
-  std::string_view end_value_label = "ｙ＝";  // before the end value, as the main window's EditYB
-  std::string_view n_label = "等分して";
-  std::string_view m_label = "番目ごとを";
-  std::string_view go = "計算";
-  std::string_view write = "表示";
-  std::string_view field = "方向場";
-  std::string_view examples = "教科書の例";
-  std::string_view clear = "入力を消去";
-};
-inline constexpr OwnWindowTexts kOwnWindowTexts{};
 
 // What the boxes hold, in the faces' order.
 struct OwnTexts {
@@ -49,6 +32,7 @@ struct OwnTexts {
   std::string xb;
   std::string n;
   std::string m;
+  std::string tableau;  // 自分の表, read where it is among the methods
   friend bool operator==(const OwnTexts&, const OwnTexts&) = default;
 };
 
@@ -63,24 +47,22 @@ inline constexpr int32_t kOwnExampleCount = 5;
 // y' = y; y' = x + y; y' = y(1 − y); y' = −2xy; y' = cos x − y, each with its closed form.
 const std::array<OwnExample, kOwnExampleCount>& OwnExamples();
 
-class OwnWorksheet {
+// The methods 「自分の式」 offers at start: the classic three.
+MethodSet OwnStartMethods();
+
+class OwnWorksheet final : public SessionCore {
  public:
   OwnWorksheet();
 
-  const WorksheetView& view() const { return view_; }
-  const SolutionTable& table() const { return table_; }
-  // Empty before the first completed calculation and after one that faulted; `own` is set.
-  const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
-  const ListedRows& Listed() const { return view_.listed; }
-  // The reference solution's error estimate per row (zeros under a closed form).
-  const SolutionColumn& Estimates() const { return estimates_; }
-  // The picture as last drawn; null before the first calculation.
-  const Bitmap* picture() const;
+  const Bitmap* PictureBitmap() const override { return picture_ ? &*picture_ : nullptr; }
+  double AbscissaAtPixel(int32_t pixel_x) const override { return frame_.AbscissaAt(pixel_x); }
   const GraphFrame& frame() const { return frame_; }
-  const ShownColumns& Shown() const { return shown_; }
+  // The methods the next calculation tabulates, in the method table's order.
+  const std::vector<MethodId>& ChosenMethods() const { return chosen_; }
+  bool TruthShown() const { return truth_shown_; }
   bool DirectionField() const { return direction_field_; }
-  std::optional<std::string> CalculationCsv() const;
-  ResultsAvailable Results() const;
+  // The typed tableau's report (order conditions, warnings), as last read; empty before.
+  const std::vector<std::string>& TableauReport() const { return tableau_report_; }
 
   void SetImageSize(int32_t width, int32_t height);
 
@@ -90,31 +72,37 @@ class OwnWorksheet {
   Outcome EditExactExit(std::string_view exact_text);
   Outcome EditPointExit(std::string_view text);
   Outcome EditNExit(std::string_view n_text);
-  // Parses, reads, calculates, lists every M-th row and draws the shown columns.
+  // Parses, reads, calculates, lists every M-th row and draws the chosen columns.
   Outcome ButtonGoClick(const OwnTexts& texts);
   Outcome ButtonWriteClick(std::string_view m_text);
-  // A column's or the field's switch: the picture is drawn again.
-  Outcome ShowColumn(int32_t method_index, bool shown);
+  // A method's switch: it becomes a column of the next calculation, or stops being one; with a
+  // calculation on show, that calculation is made again with the new columns at once. More than
+  // kMostMethods are refused with a plain box, and so is none at all.
+  Outcome ChooseMethod(MethodId method, bool chosen);
+  // The methods in the order given (the command line's --methods): the same refusals.
+  Outcome ChooseMethods(const std::vector<MethodId>& methods);
+  // The last column's and the field's switches: the picture is drawn again.
+  Outcome ShowTruth(bool shown);
   Outcome ShowDirectionField(bool shown);
 
  private:
-  template <typename Body>
-  Outcome Guarded(Body&& body);
   void Redraw(Outcome& outcome);
-  void NormaliseStepCount(std::string_view n_text, Outcome& outcome);
-  void List(std::string_view m_text, Outcome& outcome);
+  // The calculation of `inputs`, its listing with the row step of `m_text` and its picture.
+  void CalculateAndShow(const CalculationInputs& inputs, std::string_view m_text,
+                        Outcome& outcome);
+  MethodSet MethodsFor(std::string_view tableau_text);
+  ListingOf ListingOfLast() const;
+  Outcome Rechoose(std::vector<MethodId> methods);
 
-  SolutionTable table_;
-  SolutionColumn estimates_{};
-  int32_t division_count_ = 0;
   int32_t image_width_ = kOwnGraphWidth;
   int32_t image_height_ = kOwnGraphHeight;
-  ShownColumns shown_ = kAllColumnsShown;
+  std::vector<MethodId> chosen_;
+  std::string tableau_text_;  // as last typed, for a calculation made again
+  std::vector<std::string> tableau_report_;
+  bool truth_shown_ = true;
   bool direction_field_ = true;
   std::optional<Bitmap> picture_;
   GraphFrame frame_;
-  WorksheetView view_;
-  std::optional<CalculationInputs> last_calculation_;
 };
 
 }  // namespace odestep

@@ -40,17 +40,17 @@ void AppendCsvLine(std::string& csv, const std::vector<std::string>& fields) {
   csv += '\n';
 }
 
-std::string TableCsv(const SolutionTable& table, int32_t last_index,
-                     std::string_view last_title) {
-  std::vector<std::string> fields;
-  for (const ColumnTitle& column : kColumnTitles) fields.emplace_back(column.title);
-  fields.back() = last_title;
+std::string TableCsv(const SolutionTable& table, const ColumnTitleList& titles,
+                     int32_t last_index) {
+  const auto method_count = static_cast<int32_t>(titles.size()) - 1;
+  std::vector<std::string> fields = {std::string(kAbscissaTitle)};
+  for (const std::string_view title : titles) fields.emplace_back(title);
   std::string csv;
   AppendCsvLine(csv, fields);
   for (int32_t i = 0; i <= last_index; ++i) {
-    fields.clear();
-    for (const ColumnTitle& column : kColumnTitles) {
-      fields.push_back(FormatRoundTrip(At(table.*column.column, i)));
+    fields.assign(1, FormatRoundTrip(At(table.XValues, i)));
+    for (int32_t slot = 0; slot <= method_count; ++slot) {
+      fields.push_back(FormatRoundTrip(At(ColumnOfSlot(table, slot, method_count), i)));
     }
     AppendCsvLine(csv, fields);
   }

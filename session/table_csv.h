@@ -5,19 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "display/listing_lines.h"
 #include "numeric/solution_table.h"
 
 namespace odestep {
 
-// The solution table for spreadsheets: a header of the listing's titles, then x and the four
-// columns of rows 0 … last_index, each number in the shortest text that reads back exactly.
-// Fields are separated by "," or, where the decimal separator is ",", by ";".
+// The solution table for spreadsheets: a header of the listing's titles, then x, the methods'
+// columns and the last column of rows 0 … last_index, each number in the shortest text that
+// reads back exactly. Fields are separated by "," or, where the decimal separator is ",", by ";".
 //   ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,真の値
 //   0,1,1,1,1
 //   1,0,0.5,0.4856363932291667,0.5
-// `last_title` heads the last column (参照解 for a reference solution).
-std::string TableCsv(const SolutionTable& table, int32_t last_index,
-                     std::string_view last_title = kClosedFormTitle);
+std::string TableCsv(const SolutionTable& table, const ColumnTitleList& titles,
+                     int32_t last_index);
 
 // The shortest text that the floating-point reader turns back into exactly `value` (with the
 // current decimal separator); 17 significant digits where the shortest one would not survive

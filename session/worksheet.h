@@ -1,11 +1,8 @@
 #pragma once
 
-// One session of the program without any screen: everything the user's actions share, and one
-// operation per action. Each takes the texts the front end holds and says what changed, so that
-// a window, a command line or a page only reads its controls, calls, and shows the result.
-//
-// A fault ends an action where it occurs: what was stored before it stays, and the outcome
-// carries the error box. The worksheet itself never fails.
+// The main window's session without any screen: one operation per action. Each takes the texts
+// the front end holds and says what changed, so that a window, a command line or a page only
+// reads its controls, calls, and shows the result (session_core.h has what both sessions share).
 
 #include <cstdint>
 #include <memory>
@@ -19,74 +16,9 @@
 #include "numeric/equation_catalogue.h"
 #include "numeric/solution_table.h"
 #include "session/design.h"
+#include "session/session_core.h"
 
 namespace odestep {
-
-struct OwnEquation;  // session/own_equation.h
-
-enum class BoxKind {
-  Error,  // a fault: stop icon, the message with ErrorBoxText's full stop
-  Plain,  // one of the program's own refusals: no icon, the text as it is
-};
-
-struct Box {
-  BoxKind kind;
-  std::string text;  // exactly what the box shows
-};
-
-// The fault's message with a full stop when its last character sorts after "." (by code point):
-//   "範囲チェックエラー" -> "範囲チェックエラー."
-std::string ErrorBoxText(std::string_view message);
-
-// The step count as leaving EditN takes it, clamped to 1 … 1000, and the text the box then
-// shows: "0" -> 1 and "   1", "5000" -> 1000 and "1000"; an unreadable text faults.
-int32_t NormalisedStepCount(std::string_view n_text);
-std::string StepCountText(int32_t n);
-// The enabled flags of ButtonGo, ButtonWrite and ButtonGraph; these alone are the dialogue's
-// state (no equation, equation chosen, calculated).
-struct Buttons {
-  bool go = false;
-  bool write = false;
-  bool graph = false;
-  friend bool operator==(const Buttons&, const Buttons&) = default;
-};
-
-// What the front end shows, as the worksheet last wrote it.
-struct WorksheetView {
-  std::string edit_n;
-  std::string edit_yb;
-  std::string caption;                // LabelCurve
-  std::vector<std::string> listing;   // the memo's lines once a listing has replaced the help text
-  // The rows that listing shows; a row step of 0 (false) before the first listing.
-  ListedRows listed;
-  Buttons buttons;
-};
-
-// Which results there are to save, copy or analyse: every face enables its menus' entries by
-// these alone.
-struct ResultsAvailable {
-  bool listing = false;    // 一覧を保存…
-  bool table = false;      // CSV で保存…
-  bool picture = false;    // 画像を保存…, 画像をコピー
-  bool analysis = false;   // 誤差と収束…
-  bool step_work = false;  // この点の内訳, この行の内訳 (where a row is under the pointer)
-};
-
-// What an action wrote (in the order a front end should show it), and the one box it ends with,
-// if any; a part it left alone is empty.
-struct Outcome {
-  std::optional<std::string> edit_n;
-  std::optional<std::string> edit_yb;
-  std::optional<std::string> caption;
-  bool picture = false;  // the picture changed: show picture() again
-  std::optional<std::vector<std::string>> listing;
-  std::optional<Buttons> buttons;
-  std::optional<Box> box;
-};
-
-// The listing's row step as ButtonGo and ButtonWrite read it, or nothing after a row step below 1
-// was refused in `outcome` (the one place it is refused, before anything is listed).
-std::optional<int32_t> ReadRowStep(std::string_view m_text, Outcome& outcome);
 
 // The three boxes of the points, read together by the calculation.
 struct PointTexts {
@@ -95,43 +27,23 @@ struct PointTexts {
   std::string_view xb;
 };
 
-// What the last calculation that ran to its end was asked; until the next ButtonGoClick the
-// table's entries 0 … n hold its results, whatever the boxes have been changed to since.
-struct CalculationInputs {
-  Equation equation = Equation::None;
-  double curve_const = 0.0;
-  int32_t n = 0;
-  double xa = 0.0;
-  double ya = 0.0;
-  double xb = 0.0;
-  // A typed equation in place of `equation` (which is then None); shared, never changed.
-  std::shared_ptr<const OwnEquation> own;
-  friend bool operator==(const CalculationInputs&, const CalculationInputs&) = default;
-};
-
-class Worksheet {
+// The main window's session: its four rows, its radio group and the drawings that pile up on
+// its fixed graph, over the session core.
+class Worksheet final : public SessionCore {
  public:
   Worksheet();
 
-  const WorksheetView& view() const { return view_; }
-  const SolutionTable& table() const { return table_; }
-  int32_t DivisionCount() const { return division_count_; }
   double CurveConst() const { return curve_const_; }
   Equation equation() const { return equation_; }
   const PlotGeometry& geometry() const { return geometry_; }
   const Picture& picture() const { return picture_; }
-  // The rows the memo's listing shows; a row step of 0 before the first listing.
-  const ListedRows& Listed() const { return view_.listed; }
+  const Bitmap* PictureBitmap() const override { return picture_.bitmap(); }
+  double AbscissaAtPixel(int32_t pixel_x) const override;
   // The methods drawn over the picture since it was last cleared, in the order drawn: what
   // reproduces it.
   const std::vector<int32_t>& DrawnMethods() const { return drawn_methods_; }
-  // Empty before the first completed calculation and after one that faulted.
-  const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
   // RadioGroupHou's item: 0 Euler, 1 Heun, 2 Runge–Kutta, 3 the closed form.
   int32_t ChosenMethod() const { return chosen_method_; }
-  // Rows 0 … N of the last completed calculation as CSV (session/table_csv.h); empty without one.
-  std::optional<std::string> CalculationCsv() const;
-  ResultsAvailable Results() const;
 
   // The image area's size (the designed one until told otherwise), reported by the front end
   // whenever it changes; the geometry takes it at FormCreate, the picture at its first drawing.
@@ -154,15 +66,8 @@ class Worksheet {
   Outcome RadioGroupHouClick(int32_t method_index);
 
  private:
-  template <typename Body>
-  Outcome Guarded(Body&& body);
   void UpdateCurveLabel(std::string_view xa_text, std::string_view ya_text, Outcome& outcome);
-  void NormaliseStepCount(std::string_view n_text, Outcome& outcome);
-  void List(std::string_view m_text, Outcome& outcome);
-  void SetButtons(Buttons buttons, Outcome& outcome);
 
-  SolutionTable table_;
-  int32_t division_count_ = 0;
   double curve_const_ = 0.0;
   Equation equation_ = Equation::None;
   PlotGeometry geometry_;
@@ -170,8 +75,6 @@ class Worksheet {
   int32_t image_height_ = kImageHeight;
   int32_t chosen_method_ = kStartMethod;
   Picture picture_;
-  WorksheetView view_;
-  std::optional<CalculationInputs> last_calculation_;
   std::vector<int32_t> drawn_methods_;
 };
 

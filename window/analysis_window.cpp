@@ -80,11 +80,9 @@ void AnalysisWindow::Build() {
   ErrorNote = MakeNote(this, "ErrorNote", QStringLiteral(u"誤差のグラフについて"));
   ConvergenceNote = MakeNote(this, "ConvergenceNote", QStringLiteral(u"収束のグラフについて"));
 
-  OrderTable = new QTableWidget(0, 1 + 2 * kMethodCount, this);
+  OrderTable = new QTableWidget(this);
   Name(OrderTable, "OrderTable", QStringLiteral(u"終点の誤差と次数の表"));
-  QStringList headers;
-  for (const std::string& header : analysis::OrderTableHeader()) headers << FromUtf8(header);
-  OrderTable->setHorizontalHeaderLabels(headers);
+  SetOrderHeader(MethodSet());
   OrderTable->verticalHeader()->hide();
   OrderTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   OrderTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -137,9 +135,18 @@ void AnalysisWindow::Build() {
   });
 }
 
+// A column for N, then the errors and the orders of the calculation's methods.
+void AnalysisWindow::SetOrderHeader(const MethodSet& methods) {
+  QStringList headers;
+  for (const std::string& header : analysis::OrderTableHeader(methods)) headers << FromUtf8(header);
+  OrderTable->setColumnCount(static_cast<int>(headers.size()));
+  OrderTable->setHorizontalHeaderLabels(headers);
+}
+
 void AnalysisWindow::Show(const analysis::Analysis& analysis) {
   analysis_ = analysis;
   Heading->setText(FromUtf8(analysis::Heading(analysis.inputs)));
+  SetOrderHeader(analysis.inputs.methods);
   ShowErrors(analysis.errors);
   ShowConvergence(analysis.convergence);
 }

@@ -44,6 +44,7 @@ class AnalysisWindow : public QWidget {
 
  private:
   void Build();
+  void SetOrderHeader(const MethodSet& methods);
   void ShowErrors(const analysis::Part<analysis::ErrorProfile>& errors);
   void ShowConvergence(const analysis::Part<analysis::Convergence>& convergence);
   void SaveErrorTableClick();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "display/graph_plotter.h"
+#include "numeric/methods.h"
 #include "qt/text.h"
 #include "window/fonts.h"
 
@@ -15,12 +15,14 @@ namespace odestep {
 namespace {
 
 constexpr int kPlotPenWidth = 2;
-// Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
-// neither hides the other.
-constexpr int kMethodPenWidths[kMethodCount] = {kPlotPenWidth, 2 * kPlotPenWidth, kPlotPenWidth};
 const QColor kRoundingLevelColour{128, 128, 128};
 
-QColor MethodColour(int method) { return QColor::fromRgb(kMethodColors[method]); }
+// Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
+// neither hides the other.
+QPen MethodPen(MethodId method) {
+  const int width = method == MethodId::kHeun ? 2 * kPlotPenWidth : kPlotPenWidth;
+  return QPen(QColor::fromRgb(MethodOf(method).colour), width, Qt::SolidLine);
+}
 
 // An axis whose labels are the core's: a plotting library's axis would write its numbers itself.
 QCategoryAxis* TickAxis(const analysis::PlotAxis& plot_axis) {
@@ -52,12 +54,12 @@ QChart* NewChart(QChartView* view, const QString& title) {
 
 void DrawPlot(QChart* chart, const analysis::Plot& plot) {
   for (size_t at = 0; at < plot.lines.size(); ++at) {
-    const auto method = static_cast<int>(at);
-    const bool level = method == kMethodCount;
+    const std::optional<MethodId> method = plot.lines[at].method;
+    const bool level = !method;
     auto* series = new QLineSeries;
     series->setName(FromUtf8(plot.lines[at].label));
     series->setPen(level ? QPen(kRoundingLevelColour, kPlotPenWidth, Qt::DashLine)
-                         : QPen(MethodColour(method), kMethodPenWidths[method], Qt::SolidLine));
+                         : MethodPen(*method));
     series->setPointsVisible(plot.kind == analysis::PlotKind::Convergence && !level);
     QList<QPointF> points;
     for (size_t row = 0; row < plot.x.size(); ++row) {

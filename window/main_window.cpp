@@ -124,7 +124,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   AlignLayout::PlaceTree(this);
   ComboBoxEquation->setFocus(Qt::OtherFocusReason);
   FollowLocaleDecimalSeparator();
-  results_ = new ResultMenus(*this, *Memo, *Image, sheet_);
+  results_ = new ResultMenus(*this, *Memo, *Image, sheet_, ResultMenus::Window::kMain);
   connect(results_->OpenOwnEquation, &QAction::triggered, this, &TForm1::OpenOwnWindow);
   FormCreate();
 }

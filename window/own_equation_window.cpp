@@ -1,6 +1,7 @@
 #include "window/own_equation_window.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +20,7 @@ constexpr int kFormulaBoxWidth = 260;
 constexpr int kPointBoxWidth = 64;
 constexpr int kEndValueBoxWidth = 80;
 constexpr int kCountBoxWidth = 44;
+constexpr int kTableauBoxHeight = 96;
 // As wide as the main window's memo, so that the listing's 64 columns fit the same way.
 constexpr int kMemoWidth = 494;
 constexpr QColor kSilver{192, 192, 192};
@@ -81,7 +83,8 @@ std::string TextOf(const QLineEdit* edit) { return ToUtf8(edit->text()); }
 using TextField = std::string OwnTexts::*;
 constexpr std::pair<const char*, TextField> kKeptFields[] = {
     {"f", &OwnTexts::f},   {"exact", &OwnTexts::exact}, {"xa", &OwnTexts::xa}, {"ya", &OwnTexts::ya},
-    {"xb", &OwnTexts::xb}, {"n", &OwnTexts::n},         {"m", &OwnTexts::m}};
+    {"xb", &OwnTexts::xb}, {"n", &OwnTexts::n},         {"m", &OwnTexts::m},
+    {"tableau", &OwnTexts::tableau}};
 
 // The typed texts kept between runs, under the user's settings; none before the first
 // calculation or after 入力を消去.
@@ -112,7 +115,7 @@ bool KeepTexts(const std::optional<OwnTexts>& texts) {
   return settings.status() == QSettings::NoError;
 }
 
-// Each box with the text it holds.
+// Each box with the text it holds; the tableau's box has lines and is read apart.
 std::array<std::pair<QLineEdit*, TextField>, 7> BoxFields(const OwnEquationWindow& window) {
   return {{{window.EditF, &OwnTexts::f},
            {window.EditExact, &OwnTexts::exact},
@@ -230,30 +233,54 @@ QLayout* OwnEquationWindow::BuildNumberRow() {
 }
 
 QLayout* OwnEquationWindow::BuildGraphColumn() {
-  Image = new ImageControl([this] { return sheet_.picture(); }, this);
+  Image = new ImageControl([this] { return sheet_.PictureBitmap(); }, this);
   Name(Image, "Image", QStringLiteral(u"グラフ"));
   Image->setFixedSize(kOwnGraphWidth, kOwnGraphHeight);
 
-  auto* switches = new QHBoxLayout;
-  const char* const names[] = {"CheckEuler", "CheckHeun", "CheckRunge", "CheckTrue"};
-  const char* const captions[] = {"Euler", "Heun", "Runge", "True"};
-  for (size_t index = 0; index < ColumnSwitches.size(); ++index) {
-    auto* box = new QCheckBox(QLatin1String(captions[index]), this);
-    Name(box, names[index]);
-    box->setIcon(Swatch(kMethodColors[index]));
-    box->setChecked(sheet_.Shown()[index]);
-    ColumnSwitches[index] = box;
-    switches->addWidget(box);
+  // A switch per method, named by its key ("CheckEuler"), in rows of four.
+  auto* switches = new QGridLayout;
+  constexpr int kSwitchesPerRow = 4;
+  for (const Method& method : kMethods) {
+    QString key = QLatin1String(method.key.data(), static_cast<qsizetype>(method.key.size()));
+    key[0] = key[0].toUpper();
+    auto* box = new QCheckBox(Text(method.name), this);
+    Name(box, (QStringLiteral("Check") + key).toLatin1().constData());
+    box->setIcon(Swatch(method.colour));
+    const int index = static_cast<int>(MethodSwitches.size());
+    switches->addWidget(box, index / kSwitchesPerRow, index % kSwitchesPerRow);
+    MethodSwitches.push_back(box);
   }
-  switches->addStretch(1);
+  TruthSwitch = new QCheckBox(QStringLiteral("True"), this);
+  Name(TruthSwitch, "CheckTrue");
+  TruthSwitch->setIcon(Swatch(kTruthColour));
+  TruthSwitch->setChecked(sheet_.TruthShown());
   FieldSwitch = new QCheckBox(Text(kOwnWindowTexts.field), this);
   Name(FieldSwitch, "CheckField");
   FieldSwitch->setChecked(sheet_.DirectionField());
-  switches->addWidget(FieldSwitch);
+  auto* last_row = new QHBoxLayout;
+  last_row->addWidget(TruthSwitch);
+  last_row->addStretch(1);
+  last_row->addWidget(FieldSwitch);
+
+  EditTableau = new QPlainTextEdit(this);
+  Name(EditTableau, "EditTableau", Text(kOwnWindowTexts.tableau_label));
+  EditTableau->setFont(UiFont(Face::kFixedGothic, kTextPixels));
+  EditTableau->setTabChangesFocus(true);
+  EditTableau->setPlaceholderText(Text(kOwnWindowTexts.tableau_hint));
+  EditTableau->setFixedHeight(kTableauBoxHeight);
+  TableauReport = new QPlainTextEdit(this);
+  Name(TableauReport, "TableauReport", QStringLiteral(u"自分の表の次数条件"));
+  TableauReport->setReadOnly(true);
+  TableauReport->setFont(UiFont(Face::kFixedGothic, kTextPixels - 1));
+  TableauReport->setFixedHeight(kTableauBoxHeight);
 
   auto* column = new QVBoxLayout;
   column->addWidget(Image);
   column->addLayout(switches);
+  column->addLayout(last_row);
+  column->addWidget(MakeLabel(this, kOwnWindowTexts.tableau_label, EditTableau));
+  column->addWidget(EditTableau);
+  column->addWidget(TableauReport);
   column->addStretch(1);
   return column;
 }
@@ -263,8 +290,8 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
 void OwnEquationWindow::SetTabOrder() {
   QList<QWidget*> chain = {EditF,  ButtonExamples, ButtonClear, EditExact, EditXA, EditYA,
                            EditXB, EditN,          ButtonGo,    EditM,     ButtonWrite};
-  for (QCheckBox* box : ColumnSwitches) chain << box;
-  chain << FieldSwitch << Memo;
+  for (QCheckBox* box : MethodSwitches) chain << box;
+  chain << TruthSwitch << FieldSwitch << EditTableau << Memo;
   for (qsizetype index = 1; index < chain.size(); ++index) {
     QWidget::setTabOrder(chain[index - 1], chain[index]);
   }
@@ -279,19 +306,23 @@ void OwnEquationWindow::BuildMenus() {
   }
   ButtonExamples->setMenu(ExampleMenu);
 
-  results_ = new ResultMenus(*this, *Memo, *Image, sheet_);
+  results_ = new ResultMenus(*this, *Memo, *Image, sheet_, ResultMenus::Window::kOwnEquation);
 }
 
 void OwnEquationWindow::Connect() {
   connect(ButtonGo, &QPushButton::clicked, this, &OwnEquationWindow::ButtonGoClick);
   connect(ButtonWrite, &QPushButton::clicked, this, &OwnEquationWindow::ButtonWriteClick);
   connect(ButtonClear, &QPushButton::clicked, this, &OwnEquationWindow::ButtonClearClick);
-  for (int index = 0; index < static_cast<int>(ColumnSwitches.size()); ++index) {
-    connect(ColumnSwitches[static_cast<size_t>(index)], &QCheckBox::toggled, this,
-            [this, index](bool shown) {
-              RunHandler([&] { return sheet_.ShowColumn(index, shown); });
-            });
+  for (size_t index = 0; index < MethodSwitches.size(); ++index) {
+    const MethodId method = kMethods[index].id;
+    // A click, not a change the window makes itself while it shows the sheet's choice.
+    connect(MethodSwitches[index], &QCheckBox::clicked, this, [this, method](bool chosen) {
+      RunHandler([&] { return sheet_.ChooseMethod(method, chosen); });
+    });
   }
+  connect(TruthSwitch, &QCheckBox::toggled, this, [this](bool shown) {
+    RunHandler([&] { return sheet_.ShowTruth(shown); });
+  });
   connect(FieldSwitch, &QCheckBox::toggled, this, [this](bool shown) {
     RunHandler([&] { return sheet_.ShowDirectionField(shown); });
   });
@@ -312,6 +343,7 @@ void OwnEquationWindow::SetSavePathChooser(SavePathChooser chooser) {
 OwnTexts OwnEquationWindow::Texts() const {
   OwnTexts texts;
   for (const auto& [edit, field] : BoxFields(*this)) texts.*field = TextOf(edit);
+  texts.tableau = ToUtf8(EditTableau->toPlainText());
   return texts;
 }
 
@@ -320,6 +352,7 @@ void OwnEquationWindow::FillBoxes(const OwnTexts& texts) {
     edit->setText(FromUtf8(texts.*field));
     edit->setCursorPosition(0);
   }
+  EditTableau->setPlainText(FromUtf8(texts.tableau));
 }
 
 bool OwnEquationWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -370,11 +403,22 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
 
 void OwnEquationWindow::UpdateMenus() {
   results_->Update();
-  // The fourth column is the closed form when one was typed, else the reference solution.
+  // The switches show the sheet's choice, a refused one undone.
+  const std::vector<MethodId>& chosen = sheet_.ChosenMethods();
+  for (size_t index = 0; index < MethodSwitches.size(); ++index) {
+    MethodSwitches[index]->setChecked(std::find(chosen.begin(), chosen.end(),
+                                                kMethods[index].id) != chosen.end());
+  }
+  QStringList report;
+  for (const std::string& line : sheet_.TableauReport()) report << FromUtf8(line);
+  if (TableauReport->toPlainText() != report.join(QLatin1Char('\n'))) {
+    TableauReport->setPlainText(report.join(QLatin1Char('\n')));
+  }
+  // The last column is the closed form when one was typed, else the reference solution.
   const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
   if (last && last->own) {
-    ColumnSwitches[3]->setText(last->own->HasClosedForm() ? QStringLiteral("True")
-                                                          : Text(kReferenceTitle));
+    TruthSwitch->setText(last->own->HasClosedForm() ? QStringLiteral("True")
+                                                    : Text(kReferenceTitle));
   }
 }
 

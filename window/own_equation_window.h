@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 #include <string_view>
 
 #include "session/own_worksheet.h"
@@ -58,8 +59,12 @@ class OwnEquationWindow : public QWidget {
   PushButton* ButtonClear;
   QPlainTextEdit* Memo;
   ImageControl* Image;
-  std::array<QCheckBox*, 4> ColumnSwitches;  // Euler, Heun, Runge–Kutta, the fourth column
+  // One per entry of the method table, in its order: which methods are the columns.
+  std::vector<QCheckBox*> MethodSwitches;
+  QCheckBox* TruthSwitch;  // the last column drawn: True, or 参照解
   QCheckBox* FieldSwitch;
+  QPlainTextEdit* EditTableau;  // 自分の表
+  QPlainTextEdit* TableauReport;  // its order conditions, read only
 
  public slots:
   void EditFExit();

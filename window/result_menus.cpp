@@ -13,8 +13,7 @@
 #include "display/png_file.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
-#include "session/own_worksheet.h"
-#include "session/worksheet.h"
+#include "session/session_core.h"
 #include "window/image_control.h"
 
 namespace odestep {
@@ -26,66 +25,11 @@ QAction* MakeAction(QObject* parent, const QString& text) {
   return action;
 }
 
-const Bitmap* PictureOf(const Worksheet& sheet) { return sheet.picture().bitmap(); }
-const Bitmap* PictureOf(const OwnWorksheet& sheet) { return sheet.picture(); }
-
 }  // namespace
 
-// What the menus ask of a worksheet, the main window's or 「自分の式」's.
-class ResultMenus::Sheet {
- public:
-  virtual ~Sheet() = default;
-  virtual ResultsAvailable Results() const = 0;
-  virtual const std::optional<CalculationInputs>& LastCalculation() const = 0;
-  virtual const ListedRows& Listed() const = 0;
-  virtual std::optional<std::string> CalculationCsv() const = 0;
-  virtual const Bitmap* Picture() const = 0;
-  virtual std::optional<analysis::Analysis> Analyse() const = 0;
-  virtual int32_t RowOfListingLine(int32_t line) const = 0;
-  virtual int32_t RowAtPixel(int32_t pixel_x) const = 0;
-};
-
-template <typename Session>
-class ResultMenus::SheetOf final : public ResultMenus::Sheet {
- public:
-  explicit SheetOf(const Session& sheet) : sheet_(sheet) {}
-  ResultsAvailable Results() const override { return sheet_.Results(); }
-  const std::optional<CalculationInputs>& LastCalculation() const override {
-    return sheet_.LastCalculation();
-  }
-  const ListedRows& Listed() const override { return sheet_.Listed(); }
-  std::optional<std::string> CalculationCsv() const override { return sheet_.CalculationCsv(); }
-  const Bitmap* Picture() const override { return PictureOf(sheet_); }
-  std::optional<analysis::Analysis> Analyse() const override { return analysis::Analyse(sheet_); }
-  int32_t RowOfListingLine(int32_t line) const override {
-    return analysis::RowOfListingLine(sheet_, line);
-  }
-  int32_t RowAtPixel(int32_t pixel_x) const override {
-    return analysis::RowAtPixel(sheet_, pixel_x);
-  }
-
- private:
-  const Session& sheet_;
-};
-
 ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-                         const Worksheet& sheet)
-    : ResultMenus(window, memo, image, std::make_unique<SheetOf<Worksheet>>(sheet)) {
-  OpenOwnEquation = MakeAction(this, QStringLiteral(u"自分の式…"));
-  OpenOwnEquation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-  OpenOwnEquation->setEnabled(true);
-  window.addAction(OpenOwnEquation);
-}
-
-ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-                         const OwnWorksheet& sheet)
-    : ResultMenus(window, memo, image, std::make_unique<SheetOf<OwnWorksheet>>(sheet)) {}
-
-ResultMenus::~ResultMenus() = default;
-
-ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-                         std::unique_ptr<const Sheet> sheet)
-    : QObject(&window), window_(window), memo_(memo), image_(image), sheet_(std::move(sheet)) {
+                         const SessionCore& sheet, Window which)
+    : QObject(&window), window_(window), memo_(memo), image_(image), sheet_(sheet) {
   SaveListing = MakeAction(this, QStringLiteral(u"一覧を保存…"));
   SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
   SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));
@@ -120,6 +64,12 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
     std::unique_ptr<QMenu> menu(ImageMenu(position));
     menu->exec(image_.mapToGlobal(position));
   });
+  if (which == Window::kMain) {
+    OpenOwnEquation = MakeAction(this, QStringLiteral(u"自分の式…"));
+    OpenOwnEquation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    OpenOwnEquation->setEnabled(true);
+    window.addAction(OpenOwnEquation);
+  }
 }
 
 bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
@@ -135,7 +85,7 @@ bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ResultMenus::Update() {
-  const ResultsAvailable results = sheet_->Results();
+  const ResultsAvailable results = sheet_.Results();
   SaveListing->setEnabled(results.listing);
   SaveCsv->setEnabled(results.table);
   SaveImage->setEnabled(results.picture);
@@ -143,16 +93,16 @@ void ResultMenus::Update() {
   OpenAnalysis->setEnabled(results.analysis);
   // An open analysis follows each new calculation.
   if (results.analysis && analysis_window_ && analysis_window_->isVisible() &&
-      analysis_window_->Inputs() != sheet_->LastCalculation()) {
-    analysis_window_->Show(*sheet_->Analyse());
+      analysis_window_->Inputs() != sheet_.LastCalculation()) {
+    analysis_window_->Show(*analysis::Analyse(sheet_));
   }
   // A pixel maps back to a row through the frame its picture was drawn in.
   StepWorkAtPoint->setEnabled(results.step_work && results.picture);
   StepWorkAtLine->setEnabled(results.step_work);
   if (results.step_work && step_work_window_ && step_work_window_->isVisible() &&
-      step_work_window_->Inputs() != sheet_->LastCalculation()) {
+      step_work_window_->Inputs() != sheet_.LastCalculation()) {
     OpenStepWork(
-        std::min(step_work_window_->RowChooser->value(), sheet_->LastCalculation()->n - 1));
+        std::min(step_work_window_->RowChooser->value(), sheet_.LastCalculation()->n - 1));
   }
 }
 
@@ -161,7 +111,7 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   menu->addSeparator();
   menu->addActions({SaveListing, SaveCsv});
   menu->addSeparator();
-  const int32_t row = sheet_->RowOfListingLine(memo_.cursorForPosition(position).blockNumber());
+  const int32_t row = analysis::RowOfListingLine(sheet_, memo_.cursorForPosition(position).blockNumber());
   StepWorkAtLine->setData(row);
   StepWorkAtLine->setEnabled(row >= 0);
   menu->addActions({StepWorkAtLine, OpenAnalysis});
@@ -176,8 +126,8 @@ QMenu* ResultMenus::ImageMenu(const QPoint& position) {
   auto* menu = new QMenu(&image_);
   menu->addActions({SaveImage, CopyImage});
   menu->addSeparator();
-  const bool drawn = sheet_->LastCalculation() && sheet_->Picture() != nullptr;
-  if (drawn) StepWorkAtPoint->setData(sheet_->RowAtPixel(position.x()));
+  const bool drawn = sheet_.LastCalculation() && sheet_.PictureBitmap() != nullptr;
+  if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
   StepWorkAtPoint->setEnabled(drawn);
   menu->addActions({StepWorkAtPoint, OpenAnalysis});
   if (OpenOwnEquation) {
@@ -198,31 +148,31 @@ void ResultMenus::SaveListingClick() {
 void ResultMenus::SaveCsvClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveCsv->text(), QStringLiteral(u"表.csv"), QStringLiteral(u"CSV (*.csv)"),
-                     [this] { return BytesOf(sheet_->CalculationCsv().value_or("")); }});
+                     [this] { return BytesOf(sheet_.CalculationCsv().value_or("")); }});
 }
 
 void ResultMenus::SaveImageClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveImage->text(), QStringLiteral(u"グラフ.png"),
                      QStringLiteral(u"PNG 画像 (*.png)"),
-                     [this] { return BytesOf(PngBytes(*sheet_->Picture())); }});
+                     [this] { return BytesOf(PngBytes(*sheet_.PictureBitmap())); }});
 }
 
 void ResultMenus::CopyImageClick() {
-  QGuiApplication::clipboard()->setImage(ImageView(*sheet_->Picture()).copy());
+  QGuiApplication::clipboard()->setImage(ImageView(*sheet_.PictureBitmap()).copy());
 }
 
 void ResultMenus::OpenStepWork(int32_t row) {
-  if (!sheet_->LastCalculation()) return;
+  if (!sheet_.LastCalculation()) return;
   if (!step_work_window_) step_work_window_ = new StepWorkWindow(&window_);
-  step_work_window_->Show(*sheet_->LastCalculation(), sheet_->Listed(), row);
+  step_work_window_->Show(*sheet_.LastCalculation(), sheet_.Listed(), row);
   step_work_window_->show();
   step_work_window_->raise();
   step_work_window_->activateWindow();
 }
 
 void ResultMenus::OpenAnalysisClick() {
-  const std::optional<analysis::Analysis> analysis = sheet_->Analyse();
+  const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
   if (!analysis) return;
   if (!analysis_window_) analysis_window_ = new AnalysisWindow(dialogs_, &window_);
   analysis_window_->Show(*analysis);

@@ -15,8 +15,7 @@ class QPlainTextEdit;
 namespace odestep {
 
 class ImageControl;
-class OwnWorksheet;
-class Worksheet;
+class SessionCore;
 
 // What a window offers beyond its controls, on the context menus of the memo and of the image
 // area and by Ctrl+E: saving the listing, the table's CSV and the picture, copying the picture,
@@ -27,10 +26,11 @@ class ResultMenus : public QObject {
   Q_OBJECT
 
  public:
-  ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image, const Worksheet& sheet);
+  // Which window the menus serve: the main one's end with 「自分の式…」.
+  enum class Window { kMain, kOwnEquation };
+
   ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-              const OwnWorksheet& sheet);
-  ~ResultMenus() override;
+              const SessionCore& sheet, Window which);
 
   SaveDialogs& Dialogs() { return dialogs_; }
   // Enables each entry by what the worksheet now holds.
@@ -63,12 +63,6 @@ class ResultMenus : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class Sheet;
-  template <typename Session>
-  class SheetOf;
-
-  ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-              std::unique_ptr<const Sheet> sheet);
   void SaveListingClick();
   void SaveCsvClick();
   void SaveImageClick();
@@ -78,7 +72,7 @@ class ResultMenus : public QObject {
   QWidget& window_;
   QPlainTextEdit& memo_;
   ImageControl& image_;
-  std::unique_ptr<const Sheet> sheet_;
+  const SessionCore& sheet_;
   SaveDialogs dialogs_;
   AnalysisWindow* analysis_window_ = nullptr;  // the window owns it
   StepWorkWindow* step_work_window_ = nullptr;  // likewise

@@ -94,24 +94,8 @@ void StepWorkWindow::Build() {
   chooser_row->addStretch();
   chooser_row->addWidget(RoundTrip);
 
-  auto* methods = new QHBoxLayout;
-  static const char* const kBoxNames[] = {"EulerBox", "HeunBox", "RungeBox"};
-  static const char* const kPaneNames[] = {"EulerPane", "HeunPane", "RungePane"};
-  for (int method = 0; method < kMethodCount; ++method) {
-    const QString title = FromUtf8(analysis::MethodTitle(method));
-    auto* box = new QGroupBox(title, this);
-    Name(box, kBoxNames[method], title);
-    auto* pane = new QLabel(box);
-    Name(pane, kPaneNames[method], title + QStringLiteral(u"の一歩の値と式"));
-    pane->setTextFormat(Qt::PlainText);
-    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    pane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* inside = new QVBoxLayout(box);
-    inside->addWidget(pane, 1);
-    methods->addWidget(box);
-    MethodBoxes[static_cast<size_t>(method)] = box;
-    MethodPanes[static_cast<size_t>(method)] = pane;
-  }
+  methods_row_ = new QHBoxLayout;
+  BuildMethodBoxes(MethodSet());
 
   CloseButton = new QPushButton(QStringLiteral(u"閉じる"), this);
   Name(CloseButton, "CloseButton", CloseButton->text());
@@ -123,7 +107,7 @@ void StepWorkWindow::Build() {
   auto* column = new QVBoxLayout(this);
   column->addWidget(Heading);
   column->addLayout(chooser_row);
-  column->addLayout(methods, 1);
+  column->addLayout(methods_row_, 1);
   column->addLayout(buttons);
 
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
@@ -131,8 +115,36 @@ void StepWorkWindow::Build() {
   connect(RoundTrip, &QCheckBox::toggled, this, &StepWorkWindow::ShowRow);
 }
 
+// "EulerBox" and "EulerPane" for the method keyed "euler".
+void StepWorkWindow::BuildMethodBoxes(const MethodSet& methods) {
+  boxes_for_ = methods;
+  for (QGroupBox* box : MethodBoxes) delete box;
+  MethodBoxes.clear();
+  MethodPanes.clear();
+  for (int method = 0; method < methods.size(); ++method) {
+    QString key = QLatin1String(methods.at(method).key.data(),
+                                static_cast<qsizetype>(methods.at(method).key.size()));
+    key[0] = key[0].toUpper();
+    const QString title = FromUtf8(analysis::MethodTitle(methods, method));
+    auto* box = new QGroupBox(title, this);
+    Name(box, (key + QStringLiteral("Box")).toLatin1().constData(), title);
+    auto* pane = new QLabel(box);
+    Name(pane, (key + QStringLiteral("Pane")).toLatin1().constData(),
+         title + QStringLiteral(u"の一歩の値と式"));
+    pane->setTextFormat(Qt::PlainText);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    pane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* inside = new QVBoxLayout(box);
+    inside->addWidget(pane, 1);
+    methods_row_->addWidget(box);
+    MethodBoxes.push_back(box);
+    MethodPanes.push_back(pane);
+  }
+}
+
 void StepWorkWindow::Show(const CalculationInputs& inputs, const ListedRows& listed,
                           int32_t row) {
+  if (!(boxes_for_ == inputs.methods)) BuildMethodBoxes(inputs.methods);
   inputs_ = inputs;
   Heading->setText(FromUtf8(analysis::Heading(inputs)));
   {
@@ -150,7 +162,7 @@ void StepWorkWindow::ShowRow() {
   const analysis::Digits digits =
       RoundTrip->isChecked() ? analysis::Digits::kRoundTrip : analysis::Digits::kSeven;
   Caption->setText(FromUtf8(analysis::StepCaption(work)));
-  for (int method = 0; method < kMethodCount; ++method) {
+  for (int method = 0; method < inputs_->methods.size(); ++method) {
     QStringList lines;
     for (const std::string& line : analysis::MethodLines(work, method, digits)) {
       lines << FromUtf8(line);

@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "display/listing_lines.h"
@@ -54,14 +56,18 @@ class StepWorkWindow : public QWidget {
   RowSpinBox* RowChooser;
   QLabel* Caption;
   QCheckBox* RoundTrip;
-  std::array<QGroupBox*, kMethodCount> MethodBoxes;
-  std::array<QLabel*, kMethodCount> MethodPanes;
+  // One box a method of the calculation shown, in its columns' order.
+  std::vector<QGroupBox*> MethodBoxes;
+  std::vector<QLabel*> MethodPanes;
   QPushButton* CloseButton;
 
  private:
   void Build();
+  void BuildMethodBoxes(const MethodSet& methods);
   void ShowRow();
 
+  QHBoxLayout* methods_row_ = nullptr;
+  MethodSet boxes_for_;  // the methods the boxes are for
   std::optional<CalculationInputs> inputs_;
 };
 

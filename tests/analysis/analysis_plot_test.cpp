@@ -55,7 +55,7 @@ TEST(ConvergencePlot, PlacesTheRunsByLogNWithTheRoundingLevelLast) {
   EXPECT_EQ(plot.lines[3].y, (std::vector<double>{-13, -12}));
   EXPECT_TRUE(std::isnan(plot.lines[2].y[0]));
 
-  EXPECT_EQ(OrderTableHeader().size(), 7u);
+  EXPECT_EQ(OrderTableHeader(MethodSet()).size(), 7u);
   EXPECT_EQ(OrderTableRows(convergence),
             (std::vector<std::vector<std::string>>{
                 {"10", "1.00E-1", "1.00E-2", "0.00E0", "", "", ""},

@@ -10,16 +10,17 @@
 #include "fault/fault.h"
 #include "numeric/calculation.h"
 #include "session/worksheet.h"
+#include "tests/numeric/table_columns.h"
 
 namespace odestep::analysis {
 namespace {
 
-constexpr double kExpectedOrders[kMethodCount] = {1, 2, 4};
+constexpr double kExpectedOrders[kClassicMethods] = {1, 2, 4};
 constexpr double kOrderTolerance = 0.15;
 
 CalculationInputs Inputs(Equation equation, double xa, double ya, double xb, int32_t n = 80) {
   const double c = CurveExists(equation, xa, ya) ? CurveConstant(equation, xa, ya) : 0.0;
-  return {equation, c, n, xa, ya, xb, nullptr};
+  return {equation, c, n, xa, ya, xb, nullptr, MethodSet()};
 }
 
 int OrdersShown(const Convergence& convergence, int method) {
@@ -36,7 +37,7 @@ TEST(Convergence, ShowsTheMethodsOrdersUntilTheRoundingLevel) {
   struct Case {
     const char* name;
     CalculationInputs inputs;
-    int least_shown[kMethodCount];
+    int least_shown[kClassicMethods];
   };
   const Case cases[] = {
       {"y' = -y^2 from (0, 1) to 1", Inputs(Equation::Reciprocal, 0, 1, 1), {7, 7, 4}},
@@ -50,11 +51,11 @@ TEST(Convergence, ShowsTheMethodsOrdersUntilTheRoundingLevel) {
     const Convergence& convergence = *part.result;
     ASSERT_EQ(convergence.runs.size(), kRunSteps.size());
     ASSERT_EQ(convergence.orders.size(), kRunSteps.size() - 1);
-    for (int method = 0; method < kMethodCount; ++method) {
+    for (int method = 0; method < kClassicMethods; ++method) {
       EXPECT_GE(OrdersShown(convergence, method), c.least_shown[method]) << "method " << method;
     }
     for (size_t pair = 0; pair < convergence.orders.size(); ++pair) {
-      for (int method = 0; method < kMethodCount; ++method) {
+      for (int method = 0; method < kClassicMethods; ++method) {
         if (const Order& order = convergence.orders[pair][static_cast<size_t>(method)]) {
           EXPECT_NEAR(*order, kExpectedOrders[method], kOrderTolerance)
               << "N = " << kRunSteps[pair] << ", method " << method;
@@ -146,12 +147,12 @@ TEST(ErrorsAlongX, TakesEveryRowAndCountsExactZeros) {
   const CalculationInputs inputs = Inputs(Equation::Inverse, 1, 1, 2, 10);
   const auto table = std::make_unique<SolutionTable>();
   RunCalculation(inputs.equation, inputs.curve_const, 10, 1, 1, 2, *table);
-  const ErrorProfile profile = ErrorsAlongX(*table, 10);
+  const ErrorProfile profile = ErrorsAlongX(*table, MethodSet(), 10);
   ASSERT_EQ(profile.x.size(), 11u);
   for (size_t row = 0; row <= 10; ++row) {
     EXPECT_EQ(profile.x[row], table->XValues[row]);
-    EXPECT_EQ(profile.error[0][row], std::fabs(table->YEuler[row] - table->YTrue[row]));
-    EXPECT_EQ(profile.error[2][row], std::fabs(table->YRunge[row] - table->YTrue[row]));
+    EXPECT_EQ(profile.error[0][row], std::fabs(table->Y[0][row] - table->YTrue[row]));
+    EXPECT_EQ(profile.error[2][row], std::fabs(table->Y[2][row] - table->YTrue[row]));
   }
   EXPECT_EQ(profile.exact_zeros[0], 1);  // row 0 only
   EXPECT_GT(profile.exact_zeros[1], 1);  // Heun is exact here at some rows
@@ -159,10 +160,10 @@ TEST(ErrorsAlongX, TakesEveryRowAndCountsExactZeros) {
 
 TEST(ErrorsAlongX, FaultsWhereTheErrorLeavesTheDoubleRange) {
   const auto table = std::make_unique<SolutionTable>();
-  table->YEuler[1] = 1e308;
+  table->Y[0][1] = 1e308;
   table->YTrue[1] = -1e308;
   try {
-    ErrorsAlongX(*table, 1);
+    ErrorsAlongX(*table, MethodSet(), 1);
     FAIL() << "no fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.kind(), FaultKind::Overflow);

@@ -14,6 +14,7 @@
 #include "numeric/equation_catalogue.h"
 #include "session/own_equation.h"
 #include "session/own_worksheet.h"
+#include "tests/numeric/table_columns.h"
 
 namespace odestep::analysis {
 namespace {
@@ -36,7 +37,7 @@ const AgainstCase kAgainstCases[] = {
 // y' = cos x − y from (0, 1) to 2: orders about 1, 2 and 4 between N = 10, 20, 40 and 80,
 // whichever the methods are measured against, and the titles say which.
 TEST(OwnAnalysis, OrdersAgainstTheClosedFormOrTheReference) {
-  const double kOrders[kMethodCount] = {1, 2, 4};
+  const double kOrders[kClassicMethods] = {1, 2, 4};
   for (const AgainstCase& c : kAgainstCases) {
     SCOPED_TRACE(c.truth);
     OwnWorksheet sheet;
@@ -50,11 +51,11 @@ TEST(OwnAnalysis, OrdersAgainstTheClosedFormOrTheReference) {
     const Convergence& convergence = *analysis->convergence.result;
     EXPECT_EQ(convergence.against, c.against);
     for (size_t pair = 0; pair < 3; ++pair) {
-      for (int method = 0; method < kMethodCount; ++method) {
+      for (int method = 0; method < kClassicMethods; ++method) {
         const Order& order = convergence.orders[pair][static_cast<size_t>(method)];
-        ASSERT_TRUE(order) << MethodName(method) << ", pair " << pair;
+        ASSERT_TRUE(order) << MethodName(MethodSet(), method) << ", pair " << pair;
         EXPECT_NEAR(*order, kOrders[method], 0.15 * kOrders[method])
-            << MethodName(method) << ", pair " << pair;
+            << MethodName(MethodSet(), method) << ", pair " << pair;
       }
     }
     EXPECT_EQ(ErrorPlot(*analysis->errors.result).title, c.error_title);
@@ -77,8 +78,8 @@ TEST(OwnAnalysis, StepWorkOfATypedEquationIsTheBuiltInRowsWork) {
     typed.equation = Equation::None;
     typed.own = std::make_shared<const OwnEquation>(ParseOwnEquation("-x/y", exact));
     const StepWork work = WorkOfStep(typed, kRow);
-    for (int method = 0; method < kMethodCount; ++method) {
-      SCOPED_TRACE(MethodTitle(method));
+    for (int method = 0; method < kClassicMethods; ++method) {
+      SCOPED_TRACE(MethodTitle(MethodSet(), method));
       const MethodWork& shown = work.methods[static_cast<size_t>(method)];
       const MethodWork& expected = built_in.methods[static_cast<size_t>(method)];
       EXPECT_EQ(shown.step, expected.step);

@@ -14,6 +14,7 @@
 #include "fault/fault.h"
 #include "numeric/calculation.h"
 #include "session/worksheet.h"
+#include "tests/numeric/table_columns.h"
 
 namespace odestep::analysis {
 namespace {
@@ -99,25 +100,25 @@ class Textbook {
 };
 
 // Bit for bit, a quantity at a time.
-void ExpectSameValues(const Values& shown, const Values& expected) {
+void ExpectSameValues(const std::vector<StepValue>& shown, const Values& expected) {
   ASSERT_EQ(shown.size(), expected.size());
   for (size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_EQ(shown[i].first, expected[i].first) << "value " << i;
-    EXPECT_EQ(std::memcmp(&shown[i].second, &expected[i].second, sizeof(double)), 0)
-        << "value " << i << ": " << shown[i].second << " against " << expected[i].second;
+    EXPECT_EQ(shown[i].quantity, expected[i].first) << "value " << i;
+    EXPECT_EQ(std::memcmp(&shown[i].value, &expected[i].second, sizeof(double)), 0)
+        << "value " << i << ": " << shown[i].value << " against " << expected[i].second;
   }
 }
 
-double ValueOf(const Values& values, StepQuantity quantity) {
-  for (const auto& [q, value] : values) {
-    if (q == quantity) return value;
+double ValueOf(const std::vector<StepValue>& values, StepQuantity quantity) {
+  for (const StepValue& v : values) {
+    if (v.quantity == quantity) return v.value;
   }
   ADD_FAILURE() << "no value " << static_cast<int>(quantity);
   return 0;
 }
 
 const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
-  const SolutionColumn* columns[kMethodCount] = {&table.YEuler, &table.YHeun, &table.YRunge};
+  const SolutionColumn* columns[kClassicMethods] = {&table.Y[0], &table.Y[1], &table.Y[2]};
   return *columns[method];
 }
 
@@ -147,8 +148,8 @@ TEST(WorkOfStep, ShowsTheTextbookValuesOfEachMethod) {
       const StepWork work = WorkOfStep(in, row);
       EXPECT_EQ(work.row, row);
       const auto i = static_cast<size_t>(row);
-      for (int method = 0; method < kMethodCount; ++method) {
-        SCOPED_TRACE(MethodTitle(method));
+      for (int method = 0; method < kClassicMethods; ++method) {
+        SCOPED_TRACE(MethodTitle(MethodSet(), method));
         const MethodWork& shown = work.methods[static_cast<size_t>(method)];
         Textbook textbook(in.equation, h);
         const double x = table->XValues[i];
@@ -182,7 +183,7 @@ TEST(WorkOfStep, AFaultingStepShowsTheValuesBeforeItAndTheErrorBox) {
   Textbook textbook(in.equation, 1e-148);
   EXPECT_THROW(textbook.Runge(0, -1e150), Fault);
   ExpectSameValues(runge.step, textbook.values());
-  EXPECT_EQ(runge.step.back().first, Q::kMidOrdinate2);
+  EXPECT_EQ(runge.step.back().quantity, Q::kMidOrdinate2);
   EXPECT_EQ(MethodLines(work, 2, Digits::kSeven).back(), box);
   for (int method = 0; method < 2; ++method) {
     EXPECT_EQ(work.methods[static_cast<size_t>(method)].stop, "") << method;

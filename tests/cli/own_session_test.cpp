@@ -83,11 +83,12 @@ TEST_P(OwnSessionTest, PrintsWhatTheWindowShows) {
   const std::string file = folder.filePath("own.png").toStdString();
   const Ran graph = RunCli(With(Options(texts), {"--graph", file, "--methods", "runge,true"}));
   EXPECT_EQ(graph.status, 0) << graph.err;
-  sheet.ShowColumn(0, false);
-  sheet.ShowColumn(1, false);
+  // --methods names the columns: Runge–Kutta alone, the last column drawn too.
+  sheet.ChooseMethods({MethodId::kRunge});
+  sheet.ShowTruth(true);
   QFile written(QString::fromStdString(file));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_EQ(written.readAll().toStdString(), PngBytes(*sheet.picture()));
+  EXPECT_EQ(written.readAll().toStdString(), PngBytes(*sheet.PictureBitmap()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, OwnSessionTest, ::testing::ValuesIn(kSessions),

@@ -143,7 +143,7 @@ TEST(GraphPlotter, EachMethodDrawsItsColumnInItsColour) {
     // Each method's column climbs to its own height: y = method + 1 at x = 1.
     SolutionTable table;
     table.XValues[1] = 1;
-    SolutionColumn* columns[] = {&table.YEuler, &table.YHeun, &table.YRunge, &table.YTrue};
+    SolutionColumn* columns[] = {&table.Y[0], &table.Y[1], &table.Y[2], &table.YTrue};
     for (int m = 0; m < 4; ++m) (*columns[m])[1] = m + 1;
 
     Area area;
@@ -165,8 +165,8 @@ TEST(GraphPlotter, EachMethodDrawsItsColumnInItsColour) {
 TEST(GraphPlotter, CurvesAccumulateOverAxesAndEarlierCurves) {
   SolutionTable table;
   table.XValues[1] = 4;
-  table.YEuler[1] = 4;
-  table.YHeun[1] = -4;
+  table.Y[0][1] = 4;
+  table.Y[1][1] = -4;
   Area area;
   ClearGraph(area.picture, kDesigned);
   DrawSelected(area.picture, kDesigned, table, 1, 0);
@@ -181,7 +181,7 @@ TEST(GraphPlotter, CurvesAccumulateOverAxesAndEarlierCurves) {
 TEST(GraphPlotter, CurveReadsUpToTheDivisionCountGiven) {
   SolutionTable table;  // a later point left from an earlier, longer calculation
   table.XValues = {0, 1, 2, 3};
-  table.YRunge = {0, 0, 0, 5};
+  table.Y[2] = {0, 0, 0, 5};
   const auto row_has_red = [](const Bitmap& picture, int y) {
     for (int x = 0; x < picture.width; ++x)
       if (picture.Pixel(x, y) == kRed) return true;
@@ -208,7 +208,7 @@ TEST(GraphPlotter, FaultingPointKeepsEarlierSegments) {
     SCOPED_TRACE(c.name);
     SolutionTable table;
     table.XValues = {0, 1, 2, 3};
-    table.YEuler = {0, 1, c.y, 0};
+    table.Y[0] = {0, 1, c.y, 0};
     Area area;
     ClearGraph(area.picture, kDesigned);
     EXPECT_EQ(FaultOf([&] { DrawSelected(area.picture, kDesigned, table, 3, 0); }), c.kind);

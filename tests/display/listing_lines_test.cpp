@@ -16,16 +16,16 @@ SolutionTable NumberedTable() {
   SolutionTable table;
   for (int32_t i = 0; i <= kMaxDivisions; ++i) {
     table.XValues[i] = i;
-    table.YEuler[i] = i + 0.25;
-    table.YHeun[i] = i + 0.5;
-    table.YRunge[i] = -i;
+    table.Y[0][i] = i + 0.25;
+    table.Y[1][i] = i + 0.5;
+    table.Y[2][i] = -i;
     table.YTrue[i] = i * 1e-3;
   }
   return table;
 }
 
 TEST(ListingHeader, SixtyFourColumnsWithTitlesRightAligned) {
-  const std::string header = ListingHeader();
+  const std::string header = ListingHeader(ClassicTitles());
   EXPECT_EQ(header, std::string(6, ' ') + "ｘ" + std::string(4, ' ') + "Ｅｕｌｅｒ" +
                         std::string(6, ' ') + "Ｈｅｕｎ" + std::string(3, ' ') + "Runge-Kutta" +
                         std::string(8, ' ') + "真の値");
@@ -52,12 +52,12 @@ TEST(AppendListingRow, FormatsEachFieldByColumns) {
     SCOPED_TRACE(c.name);
     SolutionTable table;
     table.XValues[7] = c.x;
-    table.YEuler[7] = c.euler;
-    table.YHeun[7] = c.heun;
-    table.YRunge[7] = c.runge;
+    table.Y[0][7] = c.euler;
+    table.Y[1][7] = c.heun;
+    table.Y[2][7] = c.runge;
     table.YTrue[7] = c.exact;
     std::string out = "kept:";
-    AppendListingRow(out, table, 7);
+    AppendListingRow(out, table, 3, 7);
     EXPECT_EQ(out, std::string("kept:") + c.line);
     EXPECT_EQ(text::DisplayWidth(c.line), c.columns);
   }
@@ -68,7 +68,7 @@ TEST(AppendListingRow, IndexOutsideColumnsFaultsBeforeWriting) {
   for (int32_t index : {-1, kMaxDivisions + 1, INT32_MIN}) {
     std::string out = "kept";
     try {
-      AppendListingRow(out, table, index);
+      AppendListingRow(out, table, 3, index);
       ADD_FAILURE() << "index " << index << " was accepted";
     } catch (const Fault& fault) {
       EXPECT_EQ(fault.kind(), FaultKind::RangeCheck);
@@ -106,13 +106,13 @@ TEST(ListingLines, HeaderEmptyLineThenEveryMthRow) {
     EXPECT_EQ(visited.front(), 0);
     EXPECT_LE(visited.back(), std::max(c.last_index, 0));
 
-    const std::vector<std::string> lines = ListingLines(table, c.last_index, c.row_step);
+    const std::vector<std::string> lines = ListingLines(table, ClassicTitles(), c.last_index, c.row_step);
     ASSERT_EQ(lines.size(), c.count + 2);
-    EXPECT_EQ(lines[0], ListingHeader());
+    EXPECT_EQ(lines[0], ListingHeader(ClassicTitles()));
     EXPECT_EQ(lines[1], "");
     for (size_t r = 0; r < visited.size(); ++r) {
       std::string row;
-      AppendListingRow(row, table, visited[r]);
+      AppendListingRow(row, table, 3, visited[r]);
       EXPECT_EQ(lines[r + 2], row);
     }
   }
@@ -121,8 +121,8 @@ TEST(ListingLines, HeaderEmptyLineThenEveryMthRow) {
 TEST(ListingLines, RowsBeyondTheCalculationShowWhatTheColumnsHold) {
   SolutionTable table;  // a calculation with N = 2 left entries 3 and 4 untouched
   table.XValues[1] = 0.5;
-  table.YRunge[2] = 1.25;
-  const std::vector<std::string> lines = ListingLines(table, 4, 2);
+  table.Y[2][2] = 1.25;
+  const std::vector<std::string> lines = ListingLines(table, ClassicTitles(), 4, 2);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "    0.00     0.0000000     0.0000000     1.2500000     0.0000000");
   EXPECT_EQ(lines[4], "    0.00     0.0000000     0.0000000     0.0000000     0.0000000");
@@ -135,14 +135,14 @@ TEST(ListingLines, RowStepBelowOneListsNothing) {
     int visits = 0;
     ForEachListedIndex(1000, row_step, [&](int32_t) { ++visits; });
     EXPECT_EQ(visits, 0);
-    EXPECT_TRUE(ListingLines(table, 1000, row_step).empty());
+    EXPECT_TRUE(ListingLines(table, ClassicTitles(), 1000, row_step).empty());
   }
   EXPECT_TRUE(IsValidRowStep(1));
 }
 
 TEST(ListingLines, LastIndexBeyondColumnsFaultsAtTheFirstOutsideRow) {
   try {
-    ListingLines(NumberedTable(), 1500, 250);
+    ListingLines(NumberedTable(), ClassicTitles(), 1500, 250);
     FAIL() << "no fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.kind(), FaultKind::RangeCheck);

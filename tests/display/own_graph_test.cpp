@@ -32,9 +32,9 @@ SolutionTable KnownTable() {
   for (int32_t i = 0; i <= kN; ++i) {
     const double x = i / 10.0;
     table.XValues[i] = x;
-    table.YEuler[i] = 2 * x;
-    table.YHeun[i] = -3 + 8 * x;
-    table.YRunge[i] = x;
+    table.Y[0][i] = 2 * x;
+    table.Y[1][i] = -3 + 8 * x;
+    table.Y[2][i] = x;
     table.YTrue[i] = 7;
   }
   return table;
@@ -43,11 +43,29 @@ SolutionTable KnownTable() {
 // The known table's abscissae with Euler's column running straight from `low` to `high`.
 SolutionTable EulerFromTo(double low, double high) {
   SolutionTable table = KnownTable();
-  for (int32_t i = 0; i <= kN; ++i) table.YEuler[i] = low * (1 - i / 10.0) + high * (i / 10.0);
+  for (int32_t i = 0; i <= kN; ++i) table.Y[0][i] = low * (1 - i / 10.0) + high * (i / 10.0);
   return table;
 }
 
+// Which of Euler, Heun, Runge–Kutta and the closed form are drawn.
+using ShownColumns = std::array<bool, 4>;
 constexpr ShownColumns kEulerOnly = {true, false, false, false};
+constexpr ShownColumns kAllColumnsShown = {true, true, true, true};
+
+std::vector<GraphColumn> Drawn(const SolutionTable& table, const ShownColumns& shown) {
+  std::vector<GraphColumn> columns;
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    if (!shown[static_cast<size_t>(slot)]) continue;
+    columns.push_back({&ColumnOfSlot(table, slot, 3), kMethodColors[slot], 2});
+  }
+  return columns;
+}
+
+// As the worksheet frames them: the drawn columns, or all where none is.
+std::vector<GraphColumn> Framed(const SolutionTable& table, const ShownColumns& shown) {
+  const std::vector<GraphColumn> drawn = Drawn(table, shown);
+  return drawn.empty() ? Drawn(table, kAllColumnsShown) : drawn;
+}
 
 // Pixels of `colour` outside the plot rectangle, and inside it.
 struct InkCount {
@@ -72,7 +90,8 @@ Bitmap Draw(const SolutionTable& table, const ShownColumns& shown, const SlopeAt
   OwnGraphRequest request;
   request.table = &table;
   request.n = n;
-  request.shown = shown;
+  request.drawn = Drawn(table, shown);
+  request.framed = Framed(table, shown);
   request.direction_field = field;
   return DrawOwnGraph(request, slope);
 }
@@ -95,7 +114,7 @@ TEST(OwnGraphFrame, RangesComeFromTheShownColumns) {
   const SolutionTable table = KnownTable();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const GraphFrame frame = OwnGraphFrame(table, kN, c.shown, kOwnGraphWidth, kOwnGraphHeight);
+    const GraphFrame frame = OwnGraphFrame(table, kN, Framed(table, c.shown), kOwnGraphWidth, kOwnGraphHeight);
     EXPECT_EQ(Labels(frame.y_ticks), c.y_labels);
     EXPECT_EQ(Labels(frame.x_ticks),
               (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}));
@@ -134,15 +153,17 @@ TEST(OwnGraphFrame, LabelsStayShortAndSayTheirValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const SolutionTable table = EulerFromTo(c.low, c.high);
     const GraphFrame frame =
-        OwnGraphFrame(EulerFromTo(c.low, c.high), kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
+        OwnGraphFrame(table, kN, Framed(table, kEulerOnly), kOwnGraphWidth, kOwnGraphHeight);
     EXPECT_EQ(Labels(frame.y_ticks), c.y_labels);
   }
 }
 
 TEST(OwnGraphFrame, CornersMapBothWays) {
+  const SolutionTable known = KnownTable();
   const GraphFrame frame =
-      OwnGraphFrame(KnownTable(), kN, kAllColumnsShown, kOwnGraphWidth, kOwnGraphHeight);
+      OwnGraphFrame(known, kN, Framed(known, kAllColumnsShown), kOwnGraphWidth, kOwnGraphHeight);
   const PixelPoint low = frame.Map(frame.x_low, frame.y_low);
   const PixelPoint high = frame.Map(frame.x_high, frame.y_high);
   EXPECT_EQ(low.x, frame.left);
@@ -173,7 +194,7 @@ TEST(OwnGraph, HiddenColumnLeavesNoPixelOfItsColour) {
     ShownColumns shown = kAllColumnsShown;
     shown[hidden] = false;
     const Bitmap bitmap = Draw(table, shown, [](double, double) { return 0.5; });
-    const GraphFrame frame = OwnGraphFrame(table, kN, shown, kOwnGraphWidth, kOwnGraphHeight);
+    const GraphFrame frame = OwnGraphFrame(table, kN, Framed(table, shown), kOwnGraphWidth, kOwnGraphHeight);
     for (size_t m = 0; m < 4; ++m) {
       const InkCount ink = CountInk(bitmap, frame, kMethodColors[m]);
       EXPECT_EQ(ink.outside, 0) << m;
@@ -188,7 +209,7 @@ TEST(OwnGraph, HiddenColumnLeavesNoPixelOfItsColour) {
 
 TEST(OwnGraph, FieldIsDrawnOnlyWhereThereIsASlope) {
   const SolutionTable table = KnownTable();
-  const GraphFrame frame = OwnGraphFrame(table, kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
+  const GraphFrame frame = OwnGraphFrame(table, kN, Framed(table, kEulerOnly), kOwnGraphWidth, kOwnGraphHeight);
   const auto right_half_only = [](double x, double) -> std::optional<double> {
     if (x < 0.5) return std::nullopt;
     return 0.0;
@@ -212,7 +233,7 @@ TEST(OwnGraph, FieldIsDrawnOnlyWhereThereIsASlope) {
 // frame's scales are applied: x 0 … 1 and y 0 … 2 over a wider than high rectangle.
 TEST(OwnGraph, FieldSegmentsLookRightOnScreen) {
   const SolutionTable table = KnownTable();
-  const GraphFrame frame = OwnGraphFrame(table, kN, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
+  const GraphFrame frame = OwnGraphFrame(table, kN, Framed(table, kEulerOnly), kOwnGraphWidth, kOwnGraphHeight);
   const double x_scale = (frame.right - frame.left) / (frame.x_high - frame.x_low);
   const double y_scale = (frame.bottom - frame.top) / (frame.y_high - frame.y_low);
   const struct {
@@ -263,11 +284,11 @@ TEST(OwnGraph, WildValuesStayInsideThePlot) {
     const int32_t n = static_cast<int32_t>(c.ys.size()) - 1;
     for (int32_t i = 0; i <= n; ++i) {
       table.XValues[i] = i;
-      table.YEuler[i] = c.ys[static_cast<size_t>(i)];
+      table.Y[0][i] = c.ys[static_cast<size_t>(i)];
     }
     const Bitmap bitmap = Draw(
         table, kEulerOnly, [](double x, double y) { return x * 1e300 - y; }, n);
-    const GraphFrame frame = OwnGraphFrame(table, n, kEulerOnly, kOwnGraphWidth, kOwnGraphHeight);
+    const GraphFrame frame = OwnGraphFrame(table, n, Framed(table, kEulerOnly), kOwnGraphWidth, kOwnGraphHeight);
     const InkCount ink = CountInk(bitmap, frame, kMethodColors[0]);
     EXPECT_EQ(ink.outside, 0);
     EXPECT_EQ(ink.inside > 0, c.drawn);
@@ -307,9 +328,9 @@ TEST(OwnGraph, SmallPictureIsTheSameEverywhere) {
   for (int32_t i = 0; i <= n; ++i) {
     const double x = i / 4.0;
     table.XValues[i] = x;
-    table.YEuler[i] = x * x - 1;
-    table.YHeun[i] = x - 1;
-    table.YRunge[i] = 1 - x * x / 2;
+    table.Y[0][i] = x * x - 1;
+    table.Y[1][i] = x - 1;
+    table.Y[2][i] = 1 - x * x / 2;
     table.YTrue[i] = 0.5;
   }
   OwnGraphRequest request;
@@ -317,11 +338,13 @@ TEST(OwnGraph, SmallPictureIsTheSameEverywhere) {
   request.n = n;
   request.width = 200;
   request.height = 150;
+  request.drawn = Drawn(table, kAllColumnsShown);
+  request.framed = Framed(table, kAllColumnsShown);
   const Bitmap bitmap = DrawOwnGraph(request, [](double x, double y) -> std::optional<double> {
     if (x * y > 1) return std::nullopt;
     return x - y;
   });
-  const GraphFrame frame = OwnGraphFrame(table, n, kAllColumnsShown, 200, 150);
+  const GraphFrame frame = OwnGraphFrame(table, n, Framed(table, kAllColumnsShown), 200, 150);
   const PixelPoint heun_end = frame.Map(2, 1);
   EXPECT_EQ(bitmap.Pixel(heun_end.x - 1, heun_end.y), kMethodColors[1]);
   const PixelPoint closed_form = frame.Map(1, 0.5);

@@ -13,6 +13,7 @@
 #include "numeric/reference_solution.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_methods.h"
+#include "tests/numeric/table_columns.h"
 
 namespace odestep {
 namespace {
@@ -28,11 +29,11 @@ struct Method {
 
 const Method kMethods[] = {
     {"Euler", [](auto& f, auto n, auto& x, auto xa, auto ya, auto xb,
-                 auto& y) { SolveEuler(f, n, x, xa, ya, xb, y); }, 1},
+                 auto& y) { Solve<EulerRule<>>(f, n, x, xa, ya, xb, y); }, 1},
     {"Heun", [](auto& f, auto n, auto& x, auto xa, auto ya, auto xb,
-                auto& y) { SolveHeun(f, n, x, xa, ya, xb, y); }, 2},
+                auto& y) { Solve<HeunRule<>>(f, n, x, xa, ya, xb, y); }, 2},
     {"Runge-Kutta", [](auto& f, auto n, auto& x, auto xa, auto ya, auto xb,
-                       auto& y) { SolveRunge(f, n, x, xa, ya, xb, y); }, 4},
+                       auto& y) { Solve<RungeRule<>>(f, n, x, xa, ya, xb, y); }, 4},
 };
 
 // y' = x + y by the textbook: every operation in extended, every stored value and every
@@ -139,7 +140,7 @@ TEST(TypedEquationTest, ReferenceSolutionIsWithinItsEstimate) {
   for (const int32_t n : {10, 1000}) {
     SolutionColumn x{};
     SolutionColumn y{};
-    SolveEuler(f, n, x, kXa, kYa, kXb, y);
+    Solve<EulerRule<>>(f, n, x, kXa, kYa, kXb, y);
     SolutionColumn values{};
     SolutionColumn estimates{};
     SolveReference(in_extended, n, x, kYa, values, estimates);

@@ -13,6 +13,8 @@
 #include "fault/fault.h"
 #include "numeric/step_methods.h"
 #include "text/number_text.h"
+#include "numeric/method_columns.h"
+#include "tests/numeric/table_columns.h"
 
 namespace {
 size_t allocation_count = 0;
@@ -30,15 +32,13 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace odestep {
 namespace {
 
-using Column = SolutionColumn SolutionTable::*;
 
 constexpr double kUntouched = 9.75;  // what no run ever writes in these tests
 
 SolutionTable FilledTable(double value) {
   SolutionTable table;
-  for (Column column : {&SolutionTable::XValues, &SolutionTable::YEuler, &SolutionTable::YHeun,
-                        &SolutionTable::YRunge, &SolutionTable::YTrue}) {
-    (table.*column).fill(value);
+  for (Column column : kAllColumns) {
+    ColumnIn(table, column).fill(value);
   }
   return table;
 }
@@ -75,11 +75,11 @@ struct RunCase {
 };
 
 constexpr double k7 = 5e-8;  // values known to seven decimals
-const auto X = &SolutionTable::XValues;
-const auto E = &SolutionTable::YEuler;
-const auto H = &SolutionTable::YHeun;
-const auto R = &SolutionTable::YRunge;
-const auto T = &SolutionTable::YTrue;
+const auto X = kXColumn;
+const auto E = kEulerColumn;
+const auto H = kHeunColumn;
+const auto R = kRungeColumn;
+const auto T = kTrueColumn;
 
 const RunCase kRunCases[] = {
     {"hyperbola, one step", 1, 0, 1, 1, 1, "0.49",
@@ -117,13 +117,13 @@ TEST(CalculationTest, FillsTheTableAndEndValue) {
     Session session(c.row, c.xa, c.ya);
     const CalculationResult result = session.Run(c.xa, c.ya, c.xb, c.n);
     EXPECT_FALSE(result.refused);
-    EXPECT_EQ(result.end_value, session.table.YRunge[static_cast<size_t>(c.n)]);
+    EXPECT_EQ(result.end_value, session.table.Y[2][static_cast<size_t>(c.n)]);
     if (c.end_value) {
       EXPECT_EQ(text::Format("%0.2f", {result.end_value}), c.end_value);
     }
     EXPECT_EQ(session.table.XValues[0], c.xa);
     for (const Entry& entry : c.entries) {
-      const double actual = (session.table.*entry.column)[static_cast<size_t>(entry.index)];
+      const double actual = ColumnIn(session.table, entry.column)[static_cast<size_t>(entry.index)];
       if (entry.tolerance == 0) {
         EXPECT_EQ(actual, entry.value) << "row " << entry.index;
       } else {
@@ -154,7 +154,7 @@ TEST(CalculationTest, IntervalRuleRefusesWithoutChangingAnything) {
     EXPECT_EQ(result.refused, c.refused);
     if (c.refused) {
       EXPECT_EQ(session.table.XValues, before.XValues);
-      EXPECT_EQ(session.table.YEuler, before.YEuler);
+      EXPECT_EQ(session.table.Y[0], before.Y[0]);
       EXPECT_EQ(session.table.YTrue, before.YTrue);
     }
   }
@@ -189,14 +189,14 @@ TEST(CalculationTest, FaultKeepsOnlyWhatWasStoredBefore) {
     }
     const SolutionTable& table = session.table;
     EXPECT_EQ(table.XValues[0], c.xa);
-    EXPECT_EQ(table.YEuler[0], c.ya);
+    EXPECT_EQ(table.Y[0][0], c.ya);
     for (size_t i = 1; i <= kMaxDivisions; ++i) {
       const bool written = i < static_cast<size_t>(c.euler_rows_written);
       EXPECT_EQ(table.XValues[i] != kUntouched, written) << "row " << i;
-      EXPECT_EQ(table.YEuler[i] != kUntouched, written) << "row " << i;
+      EXPECT_EQ(table.Y[0][i] != kUntouched, written) << "row " << i;
     }
-    for (Column column : {&SolutionTable::YHeun, &SolutionTable::YRunge, &SolutionTable::YTrue}) {
-      EXPECT_EQ(table.*column, FilledTable(kUntouched).*column);
+    for (Column column : {kHeunColumn, kRungeColumn, kTrueColumn}) {
+      EXPECT_EQ(ColumnIn(table, column), ColumnIn(FilledTable(kUntouched), column));
     }
   }
 }
@@ -214,20 +214,20 @@ TEST(CalculationTest, AbscissaOverflowComesAfterEulersOrdinate) {
     Solver solve;
     double ordinate;  // kUntouched: not stored
   } cases[] = {
-      {"Euler", &SolveEuler<std::function<double(double, double)>>, -9.9769313486231582e+307},
-      {"Heun", &SolveHeun<std::function<double(double, double)>>, kUntouched},
-      {"Runge-Kutta", &SolveRunge<std::function<double(double, double)>>, kUntouched},
+      {"Euler", &Solve<EulerRule<>, std::function<double(double, double)>>, -9.9769313486231582e+307},
+      {"Heun", &Solve<HeunRule<>, std::function<double(double, double)>>, kUntouched},
+      {"Runge-Kutta", &Solve<RungeRule<>, std::function<double(double, double)>>, kUntouched},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SolutionTable table = FilledTable(kUntouched);
     try {
-      c.solve(f, 1, table.XValues, 8e307, 1, 1.7976931348623157e308, table.YEuler);
+      c.solve(f, 1, table.XValues, 8e307, 1, 1.7976931348623157e308, table.Y[0]);
       ADD_FAILURE() << "no fault";
     } catch (const Fault& fault) {
       EXPECT_EQ(fault.kind(), FaultKind::Overflow);
     }
-    EXPECT_EQ(table.YEuler[1], c.ordinate);
+    EXPECT_EQ(table.Y[0][1], c.ordinate);
     EXPECT_EQ(table.XValues[1], kUntouched);
   }
 }
@@ -254,7 +254,7 @@ TEST(SolveTrueTest, FaultStopsAtTheFaultingRow) {
     SCOPED_TRACE(c.name);
     SolutionTable table = FilledTable(kUntouched);
     try {
-      SolveTrue(EquationAt(c.row), c.curve_const, c.n, table.XValues, table.YTrue, c.xa, c.ya, c.xb);
+      FillClosedForm(EquationAt(c.row), c.curve_const, c.n, table, c.xa, c.ya, c.xb);
       ADD_FAILURE() << "no fault";
     } catch (const Fault& fault) {
       EXPECT_EQ(fault.kind(), c.kind);
@@ -273,11 +273,10 @@ TEST(CalculationTest, SmallerRunKeepsTheEntriesAboveItsN) {
   session.Run(0, 1, 2, 4);
   Session fresh(1, 0, 1);
   fresh.Run(0, 1, 2, 4);
-  for (Column column : {&SolutionTable::XValues, &SolutionTable::YEuler, &SolutionTable::YHeun,
-                        &SolutionTable::YRunge, &SolutionTable::YTrue}) {
+  for (Column column : kAllColumns) {
     for (size_t i = 0; i <= kMaxDivisions; ++i) {
       const SolutionTable& expected = i <= 4 ? fresh.table : after_ten;
-      EXPECT_EQ((session.table.*column)[i], (expected.*column)[i]) << "row " << i;
+      EXPECT_EQ(ColumnIn(session.table, column)[i], ColumnIn(expected, column)[i]) << "row " << i;
     }
   }
 }
@@ -287,10 +286,10 @@ TEST(CalculationTest, AllocatesNothingWhileFillingTheColumns) {
   const auto f = [&session](double x, double y) { return DerivFunc(session.equation, x, y); };
   SolutionTable& table = session.table;
   const size_t before = allocation_count;
-  SolveEuler(f, 1000, table.XValues, 0, 1, 1, table.YEuler);
-  SolveHeun(f, 1000, table.XValues, 0, 1, 1, table.YHeun);
-  SolveRunge(f, 1000, table.XValues, 0, 1, 1, table.YRunge);
-  SolveTrue(session.equation, session.curve_const, 1000, table.XValues, table.YTrue, 0, 1, 1);
+  session.Run(0, 1, 1, 1000);
+  for (const MethodId method : {MethodId::kMidpoint, MethodId::kKutta3}) {
+    FillMethodColumn(method, nullptr, 0, f, 1000, 0, 1, 1, table);
+  }
   EXPECT_EQ(allocation_count, before);
 }
 
@@ -306,17 +305,17 @@ TEST(StepMethodTest, ErrorShrinksWithTheMethodsOrder) {
     double ratio;
   };
   const OrderCase cases[] = {
-      {"Euler", &SolveEuler<decltype(f)>, 2.0},
-      {"Heun", &SolveHeun<decltype(f)>, 4.0},
-      {"Runge-Kutta", &SolveRunge<decltype(f)>, 16.0},
+      {"Euler", &Solve<EulerRule<>, decltype(f)>, 2.0},
+      {"Heun", &Solve<HeunRule<>, decltype(f)>, 4.0},
+      {"Runge-Kutta", &Solve<RungeRule<>, decltype(f)>, 16.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SolutionTable table;
-    c.solve(f, 20, table.XValues, 0, 1, 1, table.YEuler);
-    const double coarse = std::fabs(table.YEuler[20] - 0.5);
-    c.solve(f, 40, table.XValues, 0, 1, 1, table.YEuler);
-    const double fine = std::fabs(table.YEuler[40] - 0.5);
+    c.solve(f, 20, table.XValues, 0, 1, 1, table.Y[0]);
+    const double coarse = std::fabs(table.Y[0][20] - 0.5);
+    c.solve(f, 40, table.XValues, 0, 1, 1, table.Y[0]);
+    const double fine = std::fabs(table.Y[0][40] - 0.5);
     EXPECT_NEAR(coarse / fine, c.ratio, 0.1 * c.ratio);
   }
 }

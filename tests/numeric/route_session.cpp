@@ -46,7 +46,7 @@ SessionOutcome Run(const SessionInput& input) {
   outcome.end_value = sheet.view().edit_yb;
   outcome.listing = sheet.view().listing;
   const SolutionTable& table = sheet.table();
-  const SolutionColumn* columns[] = {&table.XValues, &table.YEuler, &table.YHeun, &table.YRunge,
+  const SolutionColumn* columns[] = {&table.XValues, &table.Y[0], &table.Y[1], &table.Y[2],
                                      &table.YTrue};
   for (size_t c = 0; c < outcome.columns.size(); ++c) {
     for (const double value : *columns[c]) outcome.columns[c].push_back(std::bit_cast<uint64_t>(value));

@@ -11,6 +11,7 @@
 #include "numeric/equation_catalogue.h"
 #include "numeric/reference_solution.h"
 #include "numeric/step_methods.h"
+#include "tests/numeric/table_columns.h"
 
 namespace odestep {
 namespace {
@@ -43,19 +44,19 @@ TEST(OwnEquationTest, MethodsEqualTheBuiltInFrameBitForBit) {
     SCOPED_TRACE(c.f);
     const OwnEquation equation = ParseOwnEquation(c.f, "");
     SolutionTable typed;
-    const CalculationResult result = RunOwnCalculation(equation, c.n, c.xa, c.ya, c.xb, typed);
+    const CalculationResult result = RunOwnCalculation(equation, MethodSet(), c.n, c.xa, c.ya, c.xb, typed);
     SolutionTable by_hand;
-    SolveWith<EulerRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.YEuler);
-    SolveWith<HeunRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.YHeun);
-    SolveWith<RungeRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.YRunge);
+    SolveWith<EulerRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.Y[0]);
+    SolveWith<HeunRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.Y[1]);
+    SolveWith<RungeRule<>>(c.by_hand, c.n, by_hand.XValues, c.xa, c.ya, c.xb, by_hand.Y[2]);
     for (int32_t row = 0; row <= c.n; ++row) {
       const auto i = static_cast<size_t>(row);
       EXPECT_TRUE(SameBits(typed.XValues[i], by_hand.XValues[i])) << "x, row " << row;
-      EXPECT_TRUE(SameBits(typed.YEuler[i], by_hand.YEuler[i])) << "Euler, row " << row;
-      EXPECT_TRUE(SameBits(typed.YHeun[i], by_hand.YHeun[i])) << "Heun, row " << row;
-      EXPECT_TRUE(SameBits(typed.YRunge[i], by_hand.YRunge[i])) << "Runge-Kutta, row " << row;
+      EXPECT_TRUE(SameBits(typed.Y[0][i], by_hand.Y[0][i])) << "Euler, row " << row;
+      EXPECT_TRUE(SameBits(typed.Y[1][i], by_hand.Y[1][i])) << "Heun, row " << row;
+      EXPECT_TRUE(SameBits(typed.Y[2][i], by_hand.Y[2][i])) << "Runge-Kutta, row " << row;
     }
-    EXPECT_TRUE(SameBits(result.end_value, by_hand.YRunge[static_cast<size_t>(c.n)]));
+    EXPECT_TRUE(SameBits(result.end_value, by_hand.Y[2][static_cast<size_t>(c.n)]));
   }
 }
 
@@ -73,7 +74,7 @@ TEST(OwnEquationTest, LastColumnIsTheClosedFormOrTheReference) {
   SolutionTable table;
   SolutionColumn estimates;
   estimates.fill(-1);
-  RunOwnCalculation(typed, kSteps, 0.5, 1, 1.5, table, &estimates);
+  RunOwnCalculation(typed, MethodSet(), kSteps, 0.5, 1, 1.5, table, &estimates);
   for (int32_t row = 0; row <= kSteps; ++row) {
     const auto i = static_cast<size_t>(row);
     EXPECT_TRUE(SameBits(table.YTrue[i], typed.exact->ClosedFormAt(table.XValues[i], 0.5, 1)));
@@ -81,7 +82,7 @@ TEST(OwnEquationTest, LastColumnIsTheClosedFormOrTheReference) {
   }
   const SolutionColumn closed_form = table.YTrue;
 
-  RunOwnCalculation(reference, kSteps, 0.5, 1, 1.5, table, &estimates);
+  RunOwnCalculation(reference, MethodSet(), kSteps, 0.5, 1, 1.5, table, &estimates);
   SolutionColumn values{};
   SolutionColumn expected_estimates{};
   const auto f = [&](Extended x, Extended y) { return reference.f.Evaluate({x, y}); };
@@ -100,22 +101,21 @@ TEST(OwnEquationTest, LastColumnIsTheClosedFormOrTheReference) {
 TEST(OwnEquationTest, FaultLeavesWhatWasStoredBefore) {
   const OwnEquation equation = ParseOwnEquation("1/(x - 0.5)", "");
   SolutionTable table;
-  for (auto column : {&SolutionTable::XValues, &SolutionTable::YEuler, &SolutionTable::YHeun,
-                      &SolutionTable::YRunge, &SolutionTable::YTrue}) {
-    (table.*column).fill(7);
+  for (auto column : kAllColumns) {
+    ColumnIn(table, column).fill(7);
   }
   try {
-    RunOwnCalculation(equation, 10, 0, 1, 1, table);
+    RunOwnCalculation(equation, MethodSet(), 10, 0, 1, 1, table);
     FAIL() << "no fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.kind(), FaultKind::DivisionByZero);
   }
   // x = 0.5 is row 5 of the grid; Euler's step from it is the first to divide by zero.
   ASSERT_EQ(table.XValues[5], 0.5);
-  for (size_t i = 1; i <= 5; ++i) EXPECT_NE(table.YEuler[i], 7) << i;
-  for (size_t i = 6; i <= 10; ++i) EXPECT_EQ(table.YEuler[i], 7) << i;
+  for (size_t i = 1; i <= 5; ++i) EXPECT_NE(table.Y[0][i], 7) << i;
+  for (size_t i = 6; i <= 10; ++i) EXPECT_EQ(table.Y[0][i], 7) << i;
   EXPECT_EQ(table.XValues[6], 7);
-  EXPECT_EQ(table.YHeun[1], 7);
+  EXPECT_EQ(table.Y[1][1], 7);
   EXPECT_EQ(table.YTrue[1], 7);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "display/listing_lines.h"
@@ -23,7 +24,7 @@ TEST(OwnWorksheetTest, StartState) {
   EXPECT_EQ(sheet.view().edit_n, "  80");
   EXPECT_EQ(sheet.view().buttons, Buttons{.go = true});
   EXPECT_FALSE(sheet.LastCalculation());
-  EXPECT_EQ(sheet.picture(), nullptr);
+  EXPECT_EQ(sheet.PictureBitmap(), nullptr);
   EXPECT_TRUE(OwnStartTexts().f.empty());
   EXPECT_TRUE(OwnStartTexts().exact.empty());
 }
@@ -90,22 +91,24 @@ TEST(OwnWorksheetTest, CalculationListsInTheMainFormat) {
   EXPECT_EQ(sheet.LastCalculation()->equation, Equation::None);
   EXPECT_EQ(sheet.view().edit_n, "  10");
   EXPECT_EQ(sheet.view().edit_yb, "3.44");  // e·2 − 2 by Runge–Kutta at h = 0.1
-  EXPECT_EQ(sheet.view().listing, ListingLines(sheet.table(), 10, 2));
+  EXPECT_EQ(sheet.view().listing, ListingLines(sheet.table(), ClassicTitles(), 10, 2));
   EXPECT_EQ(sheet.view().buttons, (Buttons{.go = true, .write = true, .graph = true}));
   EXPECT_EQ(sheet.Listed().row_step, 2);
-  EXPECT_EQ(sheet.Estimates()[10], 0.0);
 
   // Without a closed form the last column holds the reference solution, and says so.
   sheet.ButtonGoClick(Texts("x + y", ""));
   ASSERT_EQ(sheet.view().listing.size(), 2u + 6u + 2u);
-  EXPECT_EQ(sheet.view().listing[0], ListingHeader("参照解"));
+  EXPECT_EQ(sheet.view().listing[0], ListingHeader({"Ｅｕｌｅｒ", "Ｈｅｕｎ", "Runge-Kutta", "参照解"}));
   EXPECT_EQ(sheet.view().listing[0].substr(sheet.view().listing[0].size() - 9), "参照解");
-  EXPECT_EQ(text::DisplayWidth(sheet.view().listing[0]), text::DisplayWidth(ListingHeader()));
+  EXPECT_EQ(text::DisplayWidth(sheet.view().listing[0]), text::DisplayWidth(ListingHeader(ClassicTitles())));
   EXPECT_TRUE(sheet.CalculationCsv()->starts_with("ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,参照解\n"));
-  EXPECT_GT(sheet.Estimates()[10], 0.0);
   // Then how far the reference may be off: the largest estimate of any row.
-  const double largest = *std::max_element(sheet.Estimates().begin(),
-                                           sheet.Estimates().begin() + 11);
+  SolutionColumn estimates{};
+  const auto scratch = std::make_unique<SolutionTable>();
+  RunOwnCalculation(ParseOwnEquation("x + y", ""), MethodSet(), 10, 0, 1, 1, *scratch,
+                    &estimates);
+  EXPECT_GT(estimates[10], 0.0);
+  const double largest = *std::max_element(estimates.begin(), estimates.begin() + 11);
   EXPECT_EQ(sheet.view().listing.back(), text::Format(kReferenceEstimateFormat, {largest}));
   EXPECT_TRUE(sheet.view().listing.back().starts_with("参照解の誤差の見積り"));
 
@@ -120,23 +123,23 @@ TEST(OwnWorksheetTest, CalculationListsInTheMainFormat) {
 TEST(OwnWorksheetTest, PictureFollowsTheSwitches) {
   OwnWorksheet sheet;
   sheet.SetImageSize(300, 200);
-  ASSERT_EQ(sheet.picture(), nullptr);
+  ASSERT_EQ(sheet.PictureBitmap(), nullptr);
   EXPECT_FALSE(sheet.ShowDirectionField(false).picture);  // nothing to draw yet
   sheet.ShowDirectionField(true);
   ASSERT_TRUE(sheet.ButtonGoClick(Texts("cos(x) - y", "")).picture);
-  ASSERT_NE(sheet.picture(), nullptr);
-  EXPECT_EQ(sheet.picture()->width, 300);
-  EXPECT_EQ(sheet.picture()->height, 200);
-  const Bitmap all = *sheet.picture();
+  ASSERT_NE(sheet.PictureBitmap(), nullptr);
+  EXPECT_EQ(sheet.PictureBitmap()->width, 300);
+  EXPECT_EQ(sheet.PictureBitmap()->height, 200);
+  const Bitmap all = *sheet.PictureBitmap();
   ASSERT_TRUE(sheet.ShowDirectionField(false).picture);
-  const Bitmap no_field = *sheet.picture();
+  const Bitmap no_field = *sheet.PictureBitmap();
   EXPECT_NE(no_field, all);
-  ASSERT_TRUE(sheet.ShowColumn(3, false).picture);
-  EXPECT_EQ(sheet.Shown(), (ShownColumns{true, true, true, false}));
-  EXPECT_NE(*sheet.picture(), no_field);
-  sheet.ShowColumn(3, true);
+  ASSERT_TRUE(sheet.ShowTruth(false).picture);
+  EXPECT_FALSE(sheet.TruthShown());
+  EXPECT_NE(*sheet.PictureBitmap(), no_field);
+  sheet.ShowTruth(true);
   sheet.ShowDirectionField(true);
-  EXPECT_EQ(*sheet.picture(), all);
+  EXPECT_EQ(*sheet.PictureBitmap(), all);
 }
 
 struct RefusalCase {
@@ -187,7 +190,7 @@ TEST(OwnWorksheetTest, ExamplesCarryTheirSolutions) {
     ASSERT_FALSE(outcome.box) << outcome.box->text;
     const auto n = static_cast<size_t>(sheet.LastCalculation()->n);
     const double exact = sheet.table().YTrue[n];
-    EXPECT_NEAR(sheet.table().YRunge[n], exact, 1e-4 * std::max(1.0, std::fabs(exact)));
+    EXPECT_NEAR(sheet.table().Y[2][n], exact, 1e-4 * std::max(1.0, std::fabs(exact)));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "fault/fault.h"
 #include "session/interface_texts.h"
+#include "tests/numeric/table_columns.h"
 
 namespace odestep::testing {
 namespace {
@@ -22,12 +23,9 @@ State StateOf(const Buttons& b) {
 }
 
 bool SameColumns(const SolutionTable& a, const SolutionTable& b, size_t from) {
-  const SolutionColumn SolutionTable::*columns[] = {&SolutionTable::XValues, &SolutionTable::YEuler,
-                                                    &SolutionTable::YHeun, &SolutionTable::YRunge,
-                                                    &SolutionTable::YTrue};
-  for (auto column : columns) {
-    if (std::memcmp((a.*column).data() + from, (b.*column).data() + from,
-                    ((a.*column).size() - from) * sizeof(double)) != 0) {
+  for (const Column column : kAllColumns) {
+    if (std::memcmp(ColumnIn(a, column).data() + from, ColumnIn(b, column).data() + from,
+                    (ColumnIn(a, column).size() - from) * sizeof(double)) != 0) {
       return false;
     }
   }

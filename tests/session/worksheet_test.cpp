@@ -250,7 +250,7 @@ TEST(WorksheetTest, AbscissaOverflowAfterEulersOrdinate) {
   const Outcome outcome = sheet.ButtonGoClick({"8e307", "1", "1.7976931348623157e308"}, "8");
   ASSERT_TRUE(outcome.box);
   EXPECT_EQ(outcome.box->text, "浮動小数点数のオーバーフロー.");
-  EXPECT_EQ(sheet.table().YEuler[1], -9.9769313486231582e+307);
+  EXPECT_EQ(sheet.table().Y[0][1], -9.9769313486231582e+307);
   EXPECT_EQ(sheet.table().XValues[1], 0.0);
   EXPECT_EQ(sheet.view().edit_yb, " ");
 }
@@ -321,7 +321,7 @@ TEST(TableCsvTest, RowsZeroToNReadBackExactly) {
   sheet.EditNExit("1");
   sheet.ComboBoxEquationChange(1, "0", "1");
   sheet.ButtonGoClick({"0", "1", "1"}, "1");
-  EXPECT_EQ(TableCsv(sheet.table(), sheet.DivisionCount()),
+  EXPECT_EQ(TableCsv(sheet.table(), ClassicTitles(), sheet.DivisionCount()),
             "ｘ,Ｅｕｌｅｒ,Ｈｅｕｎ,Runge-Kutta,真の値\n"
             "0,1,1,1,1\n"
             "1,0,0.5,0.4856363932291667,0.5\n");
@@ -345,7 +345,7 @@ TEST(TableCsvTest, CommaSeparatorTakesSemicolons) {
   sheet.EditNExit("1");
   sheet.ComboBoxEquationChange(1, "0", "1");
   sheet.ButtonGoClick({"0", "1", "1"}, "1");
-  const std::string csv = TableCsv(sheet.table(), 1);
+  const std::string csv = TableCsv(sheet.table(), ClassicTitles(), 1);
   text::SetDecimalSeparator(".");
   EXPECT_EQ(csv,
             "ｘ;Ｅｕｌｅｒ;Ｈｅｕｎ;Runge-Kutta;真の値\n"

@@ -241,7 +241,7 @@ class EventHandlingTest : public QObject {
     QCOMPARE(form_->Sheet().DivisionCount(), 1000);
     QCOMPARE(MemoLines().size(), 2 + 1000 / 8 + 1);
     QCOMPARE(form_->Sheet().table().XValues[1000], 5.0000000000000062);
-    QVERIFY(form_->Sheet().table().YRunge[1000] != 0.0);
+    QVERIFY(form_->Sheet().table().Y[2][1000] != 0.0);
   }
 
   void unreadableRowStepAtTheFirstCalculation() {

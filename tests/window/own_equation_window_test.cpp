@@ -39,7 +39,7 @@ QStringList Lines(const std::vector<std::string>& lines) {
 }
 
 QImage Picture(const OwnEquationWindow& window) {
-  const odestep::Bitmap* bitmap = window.Sheet().picture();
+  const odestep::Bitmap* bitmap = window.Sheet().PictureBitmap();
   return bitmap ? odestep::ImageView(*bitmap).copy() : QImage();
 }
 
@@ -188,7 +188,7 @@ class OwnEquationWindowTest : public QObject {
     QCOMPARE(Own()->Memo->toPlainText().split(QLatin1Char('\n')), Lines(*expected.listing));
     QCOMPARE(Own()->Memo->font().pixelSize(), 13);
     QCOMPARE(Own()->Memo->font().family(), form_->Memo->font().family());
-    QCOMPARE(Picture(*Own()), odestep::ImageView(*sheet.picture()).copy());
+    QCOMPARE(Picture(*Own()), odestep::ImageView(*sheet.PictureBitmap()).copy());
     // Shown one to one.
     QCOMPARE(Own()->Image->grab().toImage().convertToFormat(QImage::Format_RGB32),
              Picture(*Own()).convertToFormat(QImage::Format_RGB32));
@@ -315,7 +315,7 @@ class OwnEquationWindowTest : public QObject {
     Own()->FillBoxes({"x + y", "", "0", "1", "1", "10", "2"});
     Calculate();
     QVERIFY(Own()->Sheet().LastCalculation().has_value());
-    QCOMPARE(Own()->ColumnSwitches[3]->text(), QStringLiteral(u"参照解"));
+    QCOMPARE(Own()->TruthSwitch->text(), QStringLiteral(u"参照解"));
 
     Own()->EditF->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(Own()->EditF, Qt::Key_E, Qt::ControlModifier);

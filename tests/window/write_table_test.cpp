@@ -24,7 +24,7 @@ class WriteTableTest : public QObject {
     QFETCH(int, last_index);
     QFETCH(int, row_step);
     SolutionTable table;
-    for (int i = 0; i <= kMaxDivisions; ++i) table.YHeun[i] = i / 8.0;
+    for (int i = 0; i <= kMaxDivisions; ++i) table.Y[1][i] = i / 8.0;
 
     QWidget window;
     auto* memo = new QPlainTextEdit(&window);
@@ -34,10 +34,10 @@ class WriteTableTest : public QObject {
     memo->setPlainText(QStringLiteral(" help\n   text\n"));
     window.show();
 
-    WriteTable(*memo, window, ListingLines(table, last_index, row_step));
+    WriteTable(*memo, window, ListingLines(table, ClassicTitles(), last_index, row_step));
 
     QStringList expected;
-    for (const std::string& line : ListingLines(table, last_index, row_step))
+    for (const std::string& line : ListingLines(table, ClassicTitles(), last_index, row_step))
       expected << QString::fromStdString(line);
     QCOMPARE(memo->toPlainText(), expected.join(QLatin1Char('\n')));
     QCOMPARE(memo->blockCount(), int(expected.size()));

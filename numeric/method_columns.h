@@ -1,0 +1,40 @@
+#pragma once
+
+// One method's column filled by its rule from the method table: the one place where a method's
+// entry becomes its step rule, for the built-in rows and typed equations alike.
+
+#include <cstdint>
+
+#include "numeric/methods.h"
+#include "numeric/solution_table.h"
+#include "numeric/step_methods.h"
+
+namespace odestep {
+
+// Rows 0 … n of Y[slot] (and the abscissae) by method `id`; `own` is 自分の表's tableau, if any.
+template <class Product = exact::BaselineProduct, class F, class Observer = NoObserver>
+void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f, int32_t n,
+                      double xa, double ya, double xb, SolutionTable& table,
+                      Observer&& watch = {}) {
+  SolutionColumn& y = table.Y[static_cast<size_t>(slot)];
+  switch (MethodOf(id).rule) {
+    case RuleKind::kEuler:
+      return SolveWith<EulerRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
+    case RuleKind::kHeun:
+      return SolveWith<HeunRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
+    case RuleKind::kRunge:
+      return SolveWith<RungeRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
+    case RuleKind::kTableau:
+      return SolveWith(f, n, table.XValues, xa, ya, xb, y, watch,
+                       TableauRule{&TableauFor(id, own)});
+  }
+}
+
+template <class Product = exact::BaselineProduct, class F, class Observer = NoObserver>
+void FillMethodColumn(const MethodSet& methods, int32_t slot, const F& f, int32_t n, double xa,
+                      double ya, double xb, SolutionTable& table, Observer&& watch = {}) {
+  FillMethodColumn<Product>(methods.ids.at(static_cast<size_t>(slot)), methods.own.get(), slot, f,
+                            n, xa, ya, xb, table, watch);
+}
+
+}  // namespace odestep

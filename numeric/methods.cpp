@@ -1,0 +1,26 @@
+#include "numeric/methods.h"
+
+#include "fault/fault.h"
+
+namespace odestep {
+
+const Tableau& TableauFor(MethodId id, const Tableau* own) {
+  if (id == MethodId::kOwn) {
+    if (own == nullptr) RaiseFault(FaultKind::InvalidOperation);  // 自分の表 chosen, never read
+    return *own;
+  }
+  // Made once, on first use: a fraction's quotient is not a constant expression.
+  static const auto built_in = [] {
+    std::array<Tableau, kMethods.size()> tableaux{};
+    for (size_t i = 0; i < kMethods.size(); ++i) {
+      if (kMethods[i].tableau != nullptr) tableaux[i] = TableauOf(*kMethods[i].tableau);
+    }
+    return tableaux;
+  }();
+  for (size_t i = 0; i < kMethods.size(); ++i) {
+    if (kMethods[i].id == id) return built_in[i];
+  }
+  return built_in[0];
+}
+
+}  // namespace odestep

@@ -1,0 +1,136 @@
+#pragma once
+
+// The method table: every one-step method the program knows stands here once, with all that a
+// face shows of it. The listing, the CSV, the graph, the analysis, the step work, the command
+// line, the page and the windows' switches read it; none of them lists the methods again.
+//
+// Euler, Heun and the classical Runge–Kutta method keep their own exact rules (step_methods.h),
+// whose bits the main window has always shown; every other method is its Butcher tableau
+// (tableau.h), stepped by one rule. A new method is one more entry here.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "numeric/tableau.h"
+
+namespace odestep {
+
+enum class MethodId : uint8_t {
+  kEuler,
+  kHeun,
+  kRunge,
+  kMidpoint,
+  kRalston,
+  kKutta3,
+  kOwn,  // the student's own tableau (自分の表), which arrives with the calculation
+};
+
+// How a method steps: one of the classic exact rules, or its tableau.
+enum class RuleKind : uint8_t { kEuler, kHeun, kRunge, kTableau };
+
+struct Method {
+  MethodId id;
+  std::string_view key;    // the command line's and the page's name: "midpoint"
+  std::string_view name;   // the analysis's and the switches' short name: "中点法"
+  std::string_view title;  // the listing's and the CSV's column title: "Ｅｕｌｅｒ"
+  std::string_view step_title;  // the step work's heading: "Euler 法"
+  std::string_view legend;      // the analysis's plots: "Euler法"
+  uint32_t colour;              // 0xAARRGGBB, as the pictures hold their pixels
+  int32_t pen_width;            // in the scaled graph; the main window's pen is its own
+  int32_t order;                // 0 where only the tableau's conditions can tell (自分の表)
+  RuleKind rule;
+  const FractionTableau* tableau;  // the built-in tableau, null for the classic rules and 自分の表
+};
+
+namespace method_tableaux {
+
+// c | A over b as the textbooks print them: A's rows below the first, each as long as its row.
+constexpr FractionTableau Make(std::initializer_list<Fraction> c,
+                               std::initializer_list<std::initializer_list<Fraction>> a,
+                               std::initializer_list<Fraction> b) {
+  FractionTableau t;
+  t.stages = static_cast<int32_t>(c.size());
+  size_t i = 0;
+  for (const Fraction f : c) t.c[i++] = f;
+  i = 1;
+  for (const auto& row : a) {
+    size_t j = 0;
+    for (const Fraction f : row) t.a[i][j++] = f;
+    ++i;
+  }
+  i = 0;
+  for (const Fraction f : b) t.b[i++] = f;
+  return t;
+}
+
+inline constexpr FractionTableau kMidpoint = Make({{0, 1}, {1, 2}}, {{{1, 2}}}, {{0, 1}, {1, 1}});
+inline constexpr FractionTableau kRalston = Make({{0, 1}, {2, 3}}, {{{2, 3}}}, {{1, 4}, {3, 4}});
+inline constexpr FractionTableau kKutta3 = Make({{0, 1}, {1, 2}, {1, 1}},
+                                                {{{1, 2}}, {{-1, 1}, {2, 1}}},
+                                                {{1, 6}, {2, 3}, {1, 6}});
+
+}  // namespace method_tableaux
+
+inline constexpr uint32_t kOpaque = 0xff000000u;
+
+inline constexpr std::array<Method, 7> kMethods = {{
+    {MethodId::kEuler, "euler", "Euler", "Ｅｕｌｅｒ", "Euler 法", "Euler法", kOpaque | 0x0000ff, 2, 1,
+     RuleKind::kEuler, nullptr},
+    {MethodId::kHeun, "heun", "Heun", "Ｈｅｕｎ", "Heun 法", "Heun法", kOpaque | 0x00ff00, 2, 2,
+     RuleKind::kHeun, nullptr},
+    {MethodId::kRunge, "runge", "Runge-Kutta", "Runge-Kutta", "Runge-Kutta 法",
+     "Runge-Kutta法", kOpaque | 0xff0000, 2, 4, RuleKind::kRunge, nullptr},
+    {MethodId::kMidpoint, "midpoint", "中点法", "中点法", "中点法", "中点法", kOpaque | 0xff8c00, 2, 2,
+     RuleKind::kTableau, &method_tableaux::kMidpoint},
+    {MethodId::kRalston, "ralston", "Ralston", "Ralston", "Ralston 法", "Ralston法", kOpaque | 0xc000c0, 2,
+     2, RuleKind::kTableau, &method_tableaux::kRalston},
+    {MethodId::kKutta3, "kutta3", "Kutta3", "Kutta 3次", "Kutta の 3 次法", "Kutta 3次法",
+     kOpaque | 0x008b8b,
+     2, 3, RuleKind::kTableau, &method_tableaux::kKutta3},
+    {MethodId::kOwn, "own", "自分の表", "自分の表", "自分の表", "自分の表", kOpaque | 0x8b4513, 2, 0,
+     RuleKind::kTableau, nullptr},
+}};
+
+// The colour and pen of the closed form's (or the reference's) column, drawn after the methods.
+inline constexpr uint32_t kTruthColour = kOpaque | 0x000000;
+inline constexpr int32_t kTruthPenWidth = 2;
+
+constexpr const Method& MethodOf(MethodId id) {
+  for (const Method& method : kMethods) {
+    if (method.id == id) return method;
+  }
+  return kMethods[0];  // every id has its entry
+}
+
+// The entry of a command-line or page key, or none.
+constexpr std::optional<MethodId> MethodByKey(std::string_view key) {
+  for (const Method& method : kMethods) {
+    if (method.key == key) return method.id;
+  }
+  return std::nullopt;
+}
+
+// Most methods a calculation tabulates side by side.
+inline constexpr int32_t kMostMethods = 6;
+
+// The methods a calculation tabulates, in their columns' order, and the student's tableau when
+// 自分の表 is among them. The main window's set is the classic three, always.
+struct MethodSet {
+  std::vector<MethodId> ids = {MethodId::kEuler, MethodId::kHeun, MethodId::kRunge};
+  std::shared_ptr<const Tableau> own;
+
+  int32_t size() const { return static_cast<int32_t>(ids.size()); }
+  const Method& at(int32_t slot) const { return MethodOf(ids.at(static_cast<size_t>(slot))); }
+  friend bool operator==(const MethodSet&, const MethodSet&) = default;
+};
+
+// The tableau a method steps by: the built-in one (made once), or `own` for 自分の表.
+const Tableau& TableauFor(MethodId id, const Tableau* own);
+
+}  // namespace odestep
