@@ -86,7 +86,10 @@ void FillOwnColumn(Column column, const OwnEquation& equation, int32_t n, double
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text) {
   OwnEquation equation{std::string(f_text), std::string(exact_text),
                        ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt};
-  if (IsBlankText(exact_text)) return equation;
+  if (IsBlankText(exact_text)) {
+    CheckReferenceCalls(equation.f);
+    return equation;
+  }
   try {
     equation.exact = ParseExpression(exact_text, ExpressionKind::ClosedForm);
   } catch (const ExpressionError& error) {

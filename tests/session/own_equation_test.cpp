@@ -189,6 +189,17 @@ const ParseCase kParseCases[] = {
     {"x + y", "(x", "真の解: 3 文字目: ) がありません", false},
     // y is no name of a closed form; f is read first.
     {"x +", "y", "4 文字目: 数、変数、関数または ( がありません", false},
+    // Without a closed form, 16 functions and ^ in all; the 17th is refused where it stands.
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x", "", "", false},
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x", "",
+     "34 文字目: 真の解がないときは、関数と ^ を合わせて 16 個までにしてください（参照解の計算に"
+     "時間がかかりすぎます）",
+     false},
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x + exp(y)", "",
+     "37 文字目: 真の解がないときは、関数と ^ を合わせて 16 個までにしてください（参照解の計算に"
+     "時間がかかりすぎます）",
+     false},
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x + exp(y)", "x0", "", true},
 };
 
 TEST(OwnEquationTest, ParsesBothBoxesAndNamesTheClosedFormsRefusals) {
