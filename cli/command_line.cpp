@@ -142,7 +142,7 @@ const StatusMeaning kStatusMeanings[] = {
     {0, "成功（等分する数を 1～1000 に収めたときや、一覧が始点の行だけになるときは、\n"
         "      その旨を標準エラーへ）"},
     {kFaultStatus, "計算の誤り（エラーの箱のメッセージを標準エラーへ。--step では内訳がその誤りで"
-                   "\n      終わるとき）、または標準出力か"
+                   "\n      終わるとき）、または標準出力か\n"
                    "      --graph のファイルを書けなかった（書けなかったものと理由を標準エラーへ）"},
     {kRefusalStatus, "入力の拒否（ウィンドウが箱で示すメッセージを標準エラーへ）"},
     {kUsageStatus, "使い方の誤り（odestep: で始まるメッセージを標準エラーへ）"},
@@ -240,10 +240,10 @@ class Arguments {
     const auto found = values_.find(&option);
     return found != values_.end() ? found->second : QByteArray();
   }
-  // As a text; the option's default when it is not given.
+  // As a text, read as typed; the option's default when it is not given.
   QString value(const QCommandLineOption& option) const {
     if (!isSet(option)) return option.defaultValues().value(0);
-    return QString::fromLocal8Bit(bytes(option));
+    return FromUtf8(TextOf(bytes(option)));
   }
 
  private:

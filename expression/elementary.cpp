@@ -396,7 +396,12 @@ Extended Atan(Extended x) {
   for (int i = 0; i < 2; ++i) t = t / (kOne + Sqrt(kOne + t * t));
   const Extended u = t * t;
   Extended result = Scale(t + (t * u) * Horner(kAtanSeries, u), 2);
-  if (beyond_one) result = (kHalfPi - result) + kHalfPiLow;
+  if (beyond_one) {
+    // π/2's low part is below half an ulp of π/2 − result; it counts only beside the rounding
+    // error of that difference.
+    const Pair rest = TwoSum(kHalfPi, -result);
+    result = rest.hi + (rest.lo + kHalfPiLow);
+  }
   return WithSign(x < kZero, result);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expression/compiled.h"
+#include "text/number_text.h"
 
 namespace odestep {
 
@@ -67,6 +68,14 @@ Extended Expression::Evaluate(const ExpressionArguments& at) const {
 Extended Expression::EvaluateAt(double x, double y, double x0, double y0) const {
   const double arguments[] = {x, y, x0, y0};
   return expression_detail::Evaluation<double>(compiled_, arguments).Run();
+}
+
+void CheckReferenceCalls(const Expression& f) {
+  if (f.call_positions_.size() <= static_cast<size_t>(kMaxReferenceCalls)) return;
+  throw ExpressionError(f.call_positions_[kMaxReferenceCalls],
+                        text::Format("真の解がないときは、関数と ^ を合わせて %d 個までにしてください"
+                                     "（参照解の計算に時間がかかりすぎます）",
+                                     {kMaxReferenceCalls}));
 }
 
 std::string Expression::Describe() const {

@@ -28,6 +28,15 @@
 // At most 500 characters and 64 levels of parentheses (a function's included); each limit
 // has its own message.
 //
+// Work: without a closed form the reference solution evaluates f some 50,000 times a
+// calculation, and a function or ^ costs 20 to 150 times an addition. Such an f may call at
+// most 16 in all, each function name and each ^ counting one (x^2 and abs too); the 17th is
+// refused where it stands (CheckReferenceCalls). A closed form lifts the limit.
+//   "sin(x)^2 + exp(-x*y)"  -> 3 calls: sin, ^, exp
+//   "x^x^…^x" (200 x's)     -> 34 文字目: 真の解がないときは、関数と ^ を合わせて 16 個までに
+//                              してください（参照解の計算に時間がかかりすぎます）
+//                              (at its 17th ^: its reference took 7 s, that of 16 ^ takes 0.6 s)
+//
 // Rounding, as in the built-in equations, where every f rounds once to double: numbers are read
 // once into the extended format (0.1 keeps 64 bits, not 53); pi and e are the extended
 // constants; x, y, x0, y0 arrive as doubles; every operation and function is computed in
@@ -60,6 +69,7 @@ enum class ExpressionKind {
 
 inline constexpr int32_t kMaxExpressionLength = 500;  // characters
 inline constexpr int32_t kMaxExpressionNesting = 64;  // levels of parentheses
+inline constexpr int32_t kMaxReferenceCalls = 16;     // functions and ^, without a closed form
 
 // The refusal of a typed text: not a fault of the arithmetic but of the input.
 class ExpressionError : public std::exception {
@@ -158,6 +168,7 @@ class Expression {
 
  private:
   friend class ExpressionParser;
+  friend void CheckReferenceCalls(const Expression& f);
 
   Extended EvaluateAt(double x, double y, double x0, double y0) const;
 
@@ -165,6 +176,8 @@ class Expression {
   std::vector<Instruction> code_;
   std::vector<Extended> numbers_;
   std::vector<std::string> number_texts_;
+  // Where each function name and each ^ stands, in the order of the text.
+  std::vector<int32_t> call_positions_;
 
   // The same computation with every operand read from where it lies instead of pushed, powers
   // with small integer exponents spelt out as their multiplications, and the operations on
@@ -175,5 +188,8 @@ class Expression {
 
 // Parse a text; throws ExpressionError.
 Expression ParseExpression(std::string_view text, ExpressionKind kind);
+
+// Throws ExpressionError at the first call beyond kMaxReferenceCalls (see Work above).
+void CheckReferenceCalls(const Expression& f);
 
 }  // namespace odestep

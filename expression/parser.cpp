@@ -315,7 +315,8 @@ class ExpressionParser {
 
   void Power() {
     Primary();
-    if (TakeOperator("^")) {
+    if (PeekOperator("^")) {
+      result_.call_positions_.push_back(Take().position);
       const size_t exponent_start = result_.code_.size();
       Unary();
       if (!SmallIntegerExponent(exponent_start)) Emit(Operation::Power);
@@ -399,6 +400,7 @@ class ExpressionParser {
     if (open.kind != TokenKind::Open) {
       throw ExpressionError(open.position, token.text + " の後に ( がありません");
     }
+    result_.call_positions_.push_back(token.position);
     Take();
     Parenthesised(open);
     Emit(entry->operation);

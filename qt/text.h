@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,13 @@ inline std::string ToUtf8(const QString& text) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// Every character as it is: a byte-order mark at the start is one like any other (Qt's own
+// conversions drop it, and a typed text's positions would then count from after it), and each
+// byte that is not UTF-8 becomes U+FFFD.
 inline QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                   QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // The core's bytes as they are, for a file.

@@ -77,7 +77,10 @@ void FillOwnColumn(const OwnEquation& equation, const MethodSet& methods, int32_
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text) {
   OwnEquation equation{std::string(f_text), std::string(exact_text),
                        ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt};
-  if (IsBlankText(exact_text)) return equation;
+  if (IsBlankText(exact_text)) {
+    CheckReferenceCalls(equation.f);
+    return equation;
+  }
   try {
     equation.exact = ParseExpression(exact_text, ExpressionKind::ClosedForm);
   } catch (const ExpressionError& error) {

@@ -39,8 +39,9 @@ struct OwnEquation {
 // Nothing but ASCII blanks and ideographic spaces: a box left empty.
 bool IsBlankText(std::string_view text);
 
-// Parses both texts (a blank closed form is none); throws ExpressionError, naming which box in
-// its message when it is the closed form's.
+// Parses both texts (a blank closed form is none, and then f's calls are limited for the
+// reference solution: CheckReferenceCalls); throws ExpressionError, naming which box in its
+// message when it is the closed form's.
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text);
 
 // Fills rows 0 … n of the methods' columns like RunCalculation (no interval rule: f's own faults

@@ -18,6 +18,8 @@ expect() {  # expect STATUS STDOUT-PATTERN STDERR-PATTERN ARGUMENTS... (empty: n
 
 cd "$(mktemp -d)"
 expect 0 '^使い方: odestep' '' --help
+# Six blanks indent a continued line and only begin one: after text they mark a lost line break.
+! grep -nE '[^ ] {6}' out.txt || fail "--help runs two lines together"
 expect 0 '^odestep [0-9]' '' --version
 expect 0 '^ ｙ＝1.00ｘ^2$' '' --equation 4 --start-x 1 --start-y 1 --end-x 2 --steps 7 --every 3
 [ "$(sed -n 3p out.txt)" = "    1.00     1.0000000     1.0000000     1.0000000     1.0000000" ] ||

@@ -95,6 +95,9 @@ row 64 "^odestep: --format は text か csv にしてください: 'xml'$" '' '-
 row 2 '^3 文字目: 数、変数、関数または \( がありません$' '' '-g.png' '"$odestep" --f "x+" --graph g.png'
 row 2 '^真の解: 1 文字目: y はこの式では使えません' '' '-g.png' \
   '"$odestep" --f y --exact y --graph g.png'
+# A byte-order mark first is read as typed: the first character, and one the text cannot use.
+row 2 "^1 文字目: '"$'\xEF\xBB\xBF'"' は式に使えない文字です\$" '' '-g.png' \
+  "\"\$odestep\" --f \$'\\xEF\\xBB\\xBFx+' --graph g.png"
 row 1 '^0 による浮動小数点数除算\.$' '' '-g.png' \
   '"$odestep" --f "1/(x - 0.5)" --start-x 0 --end-x 1 --steps 10 --graph g.png'
 # The name as the shell passed it: Latin-1 here, not UTF-8.

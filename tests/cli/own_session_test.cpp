@@ -105,6 +105,8 @@ TEST(OwnSessionRefusal, SaysWhereTheTextGoesWrong) {
       {{"--f", "2x"}, "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）\n"},
       {{"--f", "y", "--exact", "exp(x"}, "真の解: 6 文字目: ) がありません\n"},
       {{"--f", "sin(x", "--errors"}, "6 文字目: ) がありません\n"},
+      // A byte-order mark is a character the text cannot use, not a blank to drop.
+      {{"--f", "y", "--exact", "\uFEFF"}, "真の解: 1 文字目: '\uFEFF' は式に使えない文字です\n"},
   };
   for (const auto& c : cases) {
     const Ran ran = RunCli(c.arguments);

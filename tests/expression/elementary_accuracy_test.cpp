@@ -180,5 +180,45 @@ TEST(ElementaryAccuracyTest, HardestReductionsOfSinAndCos) {
   mpfr_clears(x, exact, static_cast<mpfr_ptr>(nullptr));
 }
 
+// |ours − exact| in ulps of the extended format at ours.
+double ExtendedUlpError(Extended ours, mpfr_srcptr exact) {
+  const Float80Bits bits = ours.Bits();
+  const long last_place = (bits.sign_exponent & 0x7FFF) - 16383 - 63;
+  mpfr_t difference;
+  mpfr_init2(difference, 256);
+  mpfr_set_uj_2exp(difference, bits.significand, last_place, MPFR_RNDN);  // exact
+  if ((bits.sign_exponent & 0x8000) != 0) mpfr_neg(difference, difference, MPFR_RNDN);
+  mpfr_sub(difference, difference, exact, MPFR_RNDN);
+  mpfr_mul_2si(difference, difference, -last_place, MPFR_RNDN);
+  const double ulps = std::fabs(mpfr_get_d(difference, MPFR_RNDN));
+  mpfr_clear(difference);
+  return ulps;
+}
+
+// Far beyond 1, atan x = π/2 − atan(1/x) is π/2 less a small part: rounded once, with π/2's own
+// low part (a quarter to a half of an ulp) taken in, the result is within half an ulp of the
+// extended format.
+TEST(ElementaryAccuracyTest, AtanFarBeyondOneRoundsOnceInExtended) {
+  mpfr_t x, exact;
+  mpfr_inits2(256, x, exact, static_cast<mpfr_ptr>(nullptr));
+  std::mt19937_64 engine(3141);
+  double worst = 0;
+  double worst_x = 0;
+  for (int i = 0; i < kSamples; ++i) {
+    const double a = DrawFrom({Spread::Binades, 1e3, 1.7e308}, engine);
+    mpfr_set_d(x, a, MPFR_RNDN);
+    mpfr_atan(exact, x, MPFR_RNDN);
+    const double error = ExtendedUlpError(elementary::Atan(a), exact);
+    if (error > worst) {
+      worst = error;
+      worst_x = a;
+    }
+  }
+  std::printf("%-42s largest error %.4f ulp of extended (at %.17g)\n", "atan far beyond 1", worst,
+              worst_x);
+  EXPECT_LE(worst, 0.51) << worst_x;
+  mpfr_clears(x, exact, static_cast<mpfr_ptr>(nullptr));
+}
+
 }  // namespace
 }  // namespace odestep

@@ -69,9 +69,15 @@ TEST(ExpressionTest, EvaluatesInExtendedAndRoundsOnce) {
       {"(-2)^3", 0, 0, -8},
       {"(-8)^(-1)", 0, 0, -0.125},
       {"x^0", 0, 0, 1},
+      // An exponent that is more than a typed integer goes to Power, whatever it starts with.
+      {"x^(2-1)", 3, 0, 3},
+      {"x^(2*x)", 3, 0, 729},
       {"4^0.5", 0, 0, 2},
       {"sqrt(y)", 0, 2, 1.4142135623730951},
+      {"sqrt(x)", 0, 0, 0},
       {"exp(1)", 0, 0, 2.718281828459045},
+      {"exp(11350)/exp(11349)", 0, 0, 2.718281828459045},  // near the top of extended
+      {"exp(-1e4000)", 0, 0, 0},
       {"ln(e^3)", 0, 0, 3},
       {"log10(1000)", 0, 0, 3},
       {"sin(pi/6)", 0, 0, 0.5},
@@ -80,6 +86,7 @@ TEST(ExpressionTest, EvaluatesInExtendedAndRoundsOnce) {
       {"4*atan(1)", 0, 0, 3.141592653589793},
       {"abs(x-y)", 1, 4, 3},
       {"1e400/1e399", 0, 0, 10},
+      {"x^y/x^y", 1e40, 64, 1},  // 10^2560 exists in extended
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -139,6 +146,8 @@ TEST(ExpressionTest, RefusesWithPositionAndWhatWasExpected) {
       {"（x#", kF, "3 文字目: '#' は式に使えない文字です"},
       {"ｘ＋あ", kF, "3 文字目: 'あ' は式に使えない文字です"},
       {"x+\xFF", kF, "3 文字目: '\xEF\xBF\xBD' は式に使えない文字です"},
+      {"x+\x80", kF, "3 文字目: '\xEF\xBF\xBD' は式に使えない文字です"},
+      {"x～", kF, "2 文字目: '~' は式に使えない文字です"},
       {"x\n", kF, "2 文字目: 'U+000A' は式に使えない文字です"},
       {"x\xE2\x80\xA8", kF, "2 文字目: 'U+2028' は式に使えない文字です"},
       {"x.5", kF, "2 文字目: x と .5 の間に演算子がありません（掛け算は x*.5 と書きます）"},

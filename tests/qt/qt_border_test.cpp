@@ -131,11 +131,20 @@ TEST(BitmapImageTest, PngHoldsEveryPixel) {
   }
 }
 
-// The core's texts may hold a NUL (typed into a box) and characters beyond the BMP.
+// The core's texts may hold a NUL (typed into a box), characters beyond the BMP and a
+// byte-order mark at the start; each crosses as it is.
 TEST(TextTest, Utf8CrossesWhole) {
-  const std::string text("始点\0𝑥", 11);
-  EXPECT_EQ(FromUtf8(text).size(), 5);
-  EXPECT_EQ(ToUtf8(FromUtf8(text)), text);
+  const struct {
+    std::string text;
+    qsizetype length;  // in UTF-16 units
+  } cases[] = {
+      {std::string("始点\0𝑥", 11), 5},
+      {"\uFEFFx+", 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FromUtf8(c.text).size(), c.length) << c.text;
+    EXPECT_EQ(ToUtf8(FromUtf8(c.text)), c.text);
+  }
 }
 
 }  // namespace

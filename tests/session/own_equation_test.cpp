@@ -96,6 +96,60 @@ TEST(OwnEquationTest, LastColumnIsTheClosedFormOrTheReference) {
   }
 }
 
+struct PinnedReferenceCase {
+  const char* f;
+  int32_t n;
+  double value;     // at x = 1
+  double estimate;  // there
+};
+
+// The reference from (0, 1) to 1 as it stands, bit for bit: on one row of 4096 and 8192
+// substeps, and on seven of 586 and 1172 (4096 / 7 rounded up). Its first row is the local
+// solution across that row from the start point; for y' = 30y that value tells the substeps
+// apart, for y' = y only the estimate does.
+TEST(OwnEquationTest, ReferenceSolutionStandsAsToday) {
+  const PinnedReferenceCase cases[] = {
+      {"y", 1, 0x1.5bf0a8b145769p+1, 0x1.6cccccccccccdp-58},
+      {"y", 7, 0x1.5bf0a8b145768p+1, 0x1.3888888888889p-58},
+      {"30*y", 1, 0x1.370470aec25dp+43, 0x1.dd7c709aaaaabp+8},
+  };
+  for (const PinnedReferenceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.f) + ", N = " + std::to_string(c.n));
+    const OwnEquation equation = ParseOwnEquation(c.f, "");
+    SolutionTable table;
+    SolutionColumn estimates{};
+    RunOwnCalculation(equation, c.n, 0, 1, 1, table, &estimates);
+    const auto end = static_cast<size_t>(c.n);
+    EXPECT_EQ(table.YTrue[end], c.value);
+    EXPECT_EQ(estimates[end], c.estimate);
+    EXPECT_TRUE(SameBits(LocalSolution(equation, c.n, 0, 1, table.XValues[1]), table.YTrue[1]));
+  }
+}
+
+// y' = 30y from (0, 1) to 1 on ten rows, where the runs' errors stand far above the rounding:
+// on every row the estimate is the fine run's error (within a twentieth), and the extrapolated
+// value lies within a twentieth of the estimate of e^(30x).
+TEST(OwnEquationTest, ReferenceIsFarWithinItsEstimate) {
+  constexpr int32_t kSteps = 10;
+  const OwnEquation reference = ParseOwnEquation("30*y", "");
+  const OwnEquation typed = ParseOwnEquation("30*y", "y0*exp(30*(x - x0))");
+  SolutionTable table;
+  SolutionColumn estimates{};
+  RunOwnCalculation(reference, kSteps, 0, 1, 1, table, &estimates);
+  SolutionTable exact;
+  RunOwnCalculation(typed, kSteps, 0, 1, 1, exact);
+  const auto f = [&](Extended x, Extended y) { return reference.f.Evaluate({x, y}); };
+  Extended fine = 1.0;  // the fine run alone, not extrapolated
+  for (size_t row = 1; row <= kSteps; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    fine = reference::AcrossRow(f, table.XValues[row - 1], table.XValues[row], fine,
+                                2 * ReferenceSubstepsPerRow(kSteps));
+    const double fine_error = std::fabs(ToDouble(fine) - exact.YTrue[row]);
+    EXPECT_NEAR(estimates[row], fine_error, fine_error / 20);
+    EXPECT_LE(std::fabs(table.YTrue[row] - exact.YTrue[row]), estimates[row] / 20);
+  }
+}
+
 // A fault of f stops the calculation where it happens: the rows before it hold their values,
 // everything after it what was there.
 TEST(OwnEquationTest, FaultLeavesWhatWasStoredBefore) {
@@ -129,11 +183,23 @@ struct ParseCase {
 const ParseCase kParseCases[] = {
     {"x + y", "", "", false},
     {"x + y", " \u3000 ", "", false},
+    {"x + y", "\t", "", false},
     {"x + y", "y0*exp(x - x0)", "", true},
     {"2x", "", "2 文字目: 2 と x の間に演算子がありません（掛け算は 2*x と書きます）", false},
     {"x + y", "(x", "真の解: 3 文字目: ) がありません", false},
     // y is no name of a closed form; f is read first.
     {"x +", "y", "4 文字目: 数、変数、関数または ( がありません", false},
+    // Without a closed form, 16 functions and ^ in all; the 17th is refused where it stands.
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x", "", "", false},
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x", "",
+     "34 文字目: 真の解がないときは、関数と ^ を合わせて 16 個までにしてください（参照解の計算に"
+     "時間がかかりすぎます）",
+     false},
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x + exp(y)", "",
+     "37 文字目: 真の解がないときは、関数と ^ を合わせて 16 個までにしてください（参照解の計算に"
+     "時間がかかりすぎます）",
+     false},
+    {"x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x^x + exp(y)", "x0", "", true},
 };
 
 TEST(OwnEquationTest, ParsesBothBoxesAndNamesTheClosedFormsRefusals) {
