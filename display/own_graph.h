@@ -53,8 +53,8 @@ GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
 struct OwnGraphRequest {
   const SolutionTable* table = nullptr;
   int32_t n = 0;
-  std::vector<GraphColumn> drawn;   // in the order drawn, the last on top
-  std::vector<GraphColumn> framed;  // what the frame fits: the drawn ones, or all if none is
+  std::vector<GraphColumn> drawn{};   // in the order drawn, the last on top
+  std::vector<GraphColumn> framed{};  // what the frame fits: the drawn ones, or all if none is
   bool direction_field = true;
   int32_t width = kOwnGraphWidth;
   int32_t height = kOwnGraphHeight;

@@ -123,7 +123,7 @@ inline constexpr int32_t kMostMethods = 6;
 // 自分の表 is among them. The main window's set is the classic three, always.
 struct MethodSet {
   std::vector<MethodId> ids = {MethodId::kEuler, MethodId::kHeun, MethodId::kRunge};
-  std::shared_ptr<const Tableau> own;
+  std::shared_ptr<const Tableau> own{};
 
   int32_t size() const { return static_cast<int32_t>(ids.size()); }
   const Method& at(int32_t slot) const { return MethodOf(ids.at(static_cast<size_t>(slot))); }

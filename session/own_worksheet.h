@@ -32,7 +32,7 @@ struct OwnTexts {
   std::string xb;
   std::string n;
   std::string m;
-  std::string tableau;  // 自分の表, read where it is among the methods
+  std::string tableau{};  // 自分の表, read where it is among the methods
   friend bool operator==(const OwnTexts&, const OwnTexts&) = default;
 };
 

@@ -31,9 +31,9 @@ struct CalculationInputs {
   double ya = 0.0;
   double xb = 0.0;
   // A typed equation in place of `equation` (which is then None); shared, never changed.
-  std::shared_ptr<const OwnEquation> own;
+  std::shared_ptr<const OwnEquation> own{};
   // The columns' methods; the main window's are always the classic three.
-  MethodSet methods;
+  MethodSet methods{};
   friend bool operator==(const CalculationInputs&, const CalculationInputs&) = default;
 };
 

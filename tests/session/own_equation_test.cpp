@@ -118,7 +118,7 @@ TEST(OwnEquationTest, ReferenceSolutionStandsAsToday) {
     const OwnEquation equation = ParseOwnEquation(c.f, "");
     SolutionTable table;
     SolutionColumn estimates{};
-    RunOwnCalculation(equation, c.n, 0, 1, 1, table, &estimates);
+    RunOwnCalculation(equation, MethodSet(), c.n, 0, 1, 1, table, &estimates);
     const auto end = static_cast<size_t>(c.n);
     EXPECT_EQ(table.YTrue[end], c.value);
     EXPECT_EQ(estimates[end], c.estimate);
@@ -135,9 +135,9 @@ TEST(OwnEquationTest, ReferenceIsFarWithinItsEstimate) {
   const OwnEquation typed = ParseOwnEquation("30*y", "y0*exp(30*(x - x0))");
   SolutionTable table;
   SolutionColumn estimates{};
-  RunOwnCalculation(reference, kSteps, 0, 1, 1, table, &estimates);
+  RunOwnCalculation(reference, MethodSet(), kSteps, 0, 1, 1, table, &estimates);
   SolutionTable exact;
-  RunOwnCalculation(typed, kSteps, 0, 1, 1, exact);
+  RunOwnCalculation(typed, MethodSet(), kSteps, 0, 1, 1, exact);
   const auto f = [&](Extended x, Extended y) { return reference.f.Evaluate({x, y}); };
   Extended fine = 1.0;  // the fine run alone, not extrapolated
   for (size_t row = 1; row <= kSteps; ++row) {
