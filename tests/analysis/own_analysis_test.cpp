@@ -113,3 +113,33 @@ TEST(OwnAnalysis, RowOfListingLineFollowsTheOwnListing) {
 
 }  // namespace
 }  // namespace odestep::analysis
+
+namespace odestep::analysis {
+namespace {
+
+// y' = cos x − y from (0, 1) to 10 with the tableau methods as columns: the analysis shows each
+// method's order from the method table.
+TEST(OwnAnalysis, TableauMethodsShowTheirOrders) {
+  CalculationInputs inputs{.n = 50, .xa = 0, .ya = 1, .xb = 10};
+  inputs.own = std::make_shared<const OwnEquation>(ParseOwnEquation("cos(x) - y", kCosMinusYSolution));
+  for (const Method& method : kMethods) {
+    if (method.rule == RuleKind::kTableau && method.tableau) inputs.methods.ids.push_back(method.id);
+  }
+  const Part<Convergence> part = Converge(inputs);
+  ASSERT_TRUE(part.result) << part.reason;
+  const Convergence& convergence = *part.result;
+  ASSERT_EQ(convergence.methods, inputs.methods);
+  // Between N = 80, 160 and 320: past the coarse runs, before the rounding level.
+  for (size_t pair = 3; pair < 5; ++pair) {
+    for (int slot = 0; slot < inputs.methods.size(); ++slot) {
+      const Method& method = inputs.methods.at(slot);
+      const Order& order = convergence.orders[pair][static_cast<size_t>(slot)];
+      ASSERT_TRUE(order) << method.key << ", pair " << pair;
+      EXPECT_NEAR(*order, method.order, 0.15) << method.key << ", pair " << pair;
+    }
+  }
+  EXPECT_EQ(OrderTableHeader(inputs.methods)[4], "中点法\n誤差");
+}
+
+}  // namespace
+}  // namespace odestep::analysis

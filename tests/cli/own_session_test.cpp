@@ -91,6 +91,40 @@ TEST_P(OwnSessionTest, PrintsWhatTheWindowShows) {
   EXPECT_EQ(written.readAll().toStdString(), PngBytes(*sheet.PictureBitmap()));
 }
 
+// --methods names the typed equation's columns from the method table, in the order given; the
+// main window's session keeps its three.
+TEST(OwnMethodsTest, MethodsChooseTheColumns) {
+  const std::vector<std::string> typed = {"--f", "cos(x) - y", "--start-x", "0", "--start-y",
+                                          "1", "--end-x", "2", "--steps", "4"};
+  const Ran csv = RunCli(With(typed, {"--methods", "kutta3,midpoint,runge", "--format", "csv"}));
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_TRUE(csv.out.starts_with("ｘ,Kutta 3次,中点法,Runge-Kutta,参照解\n")) << csv.out;
+
+  OwnWorksheet sheet;
+  ASSERT_FALSE(sheet.ChooseMethods({MethodId::kKutta3, MethodId::kMidpoint, MethodId::kRunge}).box);
+  ASSERT_FALSE(sheet.ButtonGoClick({"cos(x) - y", "", "0", "1", "2", "4", "1"}).box);
+  EXPECT_EQ(csv.out, *sheet.CalculationCsv());
+
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } refused[] = {
+      {With(typed, {"--methods", "heun,rk4"}), 64,
+       "odestep: --methods の解法は euler、heun、runge、midpoint、ralston、kutta3、own、true のいずれか"
+       "です: 'rk4'\n"},
+      {{"--equation", "1", "--graph", "/dev/null", "--methods", "midpoint"}, 64,
+       "odestep: --methods の解法は euler、heun、runge、true のいずれかです: 'midpoint'\n"},
+      {With(typed, {"--methods", "euler,heun,runge,midpoint,ralston,kutta3,own"}), 2,
+       "一度に選べる解法は 6 つまでです\n"},
+  };
+  for (const auto& c : refused) {
+    const Ran ran = RunCli(c.arguments);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_TRUE(ran.err.starts_with(c.err)) << ran.err;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, OwnSessionTest, ::testing::ValuesIn(kSessions),
                          [](const ::testing::TestParamInfo<OwnTexts>& info) {
                            return "Session" + std::to_string(info.index);
