@@ -148,43 +148,90 @@ struct RungeRule {
 // theirs: each stage's point and slope are stored as doubles, and the sums are formed in
 // extended from the extended coefficients and rounded once:
 //   xⱼ = xᵢ + cⱼ·h          (rounded; xᵢ itself where cⱼ = 0)
-//   Yⱼ = yᵢ + Σₗ aⱼₗ·kₗ      (the sum in the order l = 1, 2, …, rounded; yᵢ itself for stage 1)
+//   Yⱼ = yᵢ + Σₗ aⱼₗ·kₗ      (the sum in the order l = 1, 2, …, rounded; yᵢ itself where the
+//                            row of A is zero)
 //   kⱼ = h · f(xⱼ, Yⱼ)       (rounded)
 //   yᵢ₊₁ = Σⱼ bⱼ·kⱼ + yᵢ     (the weighted sum first, as Runge–Kutta's, then rounded once)
 // A zero coefficient adds nothing and is skipped, which changes no bit. The same on every route:
 // only the checked extended operations and the one rounding point are used.
-struct TableauRule {
-  const Tableau* tableau = nullptr;
-
+class TableauRule {
+ public:
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kAfterOrdinate;
+
+  // The coefficients are looked at once a column: which are zero, and which are 1 or ½, whose
+  // products are exact in extended so that the double shortcuts of rounded_ops.h give the bits.
+  explicit TableauRule(const Tableau& tableau) : t_(tableau) {
+    for (int32_t j = 0; j < t_.stages; ++j) {
+      const auto stage = static_cast<size_t>(j);
+      c_[stage] = KindOf(t_.c[stage]);
+      for (size_t l = 0; l < stage; ++l) {
+        if (KindOf(t_.a[stage][l]) == Kind::kZero) continue;
+        single_[stage] = terms_[stage]++ == 0 ? static_cast<int8_t>(l) : kSeveral;
+      }
+    }
+  }
 
   template <class F, class Observer = NoObserver>
   StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) const {
-    const Tableau& t = *tableau;
     std::array<double, kMostStages> k{};
-    const Extended zero = 0.0;
-    for (int32_t j = 0; j < t.stages; ++j) {
+    for (int32_t j = 0; j < t_.stages; ++j) {
       const auto stage = static_cast<size_t>(j);
       watch.BeginStage(j);
-      const double x_stage = t.c[stage] == zero ? x : ToDouble(Extended(x) + t.c[stage] * h);
+      const double x_stage = AddScaled(x, c_[stage], t_.c[stage], h);
       watch.Take(StepQuantity::kStageAbscissa, x_stage);
-      Extended sum = y;
-      for (size_t l = 0; l < stage; ++l) {
-        if (!(t.a[stage][l] == zero)) sum = sum + t.a[stage][l] * k[l];
-      }
-      const double y_stage = j == 0 ? y : ToDouble(sum);
+      const double y_stage = StageOrdinate(stage, y, k);
       watch.Take(StepQuantity::kStageOrdinate, y_stage);
-      k[stage] = ToDouble(Extended(h) * f(x_stage, y_stage));
+      k[stage] = MulRounded(h, f(x_stage, y_stage));
       watch.Take(StepQuantity::kStageK, k[stage]);
     }
     Extended weighted = 0.0;
-    for (int32_t j = 0; j < t.stages; ++j) {
+    for (int32_t j = 0; j < t_.stages; ++j) {
       const auto stage = static_cast<size_t>(j);
-      if (!(t.b[stage] == zero)) weighted = weighted + t.b[stage] * k[stage];
+      if (!(t_.b[stage] == Extended(0.0))) weighted = weighted + t_.b[stage] * k[stage];
     }
     if constexpr (kWatched<Observer>) watch.Take(StepQuantity::kWeightedSum, ToDouble(weighted));
     return {ToDouble(weighted + y)};
   }
+
+ private:
+  enum class Kind : uint8_t { kZero, kOne, kHalf, kOther };
+  static constexpr int8_t kSeveral = -1;
+
+  static Kind KindOf(Extended c) {
+    if (c == Extended(0.0)) return Kind::kZero;
+    if (c == Extended(1.0)) return Kind::kOne;
+    return c == Extended(0.5) ? Kind::kHalf : Kind::kOther;
+  }
+
+  // a + c·b rounded once.
+  static double AddScaled(double a, Kind kind, Extended c, double b) {
+    switch (kind) {
+      case Kind::kZero: return a;
+      case Kind::kOne: return AddRounded(a, b);
+      case Kind::kHalf: return AddHalfRounded(a, b);
+      case Kind::kOther: break;
+    }
+    return ToDouble(Extended(a) + c * b);
+  }
+
+  // yᵢ + Σ aⱼₗkₗ: a single term by AddScaled, several summed in extended.
+  double StageOrdinate(size_t stage, double y, const std::array<double, kMostStages>& k) const {
+    if (terms_[stage] == 0) return y;
+    if (terms_[stage] == 1) {
+      const auto l = static_cast<size_t>(single_[stage]);
+      return AddScaled(y, KindOf(t_.a[stage][l]), t_.a[stage][l], k[l]);
+    }
+    Extended sum = y;
+    for (size_t l = 0; l < stage; ++l) {
+      if (!(t_.a[stage][l] == Extended(0.0))) sum = sum + t_.a[stage][l] * k[l];
+    }
+    return ToDouble(sum);
+  }
+
+  const Tableau& t_;
+  std::array<Kind, kMostStages> c_{};
+  std::array<int8_t, kMostStages> terms_{};
+  std::array<int8_t, kMostStages> single_{};
 };
 
 // The closed form as a column: `curve` maps an abscissa to its ordinate, or to nothing where

@@ -1,0 +1,52 @@
+// One method's column at the largest step count on a typed equation, for every method of the
+// table: a tableau method against the classic Runge–Kutta rule, per stage (the counter
+// ns_per_stage). Compare the medians of one run:
+//   build/bench/method_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "expression/expression.h"
+#include "numeric/method_columns.h"
+
+namespace odestep {
+namespace {
+
+SolutionTable table;
+
+int32_t StagesOf(const Method& method) {
+  switch (method.rule) {
+    case RuleKind::kEuler: return 1;
+    case RuleKind::kHeun: return 2;
+    case RuleKind::kRunge: return 4;
+    case RuleKind::kTableau: return method.tableau->stages;
+  }
+  return 1;
+}
+
+void BM_Column(benchmark::State& state, MethodId id) {
+  const Expression f = ParseExpression("x*y + x^2 - 3", ExpressionKind::Derivative);
+  for (auto _ : state) {
+    FillMethodColumn(id, nullptr, 0, f, kMaxDivisions, 0.0, 1.0, 1.0, table);
+    benchmark::ClobberMemory();
+  }
+  const double evaluations = static_cast<double>(kMaxDivisions) * StagesOf(MethodOf(id));
+  state.counters["ns_per_stage"] = benchmark::Counter(
+      evaluations * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                              benchmark::Counter::kInvert);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const Method& method : kMethods) {
+    if (method.id == MethodId::kOwn) continue;
+    benchmark::RegisterBenchmark(("BM_Column/" + std::string(method.key)).c_str(), BM_Column,
+                                 method.id);
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace odestep
+
+BENCHMARK_MAIN();
