@@ -33,7 +33,8 @@ ExactTableau ExactOf(const FractionTableau& fractions);
 //   1/3 -> "1/3"   -1/2 -> "-1/2"   0 -> "0"   2 -> "2"
 //   1/3 + 10⁻¹⁵ (1000000000000003/3000000000000000) -> "0.3333333333"
 //   0.35 (extended) -> "0.35"   2/3 (extended) -> "0.6666666667"   -1.5e-7 -> "-1.5E-7"
-// A value beyond the double range faults (Overflow): it cannot be written.
+// A value beyond the double range faults (Overflow): it cannot be written; one below it shows
+// as 0.
 std::string ValueText(const Rational& value);
 std::string ValueText(Extended value);
 
