@@ -37,7 +37,7 @@ FUZZ_RUNS ?=
 # Longer inputs add no case the readers treat differently, but slow the grammar checks tenfold.
 FUZZ_MAX_LEN ?= 256
 FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
-FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes expression
+FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes expression tableau
 # The browser edition: building it, then testing it in a headless Chromium.
 # GoogleTest's sources build the expression tables for Node.js (test-web).
 WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev libstb-dev emscripten python3 python3-fonttools python3-brotli \

@@ -13,8 +13,9 @@
 //   primary = number | name | function "(" sum ")" | "(" sum ")"
 // Numbers are the program's number text (text/number_text.h) with the locale's decimal
 // separator: 12, 0.5, .5, 1e-3, 2.5E+4. Names: x y pi e in f(x, y); x x0 y0 pi e in a closed
-// form. Functions: sqrt exp ln log10 sin cos tan atan abs (elementary.h). Nothing multiplies
-// implicitly: 2x, 2(x+1), (x)(y) and x sin(x) are errors that show how to write the product.
+// form; pi e alone in a constant (a coefficient typed as sqrt(2)/2). Functions: sqrt exp ln
+// log10 sin cos tan atan abs (elementary.h). Nothing multiplies implicitly: 2x, 2(x+1), (x)(y)
+// and x sin(x) are errors that show how to write the product.
 // Full-width digits, letters, operators, parentheses and blanks read as their ASCII forms, and
 // so do × ÷ and − (U+2212): "２×ｘ−１" is 2*x-1.
 //
@@ -65,7 +66,13 @@ namespace odestep {
 enum class ExpressionKind {
   Derivative,  // f(x, y): x, y
   ClosedForm,  // y(x): x, x0, y0
+  Constant,    // a number: no variables
 };
+
+// A character as the grammar reads it: full-width ASCII, the ideographic space, × ÷ and −
+// (U+2212) as their ASCII forms; any other character as it is. Readers of texts that hold
+// expressions fold their own separators the same way.
+char32_t AsciiForm(char32_t code);
 
 inline constexpr int32_t kMaxExpressionLength = 500;  // characters
 inline constexpr int32_t kMaxExpressionNesting = 64;  // levels of parentheses
@@ -165,6 +172,11 @@ class Expression {
   // The parse as a fully parenthesised prefix form, numbers as typed (in ASCII):
   //   "-x^2+1" -> (+ (- (^ x 2)) 1)     "sin(2*pi)" -> (sin (* 2 pi))
   std::string Describe() const;
+
+  // The parse as postfix code, for a reader that computes the value in another arithmetic
+  // (the tableau's exact fractions). A Number's text is ASCII with the locale's separator.
+  const std::vector<Instruction>& Postfix() const { return code_; }
+  const std::string& NumberText(uint16_t number) const { return number_texts_[number]; }
 
  private:
   friend class ExpressionParser;

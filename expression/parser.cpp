@@ -23,45 +23,6 @@ struct Character {
   int32_t position;
 };
 
-constexpr char32_t kNotUtf8 = 0xFFFD;
-
-// Decodes one UTF-8 character; a malformed sequence yields one kNotUtf8 per byte.
-char32_t Decode(std::string_view text, size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const size_t length = text::Utf8SequenceLength(lead);
-  if (length == 1) {
-    ++i;
-    return lead < 0x80 ? lead : kNotUtf8;
-  }
-  if (i + length > text.size()) {
-    ++i;
-    return kNotUtf8;
-  }
-  char32_t code = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return kNotUtf8;
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  i += length;
-  return code;
-}
-
-// Full-width ASCII (U+FF01 … U+FF5E) and the typeset operators as the ASCII the grammar uses.
-char32_t Fold(char32_t code) {
-  if (code >= 0xFF01 && code <= 0xFF5E) return code - 0xFF01 + 0x21;
-  switch (code) {
-    case 0x3000: return U' ';  // ideographic space
-    case 0x00D7: return U'*';  // ×
-    case 0x00F7: return U'/';  // ÷
-    case 0x2212: return U'-';  // minus sign
-    default: return code;
-  }
-}
-
 std::string Utf8(char32_t code) {
   std::string out;
   if (code < 0x80) {
@@ -112,24 +73,25 @@ struct NameEntry {
   bool function;
   bool in_derivative;
   bool in_closed_form;
+  bool in_constant;
 };
 
 constexpr NameEntry kNames[] = {
-    {"x", Operation::X, false, true, true},
-    {"y", Operation::Y, false, true, false},
-    {"x0", Operation::X0, false, false, true},
-    {"y0", Operation::Y0, false, false, true},
-    {"pi", Operation::Pi, false, true, true},
-    {"e", Operation::E, false, true, true},
-    {"sqrt", Operation::Sqrt, true, true, true},
-    {"exp", Operation::Exp, true, true, true},
-    {"ln", Operation::Ln, true, true, true},
-    {"log10", Operation::Log10, true, true, true},
-    {"sin", Operation::Sin, true, true, true},
-    {"cos", Operation::Cos, true, true, true},
-    {"tan", Operation::Tan, true, true, true},
-    {"atan", Operation::Atan, true, true, true},
-    {"abs", Operation::Abs, true, true, true},
+    {"x", Operation::X, false, true, true, false},
+    {"y", Operation::Y, false, true, false, false},
+    {"x0", Operation::X0, false, false, true, false},
+    {"y0", Operation::Y0, false, false, true, false},
+    {"pi", Operation::Pi, false, true, true, true},
+    {"e", Operation::E, false, true, true, true},
+    {"sqrt", Operation::Sqrt, true, true, true, true},
+    {"exp", Operation::Exp, true, true, true, true},
+    {"ln", Operation::Ln, true, true, true, true},
+    {"log10", Operation::Log10, true, true, true, true},
+    {"sin", Operation::Sin, true, true, true, true},
+    {"cos", Operation::Cos, true, true, true, true},
+    {"tan", Operation::Tan, true, true, true, true},
+    {"atan", Operation::Atan, true, true, true, true},
+    {"abs", Operation::Abs, true, true, true, true},
 };
 
 const NameEntry* FindName(std::string_view name) {
@@ -140,7 +102,12 @@ const NameEntry* FindName(std::string_view name) {
 }
 
 bool Allowed(const NameEntry& entry, ExpressionKind kind) {
-  return kind == ExpressionKind::Derivative ? entry.in_derivative : entry.in_closed_form;
+  switch (kind) {
+    case ExpressionKind::Derivative: return entry.in_derivative;
+    case ExpressionKind::ClosedForm: return entry.in_closed_form;
+    case ExpressionKind::Constant: break;
+  }
+  return entry.in_constant;
 }
 
 // "x y pi e sqrt …": the names a text of this kind may use.
@@ -161,7 +128,7 @@ std::vector<Character> Characters(std::string_view text) {
   std::vector<Character> characters;
   int32_t position = 1;
   for (size_t i = 0; i < text.size();) {
-    characters.push_back({Fold(Decode(text, i)), position++});
+    characters.push_back({AsciiForm(text::DecodeUtf8(text, i)), position++});
     if (position > kMaxExpressionLength + 1) {
       throw ExpressionError(kMaxExpressionLength + 1, "式が長すぎます（500 文字まで）");
     }
@@ -174,7 +141,7 @@ class Lexer {
   explicit Lexer(std::string_view text) : characters_(Characters(text)) {
     size_t i = 0;
     const std::string& separator = text::DecimalSeparator();
-    separator_ = Decode(separator, i);
+    separator_ = text::DecodeUtf8(separator, i);
   }
 
   std::vector<Token> Tokens() {
@@ -255,6 +222,18 @@ class Lexer {
 };
 
 }  // namespace
+
+// Full-width ASCII (U+FF01 … U+FF5E) and the typeset operators as the ASCII the grammar uses.
+char32_t AsciiForm(char32_t code) {
+  if (code >= 0xFF01 && code <= 0xFF5E) return code - 0xFF01 + 0x21;
+  switch (code) {
+    case 0x3000: return U' ';  // ideographic space
+    case 0x00D7: return U'*';  // ×
+    case 0x00F7: return U'/';  // ÷
+    case 0x2212: return U'-';  // minus sign
+    default: return code;
+  }
+}
 
 class ExpressionParser {
  public:
@@ -389,8 +368,12 @@ class ExpressionParser {
                                                 NameList(kind_, false) + "）");
     }
     if (!Allowed(*entry, kind_)) {
-      throw ExpressionError(token.position, token.text + " はこの式では使えません（使える変数: " +
-                                                NameList(kind_, true) + "）");
+      const std::string variables = NameList(kind_, true);
+      throw ExpressionError(token.position,
+                            token.text + " はこの式では使えません（" +
+                                (variables.empty() ? "使える名前: " + NameList(kind_, false)
+                                                   : "使える変数: " + variables) +
+                                "）");
     }
     if (!entry->function) {
       Emit(entry->operation);

@@ -22,28 +22,6 @@ int ColumnsOf(char32_t code) {
   return (kDoubleByte[code / 64] >> (code % 64) & 1) != 0 ? 2 : 1;
 }
 
-// Decodes the UTF-8 character at `text[i]` and advances `i`; a malformed byte is taken alone
-// and yields a value no table knows, so it counts 1 column.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  size_t length = Utf8SequenceLength(lead);
-  if (length == 1 || i + length > text.size()) {
-    ++i;
-    return 0x110000;
-  }
-  char32_t code = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0x110000;
-    }
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  i += length;
-  return code;
-}
-
 }  // namespace
 
 int DisplayWidth(std::string_view text) {
@@ -55,7 +33,7 @@ int DisplayWidth(std::string_view text) {
       ++i;
       continue;
     }
-    columns += ColumnsOf(NextCodePoint(text, i));
+    columns += ColumnsOf(DecodeUtf8(text, i));  // a malformed byte is U+FFFD: 1 column
   }
   return columns;
 }

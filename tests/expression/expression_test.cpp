@@ -100,6 +100,14 @@ TEST(ExpressionTest, ClosedFormUsesTheStartPoint) {
   EXPECT_EQ(curve.ClosedFormAt(1, 0, 1), 2.718281828459045);
 }
 
+TEST(ExpressionTest, ConstantUsesPiAndEAndTheFunctions) {
+  const auto value = [](const char* text) {
+    return ToDouble(ParseExpression(text, ExpressionKind::Constant).Evaluate({.x = 7, .y = 9}));
+  };
+  EXPECT_EQ(value("sqrt(2)/2"), 0.7071067811865476);
+  EXPECT_EQ(value("cos(pi) + ln(e)"), 0);
+}
+
 TEST(ExpressionTest, ReadsTheLocalesDecimalSeparator) {
   text::SetDecimalSeparator(",");
   EXPECT_EQ(ParseExpression("1,5*x", ExpressionKind::Derivative)(2, 0), 3);
@@ -121,6 +129,7 @@ struct ErrorCase {
 
 constexpr auto kF = ExpressionKind::Derivative;
 constexpr auto kCurve = ExpressionKind::ClosedForm;
+constexpr auto kConstant = ExpressionKind::Constant;
 
 TEST(ExpressionTest, RefusesWithPositionAndWhatWasExpected) {
   const ErrorCase cases[] = {
@@ -161,6 +170,12 @@ TEST(ExpressionTest, RefusesWithPositionAndWhatWasExpected) {
        "atan abs）"},
       {"x0+y", kF, "1 文字目: x0 はこの式では使えません（使える変数: x y）"},
       {"y0*exp(y)", kCurve, "8 文字目: y はこの式では使えません（使える変数: x x0 y0）"},
+      {"sqrt(x)", kConstant,
+       "6 文字目: x はこの式では使えません（使える名前: pi e sqrt exp ln log10 sin cos tan atan "
+       "abs）"},
+      {"1/y0", kConstant,
+       "3 文字目: y0 はこの式では使えません（使える名前: pi e sqrt exp ln log10 sin cos tan atan "
+       "abs）"},
       {"1e5000*x", kF, "1 文字目: 1e5000 は数として大きすぎるか小さすぎます"},
       {"x+2e4932", kF, "3 文字目: 2e4932 は数として大きすぎるか小さすぎます"},
   };

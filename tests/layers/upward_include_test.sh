@@ -13,6 +13,8 @@ upward=(
   "text/formatter.cpp|numeric/solution_table.h"
   "numeric/calculation.cpp|display/canvas.h"
   "expression/parser.cpp|numeric/solution_table.h"
+  "expression/compiler.cpp|tableau/tableau_values.h"
+  "tableau/order_conditions.cpp|display/canvas.h"
   "display/listing_lines.cpp|session/table_csv.h"
   "session/worksheet.cpp|analysis/analysis.h"
   "analysis/analysis.cpp|qt/text.h"
