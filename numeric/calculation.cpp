@@ -28,9 +28,6 @@ void FillTrue(Equation equation, double curve_const, int32_t n, SolutionColumn& 
 }
 
 // The choice of rule is made once a column, outside the walk over its rows.
-// The main window's columns: its three methods, then the closed form.
-constexpr MethodId kClassic[] = {MethodId::kEuler, MethodId::kHeun, MethodId::kRunge};
-constexpr auto kClassicCount = static_cast<int32_t>(std::size(kClassic));
 
 template <class Product, class Observer>
 void FillColumn(MethodId method, int32_t slot, Equation equation, int32_t n, double xa,
@@ -42,8 +39,9 @@ void FillColumn(MethodId method, int32_t slot, Equation equation, int32_t n, dou
 template <class Product>
 void FillTable(Equation equation, double curve_const, int32_t n, double xa,
                double ya, double xb, SolutionTable& table) {
-  for (int32_t slot = 0; slot < kClassicCount; ++slot) {
-    FillColumn<Product>(kClassic[slot], slot, equation, n, xa, ya, xb, table, NoObserver{});
+  // The main window's columns: its three methods, then the closed form.
+  for (int32_t slot = 0; slot < static_cast<int32_t>(kClassicMethods.size()); ++slot) {
+    FillColumn<Product>(kClassicMethods[static_cast<size_t>(slot)], slot, equation, n, xa, ya, xb, table, NoObserver{});
   }
   FillTrue<Product>(equation, curve_const, n, table.XValues, table.YTrue, xa, ya, xb);
 }

@@ -121,8 +121,11 @@ inline constexpr int32_t kMostMethods = 6;
 
 // The methods a calculation tabulates, in their columns' order, and the student's tableau when
 // 自分の表 is among them. The main window's set is the classic three, always.
+inline constexpr std::array<MethodId, 3> kClassicMethods = {MethodId::kEuler, MethodId::kHeun,
+                                                            MethodId::kRunge};
+
 struct MethodSet {
-  std::vector<MethodId> ids = {MethodId::kEuler, MethodId::kHeun, MethodId::kRunge};
+  std::vector<MethodId> ids{kClassicMethods.begin(), kClassicMethods.end()};
   std::shared_ptr<const Tableau> own{};
 
   int32_t size() const { return static_cast<int32_t>(ids.size()); }

@@ -5,6 +5,7 @@
 
 #include "expression/expression.h"
 #include "session/own_equation.h"
+#include "tableau/tableau_text.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -40,6 +41,9 @@ std::string EndValueText(double end_value) { return text::Format("%0.2f", {end_v
 
 Box SessionCore::RefusalBox(const std::exception& failure) {
   if (const auto* refusal = dynamic_cast<const ExpressionError*>(&failure)) {
+    return {BoxKind::Plain, refusal->message()};
+  }
+  if (const auto* refusal = dynamic_cast<const TableauError*>(&failure)) {
     return {BoxKind::Plain, refusal->message()};
   }
   return {BoxKind::Error, ErrorBoxText(failure.what())};

@@ -41,7 +41,7 @@ TEST(ErrorsCsv, HoldsEveryRowExactly) {
   EXPECT_EQ(cells[1], (std::vector<std::string>{"0", "0", "0", "0"}));
   for (size_t row = 0; row < 3; ++row) {
     EXPECT_EQ(Read(cells[row + 1][0]), profile.x[row]);
-    for (size_t method = 0; method < kClassicMethods; ++method) {
+    for (size_t method = 0; method < kClassicCount; ++method) {
       EXPECT_EQ(Read(cells[row + 1][method + 1]), profile.error[method][row]);
     }
   }

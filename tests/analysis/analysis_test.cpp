@@ -15,7 +15,7 @@
 namespace odestep::analysis {
 namespace {
 
-constexpr double kExpectedOrders[kClassicMethods] = {1, 2, 4};
+constexpr double kExpectedOrders[kClassicCount] = {1, 2, 4};
 constexpr double kOrderTolerance = 0.15;
 
 CalculationInputs Inputs(Equation equation, double xa, double ya, double xb, int32_t n = 80) {
@@ -37,7 +37,7 @@ TEST(Convergence, ShowsTheMethodsOrdersUntilTheRoundingLevel) {
   struct Case {
     const char* name;
     CalculationInputs inputs;
-    int least_shown[kClassicMethods];
+    int least_shown[kClassicCount];
   };
   const Case cases[] = {
       {"y' = -y^2 from (0, 1) to 1", Inputs(Equation::Reciprocal, 0, 1, 1), {7, 7, 4}},
@@ -51,11 +51,11 @@ TEST(Convergence, ShowsTheMethodsOrdersUntilTheRoundingLevel) {
     const Convergence& convergence = *part.result;
     ASSERT_EQ(convergence.runs.size(), kRunSteps.size());
     ASSERT_EQ(convergence.orders.size(), kRunSteps.size() - 1);
-    for (int method = 0; method < kClassicMethods; ++method) {
+    for (int method = 0; method < kClassicCount; ++method) {
       EXPECT_GE(OrdersShown(convergence, method), c.least_shown[method]) << "method " << method;
     }
     for (size_t pair = 0; pair < convergence.orders.size(); ++pair) {
-      for (int method = 0; method < kClassicMethods; ++method) {
+      for (int method = 0; method < kClassicCount; ++method) {
         if (const Order& order = convergence.orders[pair][static_cast<size_t>(method)]) {
           EXPECT_NEAR(*order, kExpectedOrders[method], kOrderTolerance)
               << "N = " << kRunSteps[pair] << ", method " << method;

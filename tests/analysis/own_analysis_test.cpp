@@ -37,7 +37,7 @@ const AgainstCase kAgainstCases[] = {
 // y' = cos x − y from (0, 1) to 2: orders about 1, 2 and 4 between N = 10, 20, 40 and 80,
 // whichever the methods are measured against, and the titles say which.
 TEST(OwnAnalysis, OrdersAgainstTheClosedFormOrTheReference) {
-  const double kOrders[kClassicMethods] = {1, 2, 4};
+  const double kOrders[kClassicCount] = {1, 2, 4};
   for (const AgainstCase& c : kAgainstCases) {
     SCOPED_TRACE(c.truth);
     OwnWorksheet sheet;
@@ -51,7 +51,7 @@ TEST(OwnAnalysis, OrdersAgainstTheClosedFormOrTheReference) {
     const Convergence& convergence = *analysis->convergence.result;
     EXPECT_EQ(convergence.against, c.against);
     for (size_t pair = 0; pair < 3; ++pair) {
-      for (int method = 0; method < kClassicMethods; ++method) {
+      for (int method = 0; method < kClassicCount; ++method) {
         const Order& order = convergence.orders[pair][static_cast<size_t>(method)];
         ASSERT_TRUE(order) << MethodName(MethodSet(), method) << ", pair " << pair;
         EXPECT_NEAR(*order, kOrders[method], 0.15 * kOrders[method])
@@ -78,7 +78,7 @@ TEST(OwnAnalysis, StepWorkOfATypedEquationIsTheBuiltInRowsWork) {
     typed.equation = Equation::None;
     typed.own = std::make_shared<const OwnEquation>(ParseOwnEquation("-x/y", exact));
     const StepWork work = WorkOfStep(typed, kRow);
-    for (int method = 0; method < kClassicMethods; ++method) {
+    for (int method = 0; method < kClassicCount; ++method) {
       SCOPED_TRACE(MethodTitle(MethodSet(), method));
       const MethodWork& shown = work.methods[static_cast<size_t>(method)];
       const MethodWork& expected = built_in.methods[static_cast<size_t>(method)];

@@ -118,7 +118,7 @@ double ValueOf(const std::vector<StepValue>& values, StepQuantity quantity) {
 }
 
 const SolutionColumn& MethodColumn(const SolutionTable& table, int method) {
-  const SolutionColumn* columns[kClassicMethods] = {&table.Y[0], &table.Y[1], &table.Y[2]};
+  const SolutionColumn* columns[kClassicCount] = {&table.Y[0], &table.Y[1], &table.Y[2]};
   return *columns[method];
 }
 
@@ -148,7 +148,7 @@ TEST(WorkOfStep, ShowsTheTextbookValuesOfEachMethod) {
       const StepWork work = WorkOfStep(in, row);
       EXPECT_EQ(work.row, row);
       const auto i = static_cast<size_t>(row);
-      for (int method = 0; method < kClassicMethods; ++method) {
+      for (int method = 0; method < kClassicCount; ++method) {
         SCOPED_TRACE(MethodTitle(MethodSet(), method));
         const MethodWork& shown = work.methods[static_cast<size_t>(method)];
         Textbook textbook(in.equation, h);

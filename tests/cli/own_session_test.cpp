@@ -7,6 +7,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,26 @@ TEST(OwnMethodsTest, MethodsChooseTheColumns) {
     EXPECT_EQ(ran.status, c.status);
     EXPECT_TRUE(ran.err.starts_with(c.err)) << ran.err;
   }
+}
+
+// --order-conditions prints the tableau's report, a line a condition, then its order; --tableau
+// gives the column 自分の表.
+TEST(OwnMethodsTest, TheOwnTableau) {
+  const std::string classic = "0 |; 1/2 | 1/2; 1/2 | 0 1/2; 1 | 0 0 1; | 1/6 1/3 1/3 1/6";
+  const Ran report = RunCli({"--order-conditions", classic});
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 18);
+  EXPECT_TRUE(report.out.ends_with("この表の次数: 4\n")) << report.out;
+
+  const Ran unreadable = RunCli({"--order-conditions", "0 |; 1/2 | 1/2 1; | 0 1"});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_TRUE(unreadable.err.starts_with("2 行目")) << unreadable.err;
+  EXPECT_EQ(RunCli({"--order-conditions", classic, "--steps", "3"}).status, 64);
+
+  const Ran own = RunCli({"--f", "cos(x) - y", "--start-x", "0", "--start-y", "1", "--end-x",
+                          "2", "--steps", "4", "--methods", "runge,own", "--tableau", classic});
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_NE(own.out.find("Runge-Kutta      自分の表        参照解"), std::string::npos) << own.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, OwnSessionTest, ::testing::ValuesIn(kSessions),

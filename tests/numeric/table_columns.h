@@ -14,7 +14,7 @@
 namespace odestep {
 
 // The main window's methods: Euler, Heun, Runge–Kutta.
-inline constexpr int kClassicMethods = 3;
+inline constexpr int kClassicCount = 3;
 
 using Column = int32_t;
 inline constexpr Column kXColumn = -1;

@@ -196,3 +196,57 @@ TEST(OwnWorksheetTest, ExamplesCarryTheirSolutions) {
 
 }  // namespace
 }  // namespace odestep
+
+namespace odestep {
+namespace {
+
+constexpr const char* kClassicTableau = "0 |\n1/2 | 1/2\n1/2 | 0 1/2\n1 | 0 0 1\n| 1/6 1/3 1/3 1/6";
+
+OwnTexts CosMinusY(std::string tableau) {
+  OwnTexts texts = {"cos(x) - y", "", "0", "1", "10", "50", "5"};
+  texts.tableau = std::move(tableau);
+  return texts;
+}
+
+// The classic fourth-order tableau typed as 自分の表 has order 4, and its column agrees with
+// Runge–Kutta's to the listing's seven decimals.
+TEST(OwnTableauTest, TheClassicTableauIsRungeKutta) {
+  OwnWorksheet sheet;
+  ASSERT_FALSE(sheet.ChooseMethod(MethodId::kOwn, true).box);
+  const Outcome outcome = sheet.ButtonGoClick(CosMinusY(kClassicTableau));
+  ASSERT_FALSE(outcome.box) << outcome.box->text;
+  EXPECT_EQ(sheet.TableauReport().back(), "この表の次数: 4");
+  const CalculationInputs& last = *sheet.LastCalculation();
+  ASSERT_EQ(last.methods.ids.back(), MethodId::kOwn);
+  const SolutionTable& table = sheet.table();
+  for (int32_t row = 0; row <= last.n; ++row) {
+    EXPECT_EQ(text::Format("%14.7f", {table.Y[2][static_cast<size_t>(row)]}),
+              text::Format("%14.7f", {table.Y[3][static_cast<size_t>(row)]}))
+        << "row " << row;
+  }
+  EXPECT_NE(sheet.view().listing[0].find("自分の表"), std::string::npos);
+}
+
+// A tableau of order 2 but not 3 says so and names the conditions it fails; one that cannot be
+// read is refused with its row and entry, and the last calculation stays as it was.
+TEST(OwnTableauTest, ReportAndRefusal) {
+  OwnWorksheet sheet;
+  sheet.ChooseMethod(MethodId::kOwn, true);
+  ASSERT_FALSE(sheet.ButtonGoClick(CosMinusY("0 |\n1 | 1\n| 1/2 1/2")).box);
+  const std::vector<std::string>& report = sheet.TableauReport();
+  EXPECT_EQ(report.back(), "この表の次数: 2");
+  EXPECT_NE(std::find(report.begin(), report.end(), "次数 3: Σ bᵢcᵢ² = 1/2（1/3 が必要）"),
+            report.end());
+  const std::vector<std::string> listing = sheet.view().listing;
+
+  const Outcome refused = sheet.ButtonGoClick(CosMinusY("0 |\n1/2 | (1\n| 0 1"));
+  ASSERT_TRUE(refused.box);
+  EXPECT_EQ(refused.box->kind, BoxKind::Plain);
+  EXPECT_TRUE(refused.box->text.starts_with("2 行目の a₂₁: ")) << refused.box->text;
+  EXPECT_FALSE(refused.listing);
+  EXPECT_EQ(sheet.view().listing, listing);
+  EXPECT_TRUE(sheet.LastCalculation());
+}
+
+}  // namespace
+}  // namespace odestep
