@@ -177,12 +177,14 @@ MAKEFLAGS += -q
 endif
 endif
 
-# The expression tables run as WebAssembly by Node.js; then sessions typed and clicked in a
-# headless Chromium, each compared with the command line's.
+# The expression tables run as WebAssembly by Node.js; the page's scripts' types checked and
+# their pure parts run by Node's test runner; then sessions typed and clicked in a headless
+# Chromium, each compared with the command line's.
 test-web: build web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target expression_tests_web
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target expression_tests_web page_types
 	node $(WEB_DIR)/web/expression_tests_web.js
+	node --test tests/web/*_test.mjs
 	$(PYTHON3) tests/web/page_test.py --site $(WEB_DIR)/site --cli $(BUILD_DIR)/window/odestep \
 	  --jobs $(JOBS)
 
