@@ -6,15 +6,17 @@ worker's list, the page's modules preloaded, and each text file precompressed.
 
 The site is the files kept by name below and every file they name, however deep; whatever
 else the stage holds (what an earlier build left) is left out. Every file whose name may change
-with a build gets the first 10 hex digits of its SHA-256 in its name (page.js -> page.3f2a1b9c0d.js), and every file that names it, quoted ('page.js',
-"./page.js"), is rewritten to match, so that a server may let browsers keep hashed files for a
-year. A file is hashed after the files it names, so the files may not name each other in a
-circle. index.html, the manifest, the service worker, the icons and the licences keep their
-names (and are revalidated). The page's modules are separate files, each cached on its own, and
-index.html lists every module its entry imports, however deep, for the browser to fetch at once
-rather than a level of imports at a time. The service worker (sw.js) lists every file; its
-cache is named by a hash of them all. Text files get a .br (brotli) and a .gz (gzip) beside
-them, made once here rather than on every request. SITE_DIR is replaced whole.
+with a build gets the first 10 hex digits of its SHA-256 in its name (page.js ->
+page.3f2a1b9c0d.js), and every file that names it, quoted ('page.js', "./page.js"), is rewritten
+to match, so that a server may let browsers keep hashed files for a year. A file is hashed
+after the files it names, so the files may not name each other in a circle. index.html, the
+manifest, the service worker, the icons and the licences keep their names (and are
+revalidated). The page's modules are separate files, each cached on its own rather than bundled
+(a change to one leaves the others in the browser's cache), and index.html lists every module
+its entry imports, however deep, for the browser to fetch at once rather than a level of
+imports at a time. The service worker (sw.js) lists every file; its cache is named by a hash of
+them all. Text files get a .br (brotli) and a .gz (gzip) beside them, made once here rather
+than on every request. SITE_DIR is replaced whole.
 """
 
 import gzip

@@ -84,8 +84,8 @@ constexpr auto MemberOf(Return (Base::*member)(Args...) const) {
   return static_cast<Return (Page::*)(Args...) const>(member);
 }
 
-// `Page` (a PageSheet) under `name`, with its constructor and the members above; the caller adds
-// its own to what this returns.
+// The registration of `Page` (a PageSheet) with its constructor and the members above; the
+// caller adds its own members to what this returns.
 template <class Page>
 const emscripten::class_<Page>& RegisterSheet(const emscripten::class_<Page>& page) {
   return page.template constructor<>()

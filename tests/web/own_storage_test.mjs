@@ -47,7 +47,8 @@ for (const [name, kept] of kUnreadable) {
 
 const kRefusing = [
   ['storage that cannot be reached', Refuse],
-  ['storage that refuses every call', () => ({getItem: Refuse, setItem: Refuse, removeItem: Refuse})],
+  ['storage that refuses every call',
+   () => ({getItem: Refuse, setItem: Refuse, removeItem: Refuse})],
 ];
 
 for (const [name, storage] of kRefusing) {

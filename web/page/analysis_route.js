@@ -13,7 +13,8 @@ import {ListingGrows} from './listing.js';
 
 /**
  * An analysis and the copy of the calculation its tables' CSV is made of when saved.
- * @typedef {{analysis: import('./odestep.js').Analysis, copy: Uint8Array<ArrayBuffer>}} MadeAnalysis
+ * @typedef {{analysis: import('./odestep.js').Analysis, copy: Uint8Array<ArrayBuffer>}}
+ *     MadeAnalysis
  */
 
 /**

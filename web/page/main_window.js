@@ -21,23 +21,21 @@ import {ResetStepWork, StepRowsListed} from './step_work.js';
 /** @typedef {import('./odestep.js').Report} Report */
 /** @typedef {import('./share_link.js').Share} Share */
 
+/** @param {string[]} ids */
+const Inputs = (ids) => ids.map((id) => ById(id, HTMLInputElement));
+/** @param {string[]} ids */
+const Buttons = (ids) => ids.map((id) => ById(id, HTMLButtonElement));
+
 const Form1 = ById('Form1', HTMLElement);
-const ButtonClose = ById('ButtonClose', HTMLButtonElement);
 const LabelCurve = ById('LabelCurve', HTMLElement);
-const EditXA = ById('EditXA', HTMLInputElement);
-const EditYA = ById('EditYA', HTMLInputElement);
-const EditXB = ById('EditXB', HTMLInputElement);
-const EditYB = ById('EditYB', HTMLInputElement);
-const EditN = ById('EditN', HTMLInputElement);
-const EditM = ById('EditM', HTMLInputElement);
-const ButtonGo = ById('ButtonGo', HTMLButtonElement);
-const ButtonWrite = ById('ButtonWrite', HTMLButtonElement);
-const ButtonGraph = ById('ButtonGraph', HTMLButtonElement);
+const [EditXA, EditYA, EditXB, EditYB, EditN, EditM] =
+    Inputs(['EditXA', 'EditYA', 'EditXB', 'EditYB', 'EditN', 'EditM']);
+const [ButtonClose, ButtonGo, ButtonWrite, ButtonGraph, ButtonStartAgain] =
+    Buttons(['ButtonClose', 'ButtonGo', 'ButtonWrite', 'ButtonGraph', 'ButtonStartAgain']);
 const Image = ById('Image', HTMLCanvasElement);
-const Methods = ['RadioGroupHouEuler', 'RadioGroupHouHeun', 'RadioGroupHouRunge',
-                 'RadioGroupHouTrue'].map((id) => ById(id, HTMLInputElement));
+const Methods = Inputs(['RadioGroupHouEuler', 'RadioGroupHouHeun', 'RadioGroupHouRunge',
+                        'RadioGroupHouTrue']);
 const SessionEnded = ById('SessionEnded', HTMLElement);
-const ButtonStartAgain = ById('ButtonStartAgain', HTMLButtonElement);
 
 // The designed image area, as the page lays it out; the canvas is later sized to the screen.
 const kImageWidth = Image.width;

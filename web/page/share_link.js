@@ -6,7 +6,8 @@
 //     …&of=x%20%2B%20y&oe=&oxa=0&oya=1&oxb=1&on=10&om=3&oc=euler%2Crunge%2Ctrue&od=0
 // A fragment from anywhere is read with care: every text is bounded and free of markup, quotes,
 // control and format characters, and any key, name or value it does not know refuses it whole,
-// with a one-line reason. Pure, so that Node's test runner checks it (tests/web/share_link_test.mjs).
+// with a one-line reason. Pure, so that Node's test runner checks it
+// (tests/web/share_link_test.mjs).
 
 /** @typedef {'xa' | 'ya' | 'xb' | 'n' | 'm'} BoxKey */
 /** @typedef {'f' | 'exact' | 'xa' | 'ya' | 'xb' | 'n' | 'm'} OwnTextKey */
@@ -65,7 +66,9 @@ export function ShareFragment(share) {
   };
   if (share.equation >= 0) add('e', kEquationKeys[share.equation]);
   for (const key of kBoxKeys) add(key, share.boxes[key]);
-  if (share.drawn.length) add(kDrawingsKey, share.drawn.map((method) => kMethodKeys[method]).join(','));
+  if (share.drawn.length) {
+    add(kDrawingsKey, share.drawn.map((method) => kMethodKeys[method]).join(','));
+  }
   const own = share.own;
   if (own) {
     for (const key of kOwnTextKeys) add(kOwnTextLinkKeys[key], own.texts[key]);
