@@ -11,10 +11,8 @@ page.3f2a1b9c0d.js), and every file that names it, quoted ('page.js', "./page.js
 to match, so that a server may let browsers keep hashed files for a year. A file is hashed
 after the files it names, so the files may not name each other in a circle. index.html, the
 manifest, the service worker, the icons and the licences keep their names (and are
-revalidated). The page's modules are separate files, each cached on its own rather than bundled
-(a change to one leaves the others in the browser's cache), and index.html lists every module
-its entry imports, however deep, for the browser to fetch at once rather than a level of
-imports at a time. The service worker (sw.js) lists every file; its cache is named by a hash of
+revalidated). index.html lists every module its module script imports, however deep, for the
+browser to fetch at once rather than a level of imports at a time. The service worker (sw.js) lists every file; its cache is named by a hash of
 them all. Text files get a .br (brotli) and a .gz (gzip) beside them, made once here rather
 than on every request. SITE_DIR is replaced whole.
 """
@@ -40,7 +38,8 @@ NAMING = (".js", ".css", ".html", ".webmanifest")
 TEXT_FILES = (".html", ".js", ".css", ".webmanifest", ".svg", ".txt", ".wasm")
 # A module script of the page, and a module's static imports (not import(), which loads later).
 MODULE_SCRIPT = re.compile(r'<script type="module" src="([^"]+)"></script>')
-STATIC_IMPORT = re.compile(r"""^import\s[^'";]*?\bfrom\s*(['"])\./([^'"]+)\1""", re.MULTILINE)
+STATIC_IMPORT = re.compile(r"""(?:^|;)\s*import\b[^'";()]*?\bfrom\s*(['"])\./([^'"]+)\1""",
+                           re.MULTILINE)
 
 
 def digest(data):
