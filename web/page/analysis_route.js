@@ -47,15 +47,15 @@ function AheadOf(calculation, face) {
   /** @type {() => void} */
   let kept = () => {};
   /** @type {Ahead} */
-  const made = {calculation, face, made: null, pending: true, awaited: false,
-                done: new Promise((keep) => { kept = keep; }),
-                settle(analysis) {
-                  if (!made.pending) return;
-                  made.made = analysis;
-                  made.pending = false;
-                  kept();
-                }};
-  return made;
+  const entry = {calculation, face, made: null, pending: true, awaited: false,
+                 done: new Promise((keep) => { kept = keep; }),
+                 settle(analysis) {
+                   if (!entry.pending) return;
+                   entry.made = analysis;
+                   entry.pending = false;
+                   kept();
+                 }};
+  return entry;
 }
 
 export function CountCalculation() { ++calculations; }
