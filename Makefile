@@ -40,8 +40,8 @@ FUZZ_LIMIT = -max_len=$(FUZZ_MAX_LEN) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_
 FUZZ_TARGETS := integer_reader float_reader formatter worksheet extended_routes expression tableau
 # The browser edition: building it, then testing it in a headless Chromium.
 # GoogleTest's sources build the expression tables for Node.js (test-web).
-WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev libstb-dev emscripten python3 python3-fonttools python3-brotli \
-                fonts-ipafont-gothic fonts-ipafont-mincho librsvg2-bin googletest
+WEB_PACKAGES := cmake make g++ libfmt-dev libboost-dev libstb-dev emscripten esbuild python3 python3-fonttools \
+                python3-brotli fonts-ipafont-gothic fonts-ipafont-mincho librsvg2-bin googletest
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium python3-pil
 WEB_DIR ?= build-web
 WEB_PORT ?= 8012
@@ -156,8 +156,9 @@ fuzz:
 	  if [ $$status -ne 0 ]; then tail -n 40 build-fuzz/$$t.log; exit 1; fi; \
 	done
 
-# The static site in $(WEB_DIR)/site: the page, the worksheet as WebAssembly, the fonts, the
-# chart library from npm (pinned by web/package-lock.json; npm from Debian where there is none).
+# The static site in $(WEB_DIR)/site: the page and its scripts (bundled by esbuild), the worksheet
+# as WebAssembly, the fonts, the chart library from npm (pinned by web/package-lock.json, with the
+# type checker make test-web uses; npm from Debian where there is none).
 web:
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_PACKAGES)"
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-missing WANTED=npm
@@ -177,12 +178,14 @@ MAKEFLAGS += -q
 endif
 endif
 
-# The expression tables run as WebAssembly by Node.js; then sessions typed and clicked in a
-# headless Chromium, each compared with the command line's.
+# The expression tables run as WebAssembly by Node.js; the page's scripts' types checked and
+# their pure parts run by Node's test runner; then sessions typed and clicked in a headless
+# Chromium, each compared with the command line's.
 test-web: build web
 	@$(MAKE) --no-print-directory install-missing WANTED="$(WEB_TEST_PACKAGES)"
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target expression_tests_web
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target expression_tests_web page_types
 	node $(WEB_DIR)/web/expression_tests_web.js
+	node --test tests/web/*_test.mjs
 	$(PYTHON3) tests/web/page_test.py --site $(WEB_DIR)/site --cli $(BUILD_DIR)/window/odestep \
 	  --jobs $(JOBS)
 

@@ -1,22 +1,20 @@
 // The border of 「自分の式」 with the core: the window's session (session/own_worksheet.h) with
-// JavaScript strings in and the same plain objects out as the main window's (page_values.h),
-// its texts and textbook examples. own_page.js shows what these return.
+// JavaScript strings in and the same plain objects out as the main window's (page_values.h), what
+// it answers alike with the main window (sheet_bindings.h), and its textbook examples. Its
+// window's texts are put into the page when the site is built (page_texts.cpp);
+// page/own_window.js shows what these return.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-#include "analysis/analysis.h"
-#include "analysis/step_work.h"
 #include "expression/expression.h"
 #include "page_values.h"
 #include "session/own_equation.h"
 #include "session/own_worksheet.h"
+#include "sheet_bindings.h"
 
 namespace odestep {
 namespace {
@@ -24,10 +22,8 @@ namespace {
 using emscripten::val;
 using page::OutcomeValue;
 
-class PageOwnWorksheet {
+class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
  public:
-  void SetImageSize(int32_t width, int32_t height) { sheet_.SetImageSize(width, height); }
-
   // What the window shows before any action: {editN, editYB, buttons}.
   val View() const {
     const WorksheetView& view = sheet_.view();
@@ -43,7 +39,6 @@ class PageOwnWorksheet {
     return OutcomeValue(sheet_.EditExactExit(exact));
   }
   val EditPointExit(const std::string& text) { return OutcomeValue(sheet_.EditPointExit(text)); }
-  val EditNExit(const std::string& n) { return OutcomeValue(sheet_.EditNExit(n)); }
   // With {reference}: whether the last column is the reference solution, once calculated.
   val ButtonGoClick(const std::string& f, const std::string& exact, const std::string& xa,
                     const std::string& ya, const std::string& xb, const std::string& n,
@@ -54,38 +49,10 @@ class PageOwnWorksheet {
     }
     return report;
   }
-  val ButtonWriteClick(const std::string& m) { return OutcomeValue(sheet_.ButtonWriteClick(m)); }
   val ShowColumn(int32_t method, bool shown) {
     return OutcomeValue(sheet_.ShowColumn(method, shown));
   }
   val ShowDirectionField(bool shown) { return OutcomeValue(sheet_.ShowDirectionField(shown)); }
-
-  val Results() const { return page::ResultsValue(sheet_.Results()); }
-  std::string TableCsvText() const { return sheet_.CalculationCsv().value_or(""); }
-  val PicturePng() const { return page::PngValue(sheet_.picture()); }
-  val Picture() { return page::RgbaValue(sheet_.picture(), rgba_); }
-  val Analysis() const { return page::AnalysisValue(analysis::Analyse(sheet_)); }
-  // A table of the analysis as CSV, made again when saved (page_values.h).
-  std::string AnalysisCsv(bool convergence) const {
-    return page::AnalysisCsv(analysis::Analyse(sheet_), convergence);
-  }
-  val StepWork(int32_t row, bool round_trip) const {
-    return page::StepWorkValue(sheet_.LastCalculation(), sheet_.Listed(), row, round_trip);
-  }
-  val StepRowTexts() const {
-    return page::StepRowTextsValue(sheet_.LastCalculation(), sheet_.Listed());
-  }
-  // The step row under the graph's pixel column ("この点の内訳"), or of the listing's line
-  // ("この行の内訳"); -1 where there is none.
-  int32_t StepRowAtPixel(int32_t pixel_x) const {
-    return sheet_.LastCalculation() && sheet_.picture() ? analysis::RowAtPixel(sheet_, pixel_x)
-                                                        : -1;
-  }
-  int32_t StepRowOfLine(int32_t line) const { return analysis::RowOfListingLine(sheet_, line); }
-
- private:
-  OwnWorksheet sheet_;
-  std::vector<uint8_t> rgba_;
 };
 
 val TextsValue(const OwnTexts& texts) {
@@ -97,23 +64,6 @@ val TextsValue(const OwnTexts& texts) {
   value.set("xb", texts.xb);
   value.set("n", texts.n);
   value.set("m", texts.m);
-  return value;
-}
-
-val OwnWindowTextValues() {
-  const OwnWindowTexts& texts = kOwnWindowTexts;
-  val value = val::object();
-  const std::pair<const char*, std::string_view> entries[] = {
-      {"title", texts.title},         {"fLabel", texts.f_label},
-      {"exactLabel", texts.exact_label}, {"exactHint", texts.exact_hint},
-      {"startLabel", texts.start_label}, {"endLabel", texts.end_label},
-      {"nLabel", texts.n_label},      {"mLabel", texts.m_label},
-      {"go", texts.go},               {"write", texts.write},
-      {"field", texts.field},         {"examples", texts.examples},
-      {"clear", texts.clear},         {"reference", kReferenceTitle}};
-  for (const auto& [key, text] : entries) {
-    value.set(key, std::string(text));
-  }
   return value;
 }
 
@@ -147,29 +97,14 @@ int32_t ExpressionLengthLimit() { return kMaxExpressionLength; }
 
 EMSCRIPTEN_BINDINGS(odestep_own) {
   using odestep::PageOwnWorksheet;
-  emscripten::class_<PageOwnWorksheet>("OwnWorksheet")
-      .constructor<>()
-      .function("SetImageSize", &PageOwnWorksheet::SetImageSize)
+  odestep::page::RegisterSheet(emscripten::class_<PageOwnWorksheet>("OwnWorksheet"))
       .function("View", &PageOwnWorksheet::View)
       .function("EditFExit", &PageOwnWorksheet::EditFExit)
       .function("EditExactExit", &PageOwnWorksheet::EditExactExit)
       .function("EditPointExit", &PageOwnWorksheet::EditPointExit)
-      .function("EditNExit", &PageOwnWorksheet::EditNExit)
       .function("ButtonGoClick", &PageOwnWorksheet::ButtonGoClick)
-      .function("ButtonWriteClick", &PageOwnWorksheet::ButtonWriteClick)
       .function("ShowColumn", &PageOwnWorksheet::ShowColumn)
-      .function("ShowDirectionField", &PageOwnWorksheet::ShowDirectionField)
-      .function("Results", &PageOwnWorksheet::Results)
-      .function("TableCsv", &PageOwnWorksheet::TableCsvText)
-      .function("PicturePng", &PageOwnWorksheet::PicturePng)
-      .function("Picture", &PageOwnWorksheet::Picture)
-      .function("Analysis", &PageOwnWorksheet::Analysis)
-      .function("AnalysisCsv", &PageOwnWorksheet::AnalysisCsv)
-      .function("StepWork", &PageOwnWorksheet::StepWork)
-      .function("StepRowTexts", &PageOwnWorksheet::StepRowTexts)
-      .function("StepRowAtPixel", &PageOwnWorksheet::StepRowAtPixel)
-      .function("StepRowOfLine", &PageOwnWorksheet::StepRowOfLine);
-  emscripten::function("OwnWindowTexts", &odestep::OwnWindowTextValues);
+      .function("ShowDirectionField", &PageOwnWorksheet::ShowDirectionField);
   emscripten::function("OwnExamples", &odestep::OwnExampleValues);
   emscripten::function("OwnStartTexts", &odestep::OwnStartTextValues);
   emscripten::function("OwnGraphSize", &odestep::OwnGraphSize);

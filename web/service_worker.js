@@ -5,6 +5,10 @@
 // content hashes in their names, and precaching them needs nothing but these few lines.
 'use strict';
 
+// The checker's libraries give a worker's globals those of a page's worker, not a service
+// worker's.
+const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
+/** @type {string[]} */
 const kFiles = /* FILES */[];
 const kCache = 'odestep-/* VERSION */';
 
@@ -12,28 +16,28 @@ const kCache = 'odestep-/* VERSION */';
 // will do. The others are asked again.
 const kHashed = /\.[0-9a-f]{10}\./;
 
-self.addEventListener('install', (event) => {
+worker.addEventListener('install', (event) => {
   const requests = kFiles.map((file) => new Request(
       file, {cache: kHashed.test(file) ? 'default' : 'no-cache'}));
   event.waitUntil(caches.open(kCache)
                       .then((cache) => cache.addAll(requests))
-                      .then(() => self.skipWaiting()));
+                      .then(() => worker.skipWaiting()));
 });
 
-self.addEventListener('activate', (event) => {
+worker.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
                       .then((names) => Promise.all(names.filter(
                           (name) => name.startsWith('odestep-') && name !== kCache)
                           .map((name) => caches.delete(name))))
-                      .then(() => self.clients.claim()));
+                      .then(() => worker.clients.claim()));
 });
 
 // The site's own files from the cache (the page for any navigation), anything else as usual.
-self.addEventListener('fetch', (event) => {
+worker.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== location.origin) return;
-  const scope = new URL(self.registration.scope);
+  const scope = new URL(worker.registration.scope);
   let path = url.pathname.startsWith(scope.pathname) ?
       url.pathname.slice(scope.pathname.length) : null;
   if (request.mode === 'navigate' && (path === '' || path === 'index.html')) path = 'index.html';

@@ -212,7 +212,7 @@ class Page:
                 .map((item) => [item.firstChild.textContent, !item.disabled]);""")]
 
     def choose_menu(self, element_id, entry):
-        """Chooses an entry (its name in page.js) of the element's context menu."""
+        """Chooses an entry (its name in the page's menus) of the element's context menu."""
         self.menu(element_id)
         self.click(f"Menu-{entry}")
 

@@ -1,0 +1,55 @@
+// The page's elements by their ids, of the kind the code expects: a page without one is a build
+// gone wrong, and says so at once rather than at the first use.
+
+/**
+ * @template {Element} T
+ * @param {string} id
+ * @param {{new (): T, prototype: T}} kind
+ * @returns {T}
+ */
+export function ById(id, kind) {
+  return OfKind(document.getElementById(id), kind, `#${id}`);
+}
+
+/**
+ * The first element under `parent` that `selector` matches.
+ * @template {Element} T
+ * @param {ParentNode} parent
+ * @param {string} selector
+ * @param {{new (): T, prototype: T}} kind
+ * @returns {T}
+ */
+export function Within(parent, selector, kind) {
+  return OfKind(parent.querySelector(selector), kind, selector);
+}
+
+/**
+ * @template {Element} T
+ * @param {Element | null} element
+ * @param {{new (): T, prototype: T}} kind
+ * @param {string} name
+ * @returns {T}
+ */
+function OfKind(element, kind, name) {
+  if (!(element instanceof kind)) throw new Error(`The page has no ${kind.name} ${name}`);
+  return element;
+}
+
+/**
+ * A canvas's 2D context.
+ * @param {HTMLCanvasElement} canvas
+ * @returns {CanvasRenderingContext2D}
+ */
+export function Context2d(canvas) {
+  const context = canvas.getContext('2d');
+  if (!context) throw new Error('The browser draws no 2D canvas');
+  return context;
+}
+
+/**
+ * The element that holds the focus, or null where nothing that can hold it does.
+ * @returns {HTMLElement | null}
+ */
+export function FocusedElement() {
+  return document.activeElement instanceof HTMLElement ? document.activeElement : null;
+}

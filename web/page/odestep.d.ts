@@ -1,0 +1,187 @@
+// The module the core compiles to (odestep.js and odestep.wasm): what worksheet_bindings.cpp,
+// own_bindings.cpp, sheet_bindings.h and calculation_copy.cpp register, and the plain values
+// page_values.h makes. Every text in them is to be shown as it is.
+
+/** What an action changed, in the worksheet's order; a part that did not change is left out. */
+export interface Report {
+  editN?: string;
+  editYB?: string;
+  caption?: string;
+  picture?: true;
+  listing?: string[];
+  buttons?: {go: boolean; write: boolean; graph: boolean};
+  box?: Box;
+}
+
+/** 「自分の式」's calculation also says whether its last column is the reference solution. */
+export interface OwnReport extends Report {
+  reference?: boolean;
+}
+
+export interface Box {
+  error: boolean;
+  text: string;
+}
+
+/** The picture's bytes: a view into the module's memory, to be copied before calling in again. */
+export interface Picture {
+  width: number;
+  height: number;
+  rgba: Uint8Array<ArrayBuffer>;
+}
+
+/** Which of the results there are to save, copy or analyse. */
+export interface Results {
+  listing: boolean;
+  table: boolean;
+  picture: boolean;
+  analysis: boolean;
+  stepWork: boolean;
+}
+
+export interface Tick {
+  value: number;
+  label: string;
+}
+
+export interface PlotAxis {
+  low: number;
+  high: number;
+  title: string;
+  ticks: Tick[];
+}
+
+/** A line's ordinates; null where it has no point. */
+export interface PlotLine {
+  label: string;
+  y: (number | null)[];
+}
+
+export interface Plot {
+  title: string;
+  note: string;
+  /** The abscissae: the calculation's x or the runs' step counts, never missing. */
+  x: number[];
+  lines: PlotLine[];
+  xAxis: PlotAxis;
+  yAxis: PlotAxis;
+}
+
+/** A part of "誤差と収束": its plot, or the reason why there is none under the plot's title. */
+export type AnalysisPart = {plot: Plot} | {plot?: undefined; reason: string; title: string};
+
+export type ConvergencePart = AnalysisPart & {header: string[]; rows: string[][]};
+
+export interface Analysis {
+  heading: string;
+  ruleNotes: string;
+  errors: AnalysisPart;
+  convergence: ConvergencePart;
+}
+
+export interface StepMethod {
+  title: string;
+  lines: string[];
+  faulted: boolean;
+}
+
+export interface StepWork {
+  heading: string;
+  caption: string;
+  steps: number;
+  listed: boolean;
+  methods: StepMethod[];
+}
+
+/** What both windows' worksheets answer alike (sheet_bindings.h). */
+export interface Sheet {
+  SetImageSize(width: number, height: number): void;
+  EditNExit(n: string): Report;
+  ButtonWriteClick(m: string): Report;
+  Picture(): Picture | null;
+  Results(): Results;
+  TableCsv(): string;
+  PicturePng(): Uint8Array<ArrayBuffer> | null;
+  /** The last calculation as the analysis takes it (calculation_copy.h), null before one. */
+  CalculationCopy(): Uint8Array<ArrayBuffer> | null;
+  StepWork(row: number, roundTrip: boolean): StepWork | null;
+  StepRowTexts(): string[];
+  StepRowAtPixel(pixelX: number): number;
+  StepRowOfLine(line: number): number;
+  delete(): void;
+}
+
+/** The main window's worksheet. */
+export interface Worksheet extends Sheet {
+  FormCreate(n: string): Report;
+  ComboBoxEquationChange(index: number, xa: string, ya: string): Report;
+  EditXAExit(xa: string, ya: string): Report;
+  ButtonGoClick(xa: string, ya: string, xb: string, m: string): Report;
+  ButtonGraphClick(): Report;
+  RadioGroupHouClick(method: number): Report;
+  DrawnMethods(): number[];
+}
+
+/** What 「自分の式」's boxes hold. */
+export interface OwnTexts {
+  f: string;
+  exact: string;
+  xa: string;
+  ya: string;
+  xb: string;
+  n: string;
+  m: string;
+}
+
+/** 「自分の式」's worksheet. */
+export interface OwnWorksheet extends Sheet {
+  View(): Report;
+  EditFExit(f: string): Report;
+  EditExactExit(exact: string): Report;
+  EditPointExit(text: string): Report;
+  ButtonGoClick(f: string, exact: string, xa: string, ya: string, xb: string, n: string,
+                m: string): OwnReport;
+  ShowColumn(method: number, shown: boolean): Report;
+  ShowDirectionField(shown: boolean): Report;
+}
+
+export interface StartTexts {
+  xa: string;
+  ya: string;
+  xb: string;
+  yb: string;
+  n: string;
+  m: string;
+  caption: string;
+  prompt: string;
+}
+
+export interface OwnExample {
+  menu: string;
+  texts: OwnTexts;
+}
+
+export interface Odestep {
+  Worksheet: new () => Worksheet;
+  OwnWorksheet: new () => OwnWorksheet;
+  EquationItems(): string[];
+  EquationIndexOfText(text: string): number;
+  HelpLines(): string[];
+  StartTexts(): StartTexts;
+  MethodColours(): string[];
+  SetDecimalSeparator(separator: string): void;
+  AnalysisOfCopy(copy: Uint8Array): Analysis | null;
+  AnalysisCsvOfCopy(copy: Uint8Array, convergence: boolean): string;
+  OwnExamples(): OwnExample[];
+  OwnStartTexts(): OwnTexts;
+  OwnGraphSize(): {width: number; height: number};
+  ExpressionLengthLimit(): number;
+}
+
+/** Instantiates the module's code from `imports` itself and hands the instance to `receive`. */
+export type InstantiateWasm = (
+  imports: WebAssembly.Imports,
+  receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => object;
+
+export default function createOdestep(options: {instantiateWasm: InstantiateWasm}):
+    Promise<Odestep>;

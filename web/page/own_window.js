@@ -1,0 +1,313 @@
+// 「自分の式」: the student's own f(x, y), a window over the page like the analysis's, with the
+// desktop's boxes, buttons and switches. Each event goes to the core's session of the window
+// (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the site is
+// built), examples, listing and picture are the core's, and no number is read or written here.
+// The boxes, menus, the analysis and the step work are the page's own, given this window's
+// results.
+import {BoxOpen, ShowBox} from './boxes.js';
+import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
+import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
+import {ById} from './dom.js';
+import {Calculated} from './calculated.js';
+import {BoxLeft, LogHandler, RunHandler, SessionOpen} from './handlers.js';
+import {FinishListing} from './listing.js';
+import {AddMenuEntry, kImageMenu, kMemoMenu, OpenMenuAt, ShowContextMenu} from './menus.js';
+import {ForgetTexts, KeepTexts, KeptTexts} from './own_storage.js';
+import {kOwnTextKeys} from './share_link.js';
+import {StepRowsListed} from './step_work.js';
+import {CloseOnEscape, DragWindow} from './windows.js';
+
+/** @typedef {import('./odestep.js').OwnTexts} OwnTexts */
+/** @typedef {import('./odestep.js').OwnReport} OwnReport */
+/** @typedef {import('./share_link.js').OwnShare} OwnShare */
+
+const OwnWindow = ById('OwnWindow', HTMLDialogElement);
+const OwnTitle = ById('OwnTitle', HTMLElement);
+/** @type {Readonly<Record<keyof OwnTexts, HTMLInputElement>>} */
+const Boxes = {f: ById('OwnEditF', HTMLInputElement), exact: ById('OwnEditExact', HTMLInputElement),
+               xa: ById('OwnEditXA', HTMLInputElement), ya: ById('OwnEditYA', HTMLInputElement),
+               xb: ById('OwnEditXB', HTMLInputElement), n: ById('OwnEditN', HTMLInputElement),
+               m: ById('OwnEditM', HTMLInputElement)};
+const ButtonGo = ById('OwnButtonGo', HTMLButtonElement);
+const ButtonWrite = ById('OwnButtonWrite', HTMLButtonElement);
+const Columns = ['OwnShowEuler', 'OwnShowHeun', 'OwnShowRunge', 'OwnShowTrue']
+    .map((id) => ById(id, HTMLInputElement));
+const Field = ById('OwnShowField', HTMLInputElement);
+// The fourth column's switch is named after the closed form when one was typed, else after the
+// reference solution.
+const TrueName = ById('OwnTrueName', HTMLElement);
+const kTrueName = TrueName.textContent ?? '';
+const kReferenceName = TrueName.dataset.reference ?? '';
+const Listing = ById('OwnListing', HTMLElement);
+const Image = ById('OwnImage', HTMLCanvasElement);
+const store = document.createElement('canvas');  // the core's bitmap at its own size
+
+/** @type {import('./odestep.js').OwnWorksheet | null} */
+let sheet = null;
+// The picture's designed size, in CSS pixels.
+let graphSize = {width: 0, height: 0};
+let closing = false;
+
+function Sheet() {
+  if (!sheet) throw new Error('「自分の式」 has no session yet');
+  return sheet;
+}
+
+/** @type {import('./face.js').Face} */
+const face = {sheet: Sheet, memo: Listing,
+              pixelAt: (x, y) => CanvasPixelAt(Image, graphSize.width, graphSize.height, x, y)};
+const memoMenu = kMemoMenu.filter((name) => name !== 'own');
+const imageMenu = kImageMenu.filter((name) => name !== 'own');
+
+/** @param {keyof OwnTexts} key */
+function Text(key) { return BoxText(Boxes[key]); }
+
+/** @returns {OwnTexts} */
+function Texts() {
+  return {f: Text('f'), exact: Text('exact'), xa: Text('xa'), ya: Text('ya'), xb: Text('xb'),
+          n: Text('n'), m: Text('m')};
+}
+
+/**
+ * Whether the element is in this window.
+ * @param {Node | null} element
+ */
+export function ContainsOwn(element) {
+  return OwnWindow.contains(element);
+}
+
+/** This window as a face of the menus, the analysis and the step work. */
+export function OwnFace() { return face; }
+
+// ---- the handlers ----
+
+/**
+ * @param {string} name
+ * @param {() => OwnReport} action
+ */
+function Act(name, action) {
+  EnsureDecimalSeparator();
+  FinishListing();
+  RunHandler(name, () => Show(action()));
+}
+
+/** @param {OwnReport} report */
+function Show(report) {
+  if (report.editN !== undefined) Boxes.n.value = report.editN;
+  if (report.picture) PaintPicture();
+  if (report.listing) SetListing(report.listing);
+  if (report.reference !== undefined) {
+    TrueName.textContent = report.reference ? kReferenceName : kTrueName;
+  }
+  if (report.buttons) {
+    ButtonGo.disabled = !report.buttons.go;
+    ButtonWrite.disabled = !report.buttons.write;
+  }
+  if (report.box) ShowBox(report.box);
+}
+
+/**
+ * A point's box: its text is read as a number.
+ * @param {'xa' | 'ya' | 'xb'} key
+ */
+function PointExit(key) {
+  return () => Act('OwnEditPointExit', () => Sheet().EditPointExit(Text(key)));
+}
+
+/** @type {Map<HTMLInputElement, () => void>} */
+const kExitHandlers = new Map([
+  [Boxes.f, () => Act('OwnEditFExit', () => Sheet().EditFExit(Text('f')))],
+  [Boxes.exact, () => Act('OwnEditExactExit', () => Sheet().EditExactExit(Text('exact')))],
+  [Boxes.n, () => Act('OwnEditNExit', () => Sheet().EditNExit(Text('n')))],
+  [Boxes.xa, PointExit('xa')], [Boxes.ya, PointExit('ya')], [Boxes.xb, PointExit('xb')],
+]);
+
+function ButtonGoClick() {
+  const texts = Texts();
+  KeepTexts(texts);
+  Act('OwnButtonGoClick', () => Sheet().ButtonGoClick(texts.f, texts.exact, texts.xa, texts.ya,
+                                                      texts.xb, texts.n, texts.m));
+  Calculated(face);
+}
+
+function ButtonWriteClick() {
+  Act('OwnButtonWriteClick', () => Sheet().ButtonWriteClick(Text('m')));
+  StepRowsListed(face);
+}
+
+// As on the page: a box leaves when the user moves the focus to another control, not when the
+// window closes.
+/** @param {FocusEvent} event */
+function OwnBoxLeft(event) {
+  const handler = event.target instanceof HTMLInputElement && kExitHandlers.get(event.target);
+  if (!closing && handler) BoxLeft(event, handler);
+}
+
+// ---- the listing and the picture ----
+
+/**
+ * One block of lines, as the page's memo holds its listing, so that its menu finds the lines.
+ * @param {string[]} lines
+ */
+function SetListing(lines) {
+  const block = document.createElement('div');
+  block.textContent = lines.join('\n');
+  Listing.replaceChildren(block);
+  Listing.scrollTop = 0;
+}
+
+function PaintPicture() {
+  const picture = Sheet().Picture();
+  if (!picture) return;
+  StorePicture(store, picture);
+  ShowCanvas(Image, store);
+}
+
+// On whole screen pixels at any zoom, as the page's graph; the window may have moved.
+function FitImage() {
+  if (!OwnWindow.open) return;
+  FitCanvasToScreen(Image, graphSize.width, graphSize.height);
+  ShowCanvas(Image, store);
+}
+
+// ---- the boxes' texts ----
+
+/** @param {OwnTexts} texts */
+function FillBoxes(texts) {
+  for (const key of kOwnTextKeys) Boxes[key].value = texts[key];
+}
+
+function ClearInput() {
+  LogHandler('OwnClearClick');
+  FillBoxes(Core().OwnStartTexts());
+  ForgetTexts();
+}
+
+// ---- 教科書の例 ----
+
+/** The examples' menu entries, in the core's order. */
+function ExampleEntries() {
+  return Core().OwnExamples().map((example, at) => {
+    const name = `ownExample${at}`;
+    // The texts as the student would type them, with the decimal separator of now.
+    AddMenuEntry(name, {text: example.menu, usable: () => true, act: () => {
+      EnsureDecimalSeparator();
+      FillBoxes(Core().OwnExamples()[at].texts);
+    }});
+    return name;
+  });
+}
+
+/** @type {string[]} */
+let exampleMenu = [];
+
+function OpenExamples() {
+  const rect = ById('OwnExamples', HTMLButtonElement).getBoundingClientRect();
+  OpenMenuAt(exampleMenu, rect.left, rect.bottom, face);
+}
+
+// ---- the window ----
+
+export function OpenOwn() {
+  if (!SessionOpen()) return;
+  if (!OwnWindow.open) {
+    OwnWindow.show();
+    FitImage();
+  }
+  Boxes.f.focus();
+}
+
+export function CloseOwn() {
+  if (!OwnWindow.open) return;
+  closing = true;
+  try {
+    OwnWindow.close();
+  } finally {
+    closing = false;
+  }
+}
+
+/** A fresh session of the window, its boxes holding what was kept. */
+export function ResetOwn() {
+  CloseOwn();
+  sheet?.delete();
+  sheet = new (Core().OwnWorksheet)();
+  sheet.SetImageSize(graphSize.width, graphSize.height);
+  Show(sheet.View());
+  FillBoxes(KeptTexts() ?? Core().OwnStartTexts());
+  for (const box of [...Columns, Field]) box.checked = true;
+  TrueName.textContent = kTrueName;
+  Listing.replaceChildren();
+  // An empty picture, shown when the window opens.
+  store.width = graphSize.width;
+  store.height = graphSize.height;
+}
+
+AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usable: () => true,
+                     act: OpenOwn});
+
+/** Once the core is there: the picture's size, the examples, the events. */
+export function StartOwn() {
+  graphSize = Core().OwnGraphSize();
+  exampleMenu = ExampleEntries();
+  for (const box of kExitHandlers.keys()) box.addEventListener('blur', OwnBoxLeft);
+  ButtonGo.addEventListener('click', ButtonGoClick);
+  ButtonWrite.addEventListener('click', ButtonWriteClick);
+  Columns.forEach((column, method) => column.addEventListener('change', () => {
+    Act('OwnShowColumn', () => Sheet().ShowColumn(method, column.checked));
+  }));
+  Field.addEventListener('change', () => {
+    Act('OwnShowDirectionField', () => Sheet().ShowDirectionField(Field.checked));
+  });
+  ById('OwnExamples', HTMLButtonElement).addEventListener('click', OpenExamples);
+  ById('OwnClear', HTMLButtonElement).addEventListener('click', ClearInput);
+  ById('OwnCloseButton', HTMLButtonElement).addEventListener('click', CloseOwn);
+  Listing.addEventListener('contextmenu', (event) => ShowContextMenu(event, memoMenu, face));
+  Image.addEventListener('contextmenu', (event) => ShowContextMenu(event, imageMenu, face));
+  OwnTitle.addEventListener('pointerdown', DragWindow);
+  OwnTitle.addEventListener('pointerup', () => requestAnimationFrame(FitImage));
+  CloseOnEscape(OwnWindow, () => { if (!BoxOpen()) CloseOwn(); });
+  window.addEventListener('resize', FitImage);
+}
+
+// ---- the share link ----
+
+/**
+ * The window's part of the link: its typed texts, the columns drawn and the field; nothing
+ * while it is closed.
+ * @returns {OwnShare | null}
+ */
+export function OwnShareState() {
+  if (!OwnWindow.open) return null;
+  return {texts: Texts(), columns: Columns.map((column) => column.checked),
+          field: Field.checked};
+}
+
+/**
+ * A person's actions: open the window, type into each box and leave it, set the switches,
+ * calculate.
+ * @param {OwnShare | null} own
+ * @returns {(() => void)[]}
+ */
+export function OwnReplaySteps(own) {
+  if (!own) return [];
+  const steps = [OpenOwn];
+  for (const key of kOwnTextKeys) {
+    const text = own.texts[key];
+    if (text === undefined) continue;
+    steps.push(() => {
+      Boxes[key].value = text;
+      kExitHandlers.get(Boxes[key])?.();
+    });
+  }
+  steps.push(() => {
+    const wanted = [...(own.columns ?? Columns.map(() => true)), own.field ?? true];
+    [...Columns, Field].forEach((box, at) => {
+      if (box.checked === wanted[at]) return;
+      box.checked = wanted[at];
+      box.dispatchEvent(new Event('change'));
+    });
+  });
+  steps.push(ButtonGoClick);
+  return steps;
+}

@@ -1,0 +1,75 @@
+// The page, the desktop's window in a browser: it starts once the core and the fonts are there,
+// replays a share link, and then makes what it will need next (the decimal separator, the chart
+// library, the analysis's worker, the service worker). Each part is a module of its own: the main
+// window (main_window.js) and 「自分の式」 (own_window.js), the menus, the analysis and the step
+// work they share, the share link.
+import {StartAnalysisAhead, OpenAnalysis, WireAnalysisWindow} from './analysis_window.js';
+import {BoxOpen, WireBoxes} from './boxes.js';
+import {EnsureDecimalSeparator, LoadCore, ReadDecimalSeparator} from './core.js';
+import {BuildEquationList} from './equation_list.js';
+import {HandlerLog, SessionOpen} from './handlers.js';
+import {MemoText, WireMemo} from './listing.js';
+import {ImagePixelAt, MainFace, ShowMainWindow, StartSession, WireMainWindow}
+    from './main_window.js';
+import {WireMenus} from './menus.js';
+import {ContainsOwn, OpenOwn, OwnFace, StartOwn} from './own_window.js';
+import {ReplayLink} from './share.js';
+import {WireStepWork} from './step_work.js';
+
+// What the browser tests read.
+window.odestepHandlerLog = HandlerLog();
+window.odestepMemoText = MemoText;
+window.odestepImagePixelAt = ImagePixelAt;
+
+/**
+ * Ctrl+E opens the analysis of the window that has the focus, once there is a calculation;
+ * Ctrl+K opens 「自分の式」 wherever the focus is.
+ * @param {KeyboardEvent} event
+ */
+function ShortcutKey(event) {
+  if (!SessionOpen() || BoxOpen() || !event.ctrlKey || event.altKey || event.shiftKey ||
+      event.metaKey || (event.code !== 'KeyE' && event.code !== 'KeyK')) {
+    return;
+  }
+  event.preventDefault();
+  if (event.code === 'KeyK') {
+    OpenOwn();
+    return;
+  }
+  const face = ContainsOwn(document.activeElement) ? OwnFace() : MainFace();
+  if (face.sheet().Results().analysis) OpenAnalysis(face);
+}
+
+function Wire() {
+  WireMainWindow();
+  document.addEventListener('keydown', ShortcutKey, true);
+  WireMenus();
+  WireAnalysisWindow();
+  WireStepWork();
+  WireMemo();
+  WireBoxes();
+  window.addEventListener('languagechange', ReadDecimalSeparator);
+}
+
+async function Boot() {
+  const faces = ['12px "odestep Mincho"', '12px "odestep Gothic"', '12px "odestep PGothic"'];
+  await Promise.all([LoadCore(), ...faces.map((face) => document.fonts.load(face))]);
+  BuildEquationList();
+  StartOwn();
+  Wire();
+  ShowMainWindow();
+  StartSession();
+  ReplayLink();
+  requestAnimationFrame(() => {
+    performance.mark('odestep-ready');
+    document.documentElement.dataset.state = 'ready';
+    setTimeout(EnsureDecimalSeparator);
+    StartAnalysisAhead();
+    // Offline from the second visit on: every file of the site is kept by the service worker.
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  });
+}
+
+Boot();
