@@ -72,7 +72,8 @@ std::vector<Row> Rows(const std::vector<Symbol>& symbols) {
   while (true) {
     const auto end =
         std::find_if(start, symbols.end(), [](const Symbol& s) { return IsRowEnd(s.code); });
-    const Row row(start, end);
+    // From a pointer and a length: the WebAssembly C++ library lacks span's iterator pair.
+    const Row row(symbols.data() + (start - symbols.begin()), static_cast<size_t>(end - start));
     if (!std::all_of(row.begin(), row.end(), IsBlankSymbol) && !IsRule(row)) rows.push_back(row);
     if (end == symbols.end()) return rows;
     start = end + 1;

@@ -2,6 +2,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,9 @@ struct CopyHead {
   double ya;
   double xb;
   bool own;
+  // The columns' methods (the page offers no typed tableau, whose coefficients would be lost).
+  std::array<MethodId, kMostMethods> methods;
+  int32_t method_count;
   // The decimal separator, then a typed equation's f(x, y) and closed form (empty for a row of
   // the main window's list).
   std::array<uint32_t, 3> text_lengths;
@@ -77,6 +81,8 @@ std::optional<analysis::Analysis> AnalyseCopy(const val& bytes) {
                            .xa = head->xa,
                            .ya = head->ya,
                            .xb = head->xb};
+  if (head->method_count < 1 || head->method_count > kMostMethods) return std::nullopt;
+  inputs.methods.ids.assign(head->methods.begin(), head->methods.begin() + head->method_count);
   const SeparatorOfCopy page_separator(separator);
   try {
     if (head->own) {
@@ -115,6 +121,8 @@ val CalculationCopy(const std::optional<CalculationInputs>& inputs, const Soluti
   head->ya = inputs->ya;
   head->xb = inputs->xb;
   head->own = own != nullptr;
+  std::copy(inputs->methods.ids.begin(), inputs->methods.ids.end(), head->methods.begin());
+  head->method_count = inputs->methods.size();
   head->text_lengths = {static_cast<uint32_t>(separator.size()),
                         static_cast<uint32_t>(f_text.size()),
                         static_cast<uint32_t>(exact_text.size())};

@@ -49,8 +49,11 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     }
     return report;
   }
+  // The page's switches: the classic three as columns, then the last column on the graph.
   val ShowColumn(int32_t method, bool shown) {
-    return OutcomeValue(sheet_.ShowColumn(method, shown));
+    const MethodSet classic;
+    if (method == classic.size()) return OutcomeValue(sheet_.ShowTruth(shown));
+    return OutcomeValue(sheet_.ChooseMethod(classic.at(method).id, shown));
   }
   val ShowDirectionField(bool shown) { return OutcomeValue(sheet_.ShowDirectionField(shown)); }
 };

@@ -151,7 +151,7 @@ val AnalysisValue(const std::optional<analysis::Analysis>& analysis) {
       rows.call<void>("push", TextArray(row));
     }
   }
-  convergence.set("header", TextArray(analysis::OrderTableHeader()));
+  convergence.set("header", TextArray(analysis::OrderTableHeader(analysis->inputs.methods)));
   convergence.set("rows", rows);
   result.set("convergence", convergence);
   return result;
@@ -174,9 +174,9 @@ val StepWorkValue(const std::optional<CalculationInputs>& calculation, const Lis
   const analysis::Digits digits =
       round_trip ? analysis::Digits::kRoundTrip : analysis::Digits::kSeven;
   val methods = val::array();
-  for (int method = 0; method < kMethodCount; ++method) {
+  for (int method = 0; method < work.inputs.methods.size(); ++method) {
     val part = val::object();
-    part.set("title", analysis::MethodTitle(method));
+    part.set("title", analysis::MethodTitle(work.inputs.methods, method));
     part.set("lines", TextArray(analysis::MethodLines(work, method, digits)));
     part.set("faulted", work.methods[static_cast<size_t>(method)].faulted);
     methods.call<void>("push", part);

@@ -22,14 +22,10 @@
 
 namespace odestep::page {
 
-// The picture as last drawn; null before the first drawing.
-inline const Bitmap* BitmapOf(const Worksheet& sheet) { return sheet.picture().bitmap(); }
-inline const Bitmap* BitmapOf(const OwnWorksheet& sheet) { return sheet.picture(); }
-
 // Whether the graph's pixel columns have abscissae: the main window's from its fixed geometry,
 // 「自分の式」's from its last drawing.
 inline bool HasFrame(const Worksheet&) { return true; }
-inline bool HasFrame(const OwnWorksheet& sheet) { return sheet.picture() != nullptr; }
+inline bool HasFrame(const OwnWorksheet& sheet) { return sheet.PictureBitmap() != nullptr; }
 
 template <class Sheet>
 class PageSheet {
@@ -40,13 +36,13 @@ class PageSheet {
   val ButtonWriteClick(const std::string& m) { return OutcomeValue(sheet_.ButtonWriteClick(m)); }
 
   // The picture's bytes for a canvas (RgbaValue), or null before the first drawing.
-  val Picture() { return RgbaValue(BitmapOf(sheet_), rgba_); }
+  val Picture() { return RgbaValue(sheet_.PictureBitmap(), rgba_); }
   // Which of the results there are (ResultsValue).
   val Results() const { return ResultsValue(sheet_.Results()); }
   // The table of the last calculation as --format csv writes it; empty before there is one.
   std::string TableCsv() const { return sheet_.CalculationCsv().value_or(""); }
   // The picture as --graph writes it, or null before the first drawing.
-  val PicturePng() const { return PngValue(BitmapOf(sheet_)); }
+  val PicturePng() const { return PngValue(sheet_.PictureBitmap()); }
   // The last calculation for the analysis (calculation_copy.h), or null before there is one.
   val CalculationCopy() const {
     return page::CalculationCopy(sheet_.LastCalculation(), sheet_.table());
