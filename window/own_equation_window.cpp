@@ -148,7 +148,9 @@ OwnEquationWindow::OwnEquationWindow(QWidget* parent)
   Memo = new QPlainTextEdit(this);
   Name(Memo, "Memo", QStringLiteral(u"計算結果"));
   Memo->setFont(UiFont(Face::kFixedMincho, 16));
-  Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // With more columns than the main window's four the rows run wider than the memo: they scroll
+  // sideways rather than wrap, so that each row stays one line.
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo->setTabChangesFocus(true);
   Memo->setMinimumWidth(kMemoWidth);
   centre->addWidget(Memo, 1);
@@ -285,8 +287,12 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   column->addLayout(switches);
   column->addLayout(last_row);
   column->addWidget(MakeLabel(this, kOwnWindowTexts.tableau_label, EditTableau));
-  column->addWidget(EditTableau);
-  column->addWidget(TableauReport);
+  // Side by side, the table beside what it satisfies, so that the window fits a screen 800
+  // pixels high.
+  auto* tableau_row = new QHBoxLayout;
+  tableau_row->addWidget(EditTableau, 1);
+  tableau_row->addWidget(TableauReport, 1);
+  column->addLayout(tableau_row);
   column->addStretch(1);
   return column;
 }

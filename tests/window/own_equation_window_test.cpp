@@ -509,6 +509,27 @@ class OwnEquationWindowTest : public QObject {
     QCOMPARE(in_order, expected);
     QVERIFY(boxes_.isEmpty());
   }
+  // Six methods and the last column run wider than the memo: each row stays one line.
+  void wideListingKeepsEachRowOnOneLine() {
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    Calculate();
+    for (const char* key : {"midpoint", "ralston", "kutta3"}) Switch(QLatin1String(key))->click();
+    QCOMPARE(Own()->Sheet().ChosenMethods().size(), size_t{odestep::kMostMethods});
+    QTRY_VERIFY(Own()->Memo->document()->firstBlock().layout()->lineCount() > 0);
+    for (QTextBlock line = Own()->Memo->document()->firstBlock(); line.isValid();
+         line = line.next()) {
+      QCOMPARE(line.layout()->lineCount(), 1);
+    }
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // The whole window on a screen of 1280 × 800, with room for a title bar.
+  void windowFitsAScreenOf1280By800() {
+    QVERIFY(OpenOwn() != nullptr);
+    QCOMPARE_LE(Own()->width(), 1280);
+    QCOMPARE_LE(Own()->height(), 760);
+  }
 };
 
 QTEST_MAIN(OwnEquationWindowTest)
