@@ -1,7 +1,6 @@
 #include "window/main_window.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QIcon>
@@ -106,7 +105,14 @@ std::string TextOf(const QLineEdit* edit) { return ToUtf8(edit->text()); }
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      handlers_({.report_image_size =
+                     [this] { sheet_.SetImageSize(Image->width(), Image->height()); },
+                 .show = [this](const Outcome& outcome) { Show(outcome); },
+                 .present_box = [this](BoxKind kind, std::string_view text) {
+                   present_box_(this, kind, FromUtf8(text));
+                 }}) {
   Name(this, "Form1");
   setWindowTitle(Caption());
   setWindowIcon(QIcon(QPixmap(kWindowIcon)));
@@ -301,24 +307,10 @@ void TForm1::Connect() {
   connect(RadioGroupHou->Buttons(), &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) RadioGroupHouClick();
   });
-  for (QLineEdit* edit : {EditXA, EditYA, EditXB, EditN}) edit->installEventFilter(this);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // A box opened by a handler moves the focus too; that is no leaving of a box by the user, and
-  // running the exit handler again from it would chain error boxes.
-  if (event->type() == QEvent::FocusOut && running_handlers_ == 0) {
-    // Switching windows or opening a popup does not leave the box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      if (watched == EditN) {
-        EditNExit();
-      } else if (watched == EditXA || watched == EditYA || watched == EditXB) {
-        EditXAExit();
-      }
-    }
+  handlers_.OnLeaving(EditN, [this] { EditNExit(); });
+  for (QLineEdit* edit : {EditXA, EditYA, EditXB}) {
+    handlers_.OnLeaving(edit, [this] { EditXAExit(); });
   }
-  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -336,22 +328,7 @@ void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-// Every handler runs in here. The worksheet turns faults into its box; whatever else the window
-// itself might throw is shown the same way, as no exception may cross the event loop.
-template <typename Action>
-void TForm1::RunHandler(Action&& action) {
-  ++running_handlers_;
-  // The picture takes the area's size at its first drawing, whenever that comes.
-  sheet_.SetImageSize(Image->width(), Image->height());
-  try {
-    Show(action());
-  } catch (const std::exception& failure) {
-    present_box_(this, BoxKind::Error, FromUtf8(ErrorBoxText(failure.what())));
-  }
-  --running_handlers_;
-}
-
-// Writes back what the action changed, in the order the handler did it, then shows its box.
+// Writes back what the action changed, in the order the handler did it.
 void TForm1::Show(const Outcome& outcome) {
   if (outcome.edit_n) EditN->setText(FromUtf8(*outcome.edit_n));
   if (outcome.edit_yb) EditYB->setText(FromUtf8(*outcome.edit_yb));
@@ -364,7 +341,6 @@ void TForm1::Show(const Outcome& outcome) {
     ButtonGraph->setEnabled(buttons->graph);
   }
   results_->Update();
-  if (outcome.box) present_box_(this, outcome.box->kind, FromUtf8(outcome.box->text));
 }
 
 // Typing selects an item only when the text is exactly that item's; otherwise none is chosen.
@@ -385,26 +361,26 @@ void TForm1::EquationTextEdited() {
 void TForm1::ButtonCloseClick() { close(); }
 
 void TForm1::FormCreate() {
-  RunHandler([this] { return sheet_.FormCreate(TextOf(EditN)); });
+  handlers_.Run([this] { return sheet_.FormCreate(TextOf(EditN)); });
 }
 
 void TForm1::ComboBoxEquationChange() {
-  RunHandler([this] {
+  handlers_.Run([this] {
     return sheet_.ComboBoxEquationChange(ComboBoxEquation->currentIndex(), TextOf(EditXA),
                                          TextOf(EditYA));
   });
 }
 
 void TForm1::EditXAExit() {
-  RunHandler([this] { return sheet_.EditXAExit(TextOf(EditXA), TextOf(EditYA)); });
+  handlers_.Run([this] { return sheet_.EditXAExit(TextOf(EditXA), TextOf(EditYA)); });
 }
 
 void TForm1::EditNExit() {
-  RunHandler([this] { return sheet_.EditNExit(TextOf(EditN)); });
+  handlers_.Run([this] { return sheet_.EditNExit(TextOf(EditN)); });
 }
 
 void TForm1::ButtonGoClick() {
-  RunHandler([this] {
+  handlers_.Run([this] {
     const std::string xa = TextOf(EditXA);
     const std::string ya = TextOf(EditYA);
     const std::string xb = TextOf(EditXB);
@@ -413,15 +389,15 @@ void TForm1::ButtonGoClick() {
 }
 
 void TForm1::ButtonWriteClick() {
-  RunHandler([this] { return sheet_.ButtonWriteClick(TextOf(EditM)); });
+  handlers_.Run([this] { return sheet_.ButtonWriteClick(TextOf(EditM)); });
 }
 
 void TForm1::ButtonGraphClick() {
-  RunHandler([this] { return sheet_.ButtonGraphClick(); });
+  handlers_.Run([this] { return sheet_.ButtonGraphClick(); });
 }
 
 void TForm1::RadioGroupHouClick() {
-  RunHandler([this] { return sheet_.RadioGroupHouClick(RadioGroupHou->ItemIndex()); });
+  handlers_.Run([this] { return sheet_.RadioGroupHouClick(RadioGroupHou->ItemIndex()); });
 }
 
 }  // namespace odestep

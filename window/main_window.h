@@ -10,6 +10,7 @@
 
 #include "session/worksheet.h"
 #include "window/controls.h"
+#include "window/handler_runner.h"
 #include "window/image_control.h"
 #include "window/message_boxes.h"
 #include "window/own_equation_window.h"
@@ -72,7 +73,6 @@ class TForm1 : public QWidget {
   void OpenOwnWindow();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -83,17 +83,15 @@ class TForm1 : public QWidget {
   void SetTabOrder();
   void Connect();
 
-  template <typename Action>
-  void RunHandler(Action&& action);
   void Show(const Outcome& outcome);
   void EquationTextEdited();
 
   bool centred_ = false;
-  int running_handlers_ = 0;
   Worksheet sheet_;
   BoxPresenter present_box_ = ShowMessageBox;
   ResultMenus* results_ = nullptr;
   OwnEquationWindow* own_window_ = nullptr;  // a child window, opened on demand
+  HandlerRunner handlers_;  // after the sheet, which its handlers use
 };
 
 }  // namespace odestep

@@ -1,6 +1,5 @@
 #include "window/own_equation_window.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -130,7 +129,14 @@ QString SettingsPath() { return QSettings(kSettingsOwner, kSettingsOwner).fileNa
 
 }  // namespace
 
-OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+OwnEquationWindow::OwnEquationWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      handlers_({.report_image_size =
+                     [this] { sheet_.SetImageSize(Image->width(), Image->height()); },
+                 .show = [this](const Outcome& outcome) { Show(outcome); },
+                 .present_box = [this](BoxKind kind, std::string_view text) {
+                   PresentBox(kind, text);
+                 }}) {
   Name(this, "OwnEquationWindow", Text(kOwnWindowTexts.title));
   setWindowTitle(Text(kOwnWindowTexts.title));
   setFont(UiFont(Face::kProportionalGothic, kTextPixels));
@@ -142,7 +148,9 @@ OwnEquationWindow::OwnEquationWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   Memo = new QPlainTextEdit(this);
   Name(Memo, "Memo", QStringLiteral(u"計算結果"));
   Memo->setFont(UiFont(Face::kFixedMincho, 16));
-  Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // With more columns than the main window's four the rows run wider than the memo: they scroll
+  // sideways rather than wrap, so that each row stays one line.
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo->setTabChangesFocus(true);
   Memo->setMinimumWidth(kMemoWidth);
   centre->addWidget(Memo, 1);
@@ -279,8 +287,12 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   column->addLayout(switches);
   column->addLayout(last_row);
   column->addWidget(MakeLabel(this, kOwnWindowTexts.tableau_label, EditTableau));
-  column->addWidget(EditTableau);
-  column->addWidget(TableauReport);
+  // Side by side, the table beside what it satisfies, so that the window fits a screen 800
+  // pixels high.
+  auto* tableau_row = new QHBoxLayout;
+  tableau_row->addWidget(EditTableau, 1);
+  tableau_row->addWidget(TableauReport, 1);
+  column->addLayout(tableau_row);
   column->addStretch(1);
   return column;
 }
@@ -317,19 +329,22 @@ void OwnEquationWindow::Connect() {
     const MethodId method = kMethods[index].id;
     // A click, not a change the window makes itself while it shows the sheet's choice.
     connect(MethodSwitches[index], &QCheckBox::clicked, this, [this, method](bool chosen) {
-      RunHandler([&] { return sheet_.ChooseMethod(method, chosen); });
+      handlers_.Run([&] { return sheet_.ChooseMethod(method, chosen); });
     });
   }
   connect(TruthSwitch, &QCheckBox::toggled, this, [this](bool shown) {
-    RunHandler([&] { return sheet_.ShowTruth(shown); });
+    handlers_.Run([&] { return sheet_.ShowTruth(shown); });
   });
   connect(FieldSwitch, &QCheckBox::toggled, this, [this](bool shown) {
-    RunHandler([&] { return sheet_.ShowDirectionField(shown); });
+    handlers_.Run([&] { return sheet_.ShowDirectionField(shown); });
   });
-  for (QLineEdit* edit : {EditF, EditExact, EditXA, EditYA, EditXB, EditN, EditM}) {
-    edit->installEventFilter(this);
+  // Leaving a box runs its exit handler, as in the main window.
+  handlers_.OnLeaving(EditF, [this] { EditFExit(); });
+  handlers_.OnLeaving(EditExact, [this] { EditExactExit(); });
+  for (QLineEdit* edit : {EditXA, EditYA, EditXB}) {
+    handlers_.OnLeaving(edit, [this, edit] { EditPointExit(edit); });
   }
-  Memo->installEventFilter(this);
+  handlers_.OnLeaving(EditN, [this] { EditNExit(); });
 }
 
 void OwnEquationWindow::SetBoxPresenter(BoxPresenter presenter) {
@@ -355,39 +370,6 @@ void OwnEquationWindow::FillBoxes(const OwnTexts& texts) {
   EditTableau->setPlainText(FromUtf8(texts.tableau));
 }
 
-bool OwnEquationWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Leaving a box runs its exit handler, as in the main window: not for a box or popup a handler
-  // opened, nor for switching windows.
-  if (event->type() == QEvent::FocusOut && running_handlers_ == 0) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      if (watched == EditF) {
-        EditFExit();
-      } else if (watched == EditExact) {
-        EditExactExit();
-      } else if (watched == EditXA || watched == EditYA || watched == EditXB) {
-        EditPointExit(static_cast<QLineEdit*>(watched));
-      } else if (watched == EditN) {
-        EditNExit();
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-// Every handler runs in here; no exception may cross the event loop.
-template <typename Action>
-void OwnEquationWindow::RunHandler(Action&& action) {
-  ++running_handlers_;
-  sheet_.SetImageSize(Image->width(), Image->height());
-  try {
-    Show(action());
-  } catch (const std::exception& failure) {
-    PresentBox(BoxKind::Error, ErrorBoxText(failure.what()));
-  }
-  --running_handlers_;
-}
-
 void OwnEquationWindow::Show(const Outcome& outcome) {
   if (outcome.edit_n) EditN->setText(FromUtf8(*outcome.edit_n));
   if (outcome.edit_yb) EditYB->setText(FromUtf8(*outcome.edit_yb));
@@ -398,7 +380,6 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
     ButtonWrite->setEnabled(buttons->write);
   }
   UpdateMenus();
-  if (outcome.box) PresentBox(outcome.box->kind, outcome.box->text);
 }
 
 void OwnEquationWindow::UpdateMenus() {
@@ -423,19 +404,19 @@ void OwnEquationWindow::UpdateMenus() {
 }
 
 void OwnEquationWindow::EditFExit() {
-  RunHandler([this] { return sheet_.EditFExit(TextOf(EditF)); });
+  handlers_.Run([this] { return sheet_.EditFExit(TextOf(EditF)); });
 }
 
 void OwnEquationWindow::EditExactExit() {
-  RunHandler([this] { return sheet_.EditExactExit(TextOf(EditExact)); });
+  handlers_.Run([this] { return sheet_.EditExactExit(TextOf(EditExact)); });
 }
 
 void OwnEquationWindow::EditPointExit(QLineEdit* edit) {
-  RunHandler([this, edit] { return sheet_.EditPointExit(TextOf(edit)); });
+  handlers_.Run([this, edit] { return sheet_.EditPointExit(TextOf(edit)); });
 }
 
 void OwnEquationWindow::EditNExit() {
-  RunHandler([this] { return sheet_.EditNExit(TextOf(EditN)); });
+  handlers_.Run([this] { return sheet_.EditNExit(TextOf(EditN)); });
 }
 
 // A settings file that cannot be written costs only the kept texts: the user is told, and the
@@ -454,11 +435,11 @@ void OwnEquationWindow::PresentBox(BoxKind kind, std::string_view text) {
 void OwnEquationWindow::ButtonGoClick() {
   const OwnTexts texts = Texts();
   KeepOrForget(texts);
-  RunHandler([this, &texts] { return sheet_.ButtonGoClick(texts); });
+  handlers_.Run([this, &texts] { return sheet_.ButtonGoClick(texts); });
 }
 
 void OwnEquationWindow::ButtonWriteClick() {
-  RunHandler([this] { return sheet_.ButtonWriteClick(TextOf(EditM)); });
+  handlers_.Run([this] { return sheet_.ButtonWriteClick(TextOf(EditM)); });
 }
 
 void OwnEquationWindow::ExampleClick(int index) {

@@ -13,6 +13,7 @@
 
 #include "session/own_worksheet.h"
 #include "window/controls.h"
+#include "window/handler_runner.h"
 #include "window/image_control.h"
 #include "window/message_boxes.h"
 #include "window/result_menus.h"
@@ -76,9 +77,6 @@ class OwnEquationWindow : public QWidget {
   void ExampleClick(int index);
   void ButtonClearClick();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QLayout* BuildEquationRows();
   QLayout* BuildNumberRow();
@@ -87,17 +85,15 @@ class OwnEquationWindow : public QWidget {
   void BuildMenus();
   void Connect();
 
-  template <typename Action>
-  void RunHandler(Action&& action);
   void Show(const Outcome& outcome);
   void UpdateMenus();
   void KeepOrForget(const std::optional<OwnTexts>& texts);
   // The boxes go through the menus' dialogs, which tests may replace.
   void PresentBox(BoxKind kind, std::string_view text);
 
-  int running_handlers_ = 0;
   OwnWorksheet sheet_;
   ResultMenus* results_ = nullptr;  // a child of the window
+  HandlerRunner handlers_;  // after the sheet, which its handlers use
 };
 
 }  // namespace odestep

@@ -4,6 +4,7 @@
 // leaves the main window exactly as it was.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,12 @@ QImage Picture(const OwnEquationWindow& window) {
 // y' = cos x − y, the last of the textbook's examples.
 constexpr int kCosineExample = odestep::kOwnExampleCount - 1;
 
+const QString kTooManyMethods = QStringLiteral(u"一度に選べる解法は 6 つまでです");
+const QString kNoMethod = QStringLiteral(u"解法を一つ以上選んでください");
+
+// The listing's first line: the column titles.
+QString ListingHeader(const QPlainTextEdit& memo) { return memo.document()->firstBlock().text(); }
+
 }  // namespace
 
 Q_DECLARE_METATYPE(OwnTexts)
@@ -73,6 +80,17 @@ class OwnEquationWindowTest : public QObject {
   void ChooseExample(int index) { Own()->ExampleMenu->actions().at(index)->trigger(); }
 
   void Calculate() { QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton); }
+
+  // The switch of `id`: the switches follow the method table's order.
+  QCheckBox* Switch(odestep::MethodId id) const {
+    for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
+      if (odestep::kMethods[index].id == id) return Own()->MethodSwitches.at(index);
+    }
+    return nullptr;
+  }
+  QCheckBox* Switch(const QString& key) const {
+    return Switch(*odestep::MethodByKey(odestep::ToUtf8(key)));
+  }
 
   // Types `text` into `edit` and moves the focus on with Tab, as a person leaves a box.
   void TypeAndLeave(QLineEdit* edit, const QString& text) {
@@ -342,6 +360,175 @@ class OwnEquationWindowTest : public QObject {
     QCOMPARE(work->RowChooser->value(), 0);
     QCOMPARE(form_->Results().StepWork(), nullptr);
     QVERIFY(boxes_.isEmpty());
+  }
+
+  // A switch per entry of the method table, in its order, named by its key and captioned by its
+  // short name; the classic three are the columns at start.
+  void methodSwitchesAtStart_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("Euler") << "euler" << "CheckEuler" << true;
+    QTest::newRow("Heun") << "heun" << "CheckHeun" << true;
+    QTest::newRow("Runge-Kutta") << "runge" << "CheckRunge" << true;
+    QTest::newRow("midpoint") << "midpoint" << "CheckMidpoint" << false;
+    QTest::newRow("Ralston") << "ralston" << "CheckRalston" << false;
+    QTest::newRow("Kutta3") << "kutta3" << "CheckKutta3" << false;
+    QTest::newRow("own tableau") << "own" << "CheckOwn" << false;
+  }
+
+  void methodSwitchesAtStart() {
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(bool, checked);
+    QVERIFY(OpenOwn() != nullptr);
+    QCOMPARE(Own()->MethodSwitches.size(), odestep::kMethods.size());
+    const std::optional<odestep::MethodId> id = odestep::MethodByKey(odestep::ToUtf8(key));
+    QVERIFY(id.has_value());
+    const QCheckBox* box = Switch(*id);
+    QCOMPARE(box->objectName(), name);
+    QCOMPARE(box->text(), odestep::FromUtf8(odestep::MethodOf(*id).name));
+    QCOMPARE(box->isChecked(), checked);
+    QVERIFY(Own()->TruthSwitch->isChecked());
+    QCOMPARE(Own()->TruthSwitch->objectName(), QStringLiteral("CheckTrue"));
+  }
+
+  // A switch clicked while a calculation is on show: the listing and the picture at once are
+  // those of calculating afresh with the new columns, the column's title from the method table.
+  void methodSwitchAfterACalculationRecalculatesAtOnce_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("midpoint added") << "midpoint";
+    QTest::newRow("Kutta3 added") << "kutta3";
+    QTest::newRow("Heun taken away") << "heun";
+  }
+
+  void methodSwitchAfterACalculationRecalculatesAtOnce() {
+    QFETCH(QString, key);
+    const odestep::MethodId id = *odestep::MethodByKey(odestep::ToUtf8(key));
+    const QString title = odestep::FromUtf8(odestep::MethodOf(id).title);
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    Calculate();
+    const bool chosen = !Switch(id)->isChecked();
+    QCOMPARE(ListingHeader(*Own()->Memo).contains(title), !chosen);
+
+    Switch(id)->click();
+    QCOMPARE(Switch(id)->isChecked(), chosen);
+    QCOMPARE(ListingHeader(*Own()->Memo).contains(title), chosen);
+    odestep::OwnWorksheet sheet;
+    QVERIFY(!sheet.ChooseMethod(id, chosen).box.has_value());
+    QVERIFY(!sheet.ButtonGoClick(Own()->Texts()).box.has_value());
+    QCOMPARE(Own()->Memo->toPlainText().split(QLatin1Char('\n')), Lines(sheet.view().listing));
+    QCOMPARE(Picture(*Own()), odestep::ImageView(*sheet.PictureBitmap()).copy());
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // A 7th column or none at all: the plain box, and the switch shows the choice as it was; a
+  // calculation on show stays as it was.
+  void refusedChoiceShowsThePlainBoxAndUndoesTheClick_data() {
+    QTest::addColumn<QStringList>("first");  // clicked before, each taken
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("calculated");
+    const QStringList six = {"midpoint", "ralston", "kutta3"};
+    const QStringList one = {"heun", "runge"};
+    for (const bool calculated : {false, true}) {
+      const char* when = calculated ? ", calculated" : "";
+      QTest::addRow("a 7th%s", when) << six << "own" << kTooManyMethods << calculated;
+      QTest::addRow("none%s", when) << one << "euler" << kNoMethod << calculated;
+    }
+  }
+
+  void refusedChoiceShowsThePlainBoxAndUndoesTheClick() {
+    QFETCH(QStringList, first);
+    QFETCH(QString, refused);
+    QFETCH(QString, message);
+    QFETCH(bool, calculated);
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    if (calculated) Calculate();
+    for (const QString& key : first) Switch(key)->click();
+    QVERIFY(boxes_.isEmpty());
+    const std::vector<odestep::MethodId> chosen = Own()->Sheet().ChosenMethods();
+    const QString memo = Own()->Memo->toPlainText();
+    const QImage picture = Picture(*Own());
+    const bool was_checked = Switch(refused)->isChecked();
+
+    Switch(refused)->click();
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Plain);
+    QCOMPARE(boxes_[0].text, message);
+    QCOMPARE(Switch(refused)->isChecked(), was_checked);
+    QCOMPARE(Own()->Sheet().ChosenMethods(), chosen);
+    QCOMPARE(Own()->Memo->toPlainText(), memo);
+    QCOMPARE(Picture(*Own()), picture);
+  }
+
+  // Before any calculation a switch only changes what the next one shows: no picture, no box.
+  void switchBeforeACalculationDrawsNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a method added") << "CheckMidpoint";
+    QTest::newRow("a method taken away") << "CheckEuler";
+    QTest::newRow("the last column") << "CheckTrue";
+    QTest::newRow("the field") << "CheckField";
+  }
+
+  void switchBeforeACalculationDrawsNothing() {
+    QFETCH(QString, name);
+    QVERIFY(OpenOwn() != nullptr);
+    auto* box = Own()->findChild<QCheckBox*>(name);
+    QVERIFY(box != nullptr);
+    const bool was_checked = box->isChecked();
+    const QString memo = Own()->Memo->toPlainText();
+    box->click();
+    QCOMPARE(box->isChecked(), !was_checked);
+    QCOMPARE(Own()->Sheet().PictureBitmap(), nullptr);
+    QCOMPARE(Own()->Memo->toPlainText(), memo);
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // Tab from the first box walks every switch, then 自分の表 and the memo, in that order.
+  void tabOrderReachesEverySwitchTheTableauAndTheMemo() {
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    QList<QWidget*> expected(Own()->MethodSwitches.begin(), Own()->MethodSwitches.end());
+    expected << Own()->TruthSwitch << Own()->FieldSwitch << Own()->EditTableau << Own()->Memo;
+    Own()->EditF->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached;
+    constexpr int kMostPresses = 40;
+    for (int press = 0; press < kMostPresses; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      if (focus == Own()->EditF) break;
+      reached << focus;
+    }
+    QList<QWidget*> in_order;
+    for (QWidget* widget : reached) {
+      if (expected.contains(widget)) in_order << widget;
+    }
+    QCOMPARE(in_order, expected);
+    QVERIFY(boxes_.isEmpty());
+  }
+  // Six methods and the last column run wider than the memo: each row stays one line.
+  void wideListingKeepsEachRowOnOneLine() {
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(kCosineExample);
+    Calculate();
+    for (const char* key : {"midpoint", "ralston", "kutta3"}) Switch(QLatin1String(key))->click();
+    QCOMPARE(Own()->Sheet().ChosenMethods().size(), size_t{odestep::kMostMethods});
+    QTRY_VERIFY(Own()->Memo->document()->firstBlock().layout()->lineCount() > 0);
+    for (QTextBlock line = Own()->Memo->document()->firstBlock(); line.isValid();
+         line = line.next()) {
+      QCOMPARE(line.layout()->lineCount(), 1);
+    }
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // The whole window on a screen of 1280 × 800, with room for a title bar.
+  void windowFitsAScreenOf1280By800() {
+    QVERIFY(OpenOwn() != nullptr);
+    QCOMPARE_LE(Own()->width(), 1280);
+    QCOMPARE_LE(Own()->height(), 760);
   }
 };
 
