@@ -211,7 +211,9 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
   });
 }
 
-Outcome OwnWorksheet::ChooseMethod(MethodId method, bool chosen) {
+Outcome OwnWorksheet::ChooseMethod(MethodId method, bool chosen,
+                                   std::optional<std::string_view> tableau) {
+  if (tableau) tableau_text_ = *tableau;
   std::vector<MethodId> methods = chosen_;
   std::erase(methods, method);
   if (chosen) methods.push_back(method);

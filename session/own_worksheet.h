@@ -77,8 +77,10 @@ class OwnWorksheet final : public SessionCore {
   Outcome ButtonWriteClick(std::string_view m_text);
   // A method's switch: it becomes a column of the next calculation, or stops being one; with a
   // calculation on show, that calculation is made again with the new columns at once. More than
-  // kMostMethods are refused with a plain box, and so is none at all.
-  Outcome ChooseMethod(MethodId method, bool chosen);
+  // kMostMethods are refused with a plain box, and so is none at all. `tableau` is what the
+  // box of 自分の表 holds now, read if that method is among the columns.
+  Outcome ChooseMethod(MethodId method, bool chosen,
+                       std::optional<std::string_view> tableau = std::nullopt);
   // The methods in the order given (the command line's --methods): the same refusals.
   Outcome ChooseMethods(const std::vector<MethodId>& methods);
   // The last column's and the field's switches: the picture is drawn again.

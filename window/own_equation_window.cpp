@@ -329,7 +329,9 @@ void OwnEquationWindow::Connect() {
     const MethodId method = kMethods[index].id;
     // A click, not a change the window makes itself while it shows the sheet's choice.
     connect(MethodSwitches[index], &QCheckBox::clicked, this, [this, method](bool chosen) {
-      handlers_.Run([&] { return sheet_.ChooseMethod(method, chosen); });
+      handlers_.Run([&] {
+        return sheet_.ChooseMethod(method, chosen, ToUtf8(EditTableau->toPlainText()));
+      });
     });
   }
   connect(TruthSwitch, &QCheckBox::toggled, this, [this](bool shown) {
