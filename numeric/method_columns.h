@@ -16,6 +16,8 @@ template <class Product = exact::BaselineProduct, class F, class Observer = NoOb
 void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f, int32_t n,
                       double xa, double ya, double xb, SolutionTable& table,
                       Observer&& watch = {}) {
+  // A table holds kMostMethods columns; a slot past them would write beyond it.
+  if (slot < 0 || slot >= kMostMethods) RaiseFault(FaultKind::RangeCheck);
   SolutionColumn& y = table.Y[static_cast<size_t>(slot)];
   switch (MethodOf(id).rule) {
     case RuleKind::kEuler:

@@ -32,7 +32,9 @@ inline constexpr std::string_view kClosedFormTitle = "真の値";
 // closed form's.
 inline const SolutionColumn& ColumnOfSlot(const SolutionTable& table, int32_t slot,
                                           int32_t method_count) {
-  if (slot < 0 || slot > method_count) RaiseFault(FaultKind::RangeCheck);
+  if (slot < 0 || slot > method_count || method_count > kMostMethods) {
+    RaiseFault(FaultKind::RangeCheck);
+  }
   return slot == method_count ? table.YTrue : table.Y[static_cast<size_t>(slot)];
 }
 

@@ -122,6 +122,7 @@ namespace {
 TEST(OwnAnalysis, TableauMethodsShowTheirOrders) {
   CalculationInputs inputs{.n = 50, .xa = 0, .ya = 1, .xb = 10};
   inputs.own = std::make_shared<const OwnEquation>(ParseOwnEquation("cos(x) - y", kCosMinusYSolution));
+  inputs.methods.ids.clear();
   for (const Method& method : kMethods) {
     if (method.rule == RuleKind::kTableau && method.tableau) inputs.methods.ids.push_back(method.id);
   }
@@ -138,7 +139,7 @@ TEST(OwnAnalysis, TableauMethodsShowTheirOrders) {
       EXPECT_NEAR(*order, method.order, 0.15) << method.key << ", pair " << pair;
     }
   }
-  EXPECT_EQ(OrderTableHeader(inputs.methods)[4], "中点法\n誤差");
+  EXPECT_EQ(OrderTableHeader(inputs.methods)[1], "中点法\n誤差");
 }
 
 }  // namespace

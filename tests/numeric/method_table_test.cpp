@@ -10,6 +10,7 @@
 #include <string>
 
 #include "numeric/method_columns.h"
+#include "fault/fault.h"
 #include "numeric/methods.h"
 
 namespace odestep {
@@ -41,6 +42,12 @@ TEST(MethodTable, KeysAndTableauxAgree) {
     }
     EXPECT_NEAR(weights, 1.0L, 1e-18);
   }
+  // A slot past the table's columns is a fault, never a write beyond them.
+  SolutionTable table;
+  const auto f = [](double, double y) { return y; };
+  EXPECT_THROW(FillMethodColumn(MethodId::kEuler, nullptr, kMostMethods, f, 2, 0.0, 1.0, 1.0,
+                                table),
+               Fault);
   EXPECT_FALSE(MethodByKey("true"));
   EXPECT_FALSE(MethodByKey("Euler"));
 }
@@ -106,7 +113,7 @@ TEST(MethodTable, HalvingTheStepShowsEachMethodsOrder) {
   for (const Method& method : kMethods) {
     if (method.id == MethodId::kOwn) continue;
     SCOPED_TRACE(std::string(method.key));
-    const double observed = std::log2(end_error(method.id, 20) / end_error(method.id, 40));
+    const double observed = std::log2(end_error(method.id, 40) / end_error(method.id, 80));
     EXPECT_NEAR(observed, method.order, 0.2);
   }
 }
