@@ -28,6 +28,7 @@ enum class MethodId : uint8_t {
   kMidpoint,
   kRalston,
   kKutta3,
+  kRk38,
   kOwn,  // the student's own tableau (自分の表), which arrives with the calculation
 };
 
@@ -74,12 +75,15 @@ inline constexpr FractionTableau kRalston = Make({{0, 1}, {2, 3}}, {{{2, 3}}}, {
 inline constexpr FractionTableau kKutta3 = Make({{0, 1}, {1, 2}, {1, 1}},
                                                 {{{1, 2}}, {{-1, 1}, {2, 1}}},
                                                 {{1, 6}, {2, 3}, {1, 6}});
+inline constexpr FractionTableau kRk38 = Make({{0, 1}, {1, 3}, {2, 3}, {1, 1}},
+                                              {{{1, 3}}, {{-1, 3}, {1, 1}}, {{1, 1}, {-1, 1}, {1, 1}}},
+                                              {{1, 8}, {3, 8}, {3, 8}, {1, 8}});
 
 }  // namespace method_tableaux
 
 inline constexpr uint32_t kOpaque = 0xff000000u;
 
-inline constexpr std::array<Method, 7> kMethods = {{
+inline constexpr std::array<Method, 8> kMethods = {{
     {MethodId::kEuler, "euler", "Euler", "Ｅｕｌｅｒ", "Euler 法", "Euler法", kOpaque | 0x0000ff, 2, 1,
      RuleKind::kEuler, nullptr},
     {MethodId::kHeun, "heun", "Heun", "Ｈｅｕｎ", "Heun 法", "Heun法", kOpaque | 0x00ff00, 2, 2,
@@ -93,6 +97,8 @@ inline constexpr std::array<Method, 7> kMethods = {{
     {MethodId::kKutta3, "kutta3", "Kutta3", "Kutta 3次", "Kutta の 3 次法", "Kutta 3次法",
      kOpaque | 0x008b8b,
      2, 3, RuleKind::kTableau, &method_tableaux::kKutta3},
+    {MethodId::kRk38, "rk38", "3/8則", "3/8則", "3/8 則", "3/8則", kOpaque | 0x6a5acd, 2, 4,
+     RuleKind::kTableau, &method_tableaux::kRk38},
     {MethodId::kOwn, "own", "自分の表", "自分の表", "自分の表", "自分の表", kOpaque | 0x8b4513, 2, 0,
      RuleKind::kTableau, nullptr},
 }};

@@ -83,6 +83,14 @@ const TextbookCase kTextbookSteps[] = {
        const long double k3 = F(x + h, y - h * k1 + 2 * h * k2);
        return y + h * (k1 + 4 * k2 + k3) / 6;
      }},
+    {MethodId::kRk38,
+     [](long double x, long double y, long double h) {
+       const long double k1 = F(x, y);
+       const long double k2 = F(x + h / 3, y + h / 3 * k1);
+       const long double k3 = F(x + 2 * h / 3, y - h / 3 * k1 + h * k2);
+       const long double k4 = F(x + h, y + h * k1 - h * k2 + h * k3);
+       return y + h * (k1 + 3 * k2 + 3 * k3 + k4) / 8;
+     }},
 };
 
 TEST(MethodTable, TableauMethodsStepAsTheirTextbookFormulas) {
