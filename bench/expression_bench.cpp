@@ -52,7 +52,12 @@ void BM_ReferenceSolution(benchmark::State& state) {
   const auto in_extended = [&f](Extended x, Extended y) { return f.Evaluate({x, y}); };
   SolveWith<EulerRule<>>(f, kMaxDivisions, table.XValues, 0.0, 1.0, 1.0, table.Y[0]);
   for (auto _ : state) {
-    SolveReference(in_extended, kMaxDivisions, table.XValues, 1.0, table.YTrue, estimates);
+    ReferenceWalk walk(in_extended, kMaxDivisions, 0.0, 1.0);
+    for (int32_t row = 1; row <= kMaxDivisions; ++row) {
+      const auto point = walk.To(table.XValues[static_cast<size_t>(row)]);
+      table.YTrue[static_cast<size_t>(row)] = point.value;
+      estimates[static_cast<size_t>(row)] = point.estimate;
+    }
     benchmark::ClobberMemory();
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -140,6 +141,26 @@ TEST(OwnAnalysis, TableauMethodsShowTheirOrders) {
     }
   }
   EXPECT_EQ(OrderTableHeader(inputs.methods)[1], "中点法\n誤差");
+}
+
+}  // namespace
+}  // namespace odestep::analysis
+
+namespace odestep::analysis {
+namespace {
+
+// At row 0 the method starts from the start point, so the curve through its own (x₀, y₀) is the
+// reference itself: the local error equals the error bit for bit, as for a built-in row.
+TEST(OwnAnalysis, LocalErrorAtRowZeroIsTheError) {
+  CalculationInputs inputs{.n = 10, .xa = 0, .ya = 1, .xb = 1};
+  inputs.own = std::make_shared<const OwnEquation>(ParseOwnEquation("x*y - y^2", ""));
+  const StepWork work = WorkOfStep(inputs, 0);
+  for (const MethodWork& method : work.methods) {
+    ASSERT_EQ(method.checks.size(), 4u) << method.stop;
+    EXPECT_EQ(method.checks[3].first, Check::kLocalError);
+    EXPECT_EQ(std::bit_cast<uint64_t>(method.checks[3].second),
+              std::bit_cast<uint64_t>(method.checks[1].second));
+  }
 }
 
 }  // namespace

@@ -221,6 +221,10 @@ TEST(RowNearest, FindsTheStepRowNearestAnAbscissa) {
     int32_t row;
   } const cases[] = {{-1.25, 1}, {-1.29, 1}, {-1.31, 2}, {-0.5, 0}, {-2.95, 9}, {-9, 9}};
   for (const Case& c : cases) EXPECT_EQ(RowNearest(*table, 10, c.x), c.row) << c.x;
+  // Halfway between two rows, on abscissae that are exact: the first of the two.
+  RunCalculation(Equation::Reciprocal, 1, 10, 0, 1, 10, *table);  // x = 0, 1, … 10
+  EXPECT_EQ(RowNearest(*table, 10, 1.5), 1);
+  EXPECT_EQ(RowNearest(*table, 10, 7.5), 7);
 }
 
 // The memo's lines: the header and the empty line show no row, the last listed row (N itself)

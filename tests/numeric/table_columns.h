@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "numeric/calculation.h"
+#include "numeric/reference_solution.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_methods.h"
 
@@ -50,6 +51,22 @@ inline void FillClosedForm(Equation equation, double curve_const, int32_t n, Sol
   } quiet;
   const MethodSet classic;
   FillObservedColumn(classic, classic.size(), equation, curve_const, n, xa, ya, xb, table, quiet);
+}
+
+// Rows 0 … n of `values` and `estimates` (row 0: ya and 0) on the grid x_values[0 … n].
+template <class F>
+void SolveReference(const F& f, int32_t n, const SolutionColumn& x_values, double ya,
+                    SolutionColumn& values, SolutionColumn& estimates) {
+  CheckDivisions(n);
+  ReferenceWalk<F> walk(f, n, x_values[0], ya);
+  values[0] = ya;
+  estimates[0] = 0.0;
+  for (int32_t row = 0; row < n; ++row) {
+    const auto i = static_cast<size_t>(row);
+    const auto point = walk.To(x_values[i + 1]);
+    values[i + 1] = point.value;
+    estimates[i + 1] = point.estimate;
+  }
 }
 
 }  // namespace odestep

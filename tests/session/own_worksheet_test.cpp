@@ -250,3 +250,24 @@ TEST(OwnTableauTest, ReportAndRefusal) {
 
 }  // namespace
 }  // namespace odestep
+
+namespace odestep {
+namespace {
+
+// A first calculation with the row step 0: refused before anything is listed, so the listing's
+// result stays off and only 計算 is on, while the table's and the analysis's are there.
+TEST(OwnWorksheetTest, RowStepZeroOnAFreshSheet) {
+  OwnWorksheet sheet;
+  const Outcome outcome = sheet.ButtonGoClick({"x + y", "", "0", "1", "1", "10", "0"});
+  ASSERT_TRUE(outcome.box);
+  EXPECT_EQ(outcome.box->kind, BoxKind::Plain);
+  EXPECT_FALSE(outcome.listing);
+  EXPECT_EQ(sheet.view().buttons, Buttons{.go = true});
+  const ResultsAvailable results = sheet.Results();
+  EXPECT_FALSE(results.listing);
+  EXPECT_TRUE(results.table);
+  EXPECT_TRUE(results.analysis);
+}
+
+}  // namespace
+}  // namespace odestep
