@@ -25,8 +25,11 @@ int32_t StagesOf(const Method& method) {
   return 1;
 }
 
-void BM_Column(benchmark::State& state, MethodId id) {
-  const Expression f = ParseExpression("x*y + x^2 - 3", ExpressionKind::Derivative);
+// A cheap f, where the rule's own work shows most, and a dearer one.
+constexpr const char* kEquations[] = {"x*y + x^2 - 3", "sin(x)*exp(-y)"};
+
+void BM_Column(benchmark::State& state, MethodId id, const char* equation) {
+  const Expression f = ParseExpression(equation, ExpressionKind::Derivative);
   for (auto _ : state) {
     FillMethodColumn(id, nullptr, 0, f, kMaxDivisions, 0.0, 1.0, 1.0, table);
     benchmark::ClobberMemory();
@@ -38,10 +41,12 @@ void BM_Column(benchmark::State& state, MethodId id) {
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-  for (const Method& method : kMethods) {
-    if (method.id == MethodId::kOwn) continue;
-    benchmark::RegisterBenchmark(("BM_Column/" + std::string(method.key)).c_str(), BM_Column,
-                                 method.id);
+  for (const char* equation : kEquations) {
+    for (const Method& method : kMethods) {
+      if (method.id == MethodId::kOwn) continue;
+      const std::string name = "BM_Column/" + std::string(method.key) + "/" + equation;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Column, method.id, equation);
+    }
   }
   return true;
 }();
