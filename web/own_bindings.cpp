@@ -7,6 +7,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -49,11 +50,21 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     }
     return report;
   }
-  // The page's switches: the classic three as columns, then the last column on the graph.
+  // The page's switches: the classic three as columns, then the last column on the graph. The
+  // report says which are on, a refused choice undone.
   val ShowColumn(int32_t method, bool shown) {
     const MethodSet classic;
-    if (method == classic.size()) return OutcomeValue(sheet_.ShowTruth(shown));
-    return OutcomeValue(sheet_.ChooseMethod(classic.at(method).id, shown));
+    val report = OutcomeValue(method == classic.size()
+                                  ? sheet_.ShowTruth(shown)
+                                  : sheet_.ChooseMethod(classic.at(method).id, shown));
+    const std::vector<MethodId>& chosen = sheet_.ChosenMethods();
+    val switches = val::array();
+    for (const MethodId id : classic.ids) {
+      switches.call<void>("push", std::find(chosen.begin(), chosen.end(), id) != chosen.end());
+    }
+    switches.call<void>("push", sheet_.TruthShown());
+    report.set("shown", switches);
+    return report;
   }
   val ShowDirectionField(bool shown) { return OutcomeValue(sheet_.ShowDirectionField(shown)); }
 };

@@ -1105,6 +1105,25 @@ class OwnEquation(BrowserTestCase):
         self.assertEqual(state(), before)
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_the_switches_choose_the_columns_and_keep_one(self):
+        page = self.page
+        self.open_by_keys()
+        self.type_session(OwnSession("x + y", xb="1", n="10", m="5"))
+        page.click("OwnButtonGo")
+        page.click("OwnShowEuler")
+        page.click("OwnShowHeun")
+        self.assertIsNone(page.box())
+        self.assertNotIn("Ｅｕｌｅｒ", self.listing()[0])
+        self.assertIn("Runge-Kutta", self.listing()[0])
+        page.attempt(lambda: page.click("OwnShowRunge"))  # the last method may not go
+        WebDriverWait(page.driver, 5).until(lambda d: page.box())
+        self.assertEqual(page.box(), ["PlainBox", "解法を一つ以上選んでください"])
+        page.click("PlainBoxOK")
+        self.assertEqual(page.js("""return [...document.querySelectorAll('#OwnColumns input')]
+                                        .map((box) => box.checked)"""),
+                         [False, False, True, True, True])
+        self.assertIn("Runge-Kutta", self.listing()[0])
+
     def test_typed_texts_are_kept_between_visits_until_cleared(self):
         page = self.page
         page.js("localStorage.clear()")

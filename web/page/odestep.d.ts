@@ -16,6 +16,8 @@ export interface Report {
 /** 「自分の式」's calculation also says whether its last column is the reference solution. */
 export interface OwnReport extends Report {
   reference?: boolean;
+  /** After a switch: which of its switches are on (the classic three, then the last column). */
+  shown?: boolean[];
 }
 
 export interface Box {
@@ -141,7 +143,7 @@ export interface OwnWorksheet extends Sheet {
   EditPointExit(text: string): Report;
   ButtonGoClick(f: string, exact: string, xa: string, ya: string, xb: string, n: string,
                 m: string): OwnReport;
-  ShowColumn(method: number, shown: boolean): Report;
+  ShowColumn(method: number, shown: boolean): OwnReport;
   ShowDirectionField(shown: boolean): Report;
 }
 

@@ -99,6 +99,8 @@ function Show(report) {
   if (report.reference !== undefined) {
     TrueName.textContent = report.reference ? kReferenceName : kTrueName;
   }
+  const shown = report.shown;
+  if (shown) Columns.forEach((column, method) => { column.checked = shown[method] ?? column.checked; });
   if (report.buttons) {
     ButtonGo.disabled = !report.buttons.go;
     ButtonWrite.disabled = !report.buttons.write;
