@@ -133,8 +133,8 @@ class SessionCore {
 
   void NormaliseStepCount(std::string_view n_text, Outcome& outcome);
   // Runs `inputs` into the table; the last calculation is unset while it runs, so that a fault
-  // part-way leaves it unset, and set to `inputs` after. A refused interval restores it and
-  // says so.
+  // part-way leaves it unset, and set to `inputs` after. A refused interval changes nothing but
+  // the outcome's box, and gives nothing.
   std::optional<CalculationResult> Calculate(const CalculationInputs& inputs, Outcome& outcome);
   // What a listing shows: rows 0 … last_index of the columns titled so, and under them the
   // reference's estimate where the last column holds it.
