@@ -165,8 +165,10 @@ class TableauRule {
       const auto stage = static_cast<size_t>(j);
       c_[stage] = KindOf(t_.c[stage]);
       for (size_t l = 0; l < stage; ++l) {
-        if (KindOf(t_.a[stage][l]) == Kind::kZero) continue;
+        const Kind kind = KindOf(t_.a[stage][l]);
+        if (kind == Kind::kZero) continue;
         single_[stage] = terms_[stage]++ == 0 ? static_cast<int8_t>(l) : kSeveral;
+        single_kind_[stage] = kind;
       }
     }
   }
@@ -219,7 +221,7 @@ class TableauRule {
     if (terms_[stage] == 0) return y;
     if (terms_[stage] == 1) {
       const auto l = static_cast<size_t>(single_[stage]);
-      return AddScaled(y, KindOf(t_.a[stage][l]), t_.a[stage][l], k[l]);
+      return AddScaled(y, single_kind_[stage], t_.a[stage][l], k[l]);
     }
     Extended sum = y;
     for (size_t l = 0; l < stage; ++l) {
@@ -232,6 +234,7 @@ class TableauRule {
   std::array<Kind, kMostStages> c_{};
   std::array<int8_t, kMostStages> terms_{};
   std::array<int8_t, kMostStages> single_{};
+  std::array<Kind, kMostStages> single_kind_{};  // that term's coefficient
 };
 
 // The closed form as a column: `curve` maps an abscissa to its ordinate, or to nothing where
