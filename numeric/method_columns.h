@@ -28,7 +28,7 @@ void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f,
       return SolveWith<RungeRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
     case RuleKind::kTableau:
       return SolveWith(f, n, table.XValues, xa, ya, xb, y, watch,
-                       TableauRule(TableauFor(id, own)));
+                       TableauRule<Product>(TableauFor(id, own)));
   }
 }
 

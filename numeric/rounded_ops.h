@@ -48,10 +48,12 @@ inline Split Halves(double a) {
 // The exact error of a product comes either from splitting both factors (any x86-64) or from
 // one fused multiply-add; the two give the same bits. The fused kind is only fast in code built
 // for processors that have the instruction (see RunCalculation), so it is a type the rules take.
+// A factor used in many products may come with its halves, split once.
 struct SplitProduct {
-  static Split TwoProduct(double a, double b) {
+  static Split TwoProduct(double a, double b) { return TwoProduct(a, Halves(a), b); }
+  static Split TwoProduct(double a, Split a_halves, double b) {
     const double product = a * b;
-    const Split x = Halves(a);
+    const Split& x = a_halves;
     const Split y = Halves(b);
     return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
   }
@@ -62,6 +64,7 @@ struct FusedProduct {
     const double product = a * b;
     return {product, std::fma(a, b, -product)};
   }
+  static Split TwoProduct(double a, Split /*a_halves*/, double b) { return TwoProduct(a, b); }
 };
 
 #if defined(__FMA__)

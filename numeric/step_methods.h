@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "extended/extended.h"
 #include "numeric/rounded_ops.h"
@@ -154,87 +155,172 @@ struct RungeRule {
 //   yᵢ₊₁ = Σⱼ bⱼ·kⱼ + yᵢ     (the weighted sum first, as Runge–Kutta's, then rounded once)
 // A zero coefficient adds nothing and is skipped, which changes no bit. The same on every route:
 // only the checked extended operations and the one rounding point are used.
+//
+// The sums take the double shortcut of rounded_ops.h too: each coefficient is split once into
+// two doubles whose sum is exactly its extended value, every product and partial sum is carried
+// with its exact error, and the extended route's roundings (2^-64 of each product and partial
+// sum) are the slack. A coefficient of 1 or ½ has the cheaper shortcuts of its own.
+template <class Product = exact::BaselineProduct>
 class TableauRule {
  public:
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kAfterOrdinate;
 
-  // The coefficients are looked at once a column: which are zero, and which are 1 or ½, whose
-  // products are exact in extended so that the double shortcuts of rounded_ops.h give the bits.
-  explicit TableauRule(const Tableau& tableau) : t_(tableau) {
-    for (int32_t j = 0; j < t_.stages; ++j) {
+  explicit TableauRule(const Tableau& tableau) : stages_(tableau.stages) {
+    for (int32_t j = 0; j < stages_; ++j) {
       const auto stage = static_cast<size_t>(j);
-      c_[stage] = KindOf(t_.c[stage]);
-      for (size_t l = 0; l < stage; ++l) {
-        const Kind kind = KindOf(t_.a[stage][l]);
-        if (kind == Kind::kZero) continue;
-        single_[stage] = terms_[stage]++ == 0 ? static_cast<int8_t>(l) : kSeveral;
-        single_kind_[stage] = kind;
-      }
+      node_[stage] = Combination::Of({&tableau.c[stage], 1});
+      row_[stage] = Combination::Of({tableau.a[stage].data(), stage});
     }
+    weights_ = Combination::Of({tableau.b.data(), static_cast<size_t>(stages_)});
   }
 
   template <class F, class Observer = NoObserver>
   StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) const {
-    std::array<double, kMostStages> k{};
-    for (int32_t j = 0; j < t_.stages; ++j) {
+    std::array<double, kMostStages> k;  // each read only once written
+    for (int32_t j = 0; j < stages_; ++j) {
       const auto stage = static_cast<size_t>(j);
       watch.BeginStage(j);
-      const double x_stage = AddScaled(x, c_[stage], t_.c[stage], h);
+      const double x_stage = node_[stage].Add(x, {&h, 1});
       watch.Take(StepQuantity::kStageAbscissa, x_stage);
-      const double y_stage = StageOrdinate(stage, y, k);
+      const double y_stage = row_[stage].Add(y, k);
       watch.Take(StepQuantity::kStageOrdinate, y_stage);
-      k[stage] = MulRounded(h, f(x_stage, y_stage));
+      k[stage] = MulRounded<Product>(h, f(x_stage, y_stage));
       watch.Take(StepQuantity::kStageK, k[stage]);
     }
-    Extended weighted = 0.0;
-    for (int32_t j = 0; j < t_.stages; ++j) {
-      const auto stage = static_cast<size_t>(j);
-      if (!(t_.b[stage] == Extended(0.0))) weighted = weighted + t_.b[stage] * k[stage];
+    if constexpr (kWatched<Observer>) {
+      watch.Take(StepQuantity::kWeightedSum, ToDouble(weights_.Sum(k)));
     }
-    if constexpr (kWatched<Observer>) watch.Take(StepQuantity::kWeightedSum, ToDouble(weighted));
-    return {ToDouble(weighted + y)};
+    return {weights_.AddLast(y, k)};
   }
 
  private:
-  enum class Kind : uint8_t { kZero, kOne, kHalf, kOther };
-  static constexpr int8_t kSeveral = -1;
+  // One coefficient: its extended value, and the two doubles whose sum it is exactly (where it
+  // lies well inside the double range, so that the products below keep their exact errors).
+  struct Coefficient {
+    Extended value;
+    double hi = 0.0;
+    double lo = 0.0;
+    exact::Split halves{};      // hi's, for the products
+    uint8_t index = 0;          // the value it multiplies
+    bool power_of_two = false;  // ±2^e: its products are exact
+  };
 
-  static Kind KindOf(Extended c) {
-    if (c == Extended(0.0)) return Kind::kZero;
-    if (c == Extended(1.0)) return Kind::kOne;
-    return c == Extended(0.5) ? Kind::kHalf : Kind::kOther;
-  }
-
-  // a + c·b rounded once.
-  static double AddScaled(double a, Kind kind, Extended c, double b) {
-    switch (kind) {
-      case Kind::kZero: return a;
-      case Kind::kOne: return AddRounded(a, b);
-      case Kind::kHalf: return AddHalfRounded(a, b);
-      case Kind::kOther: break;
+  // Σ coefficientₗ·valueₗ over the non-zero coefficients, in order, and a start value added
+  // first (a stage's abscissa and ordinate) or last (the weighted sum), rounded once.
+  class Combination {
+   public:
+    static Combination Of(std::span<const Extended> coefficients) {
+      Combination sum;
+      const Extended smallest = 0x1p-900;
+      const Extended largest = 0x1p900;
+      bool split = true;
+      for (size_t l = 0; l < coefficients.size(); ++l) {
+        const Extended c = coefficients[l];
+        if (c == Extended(0.0)) continue;
+        Coefficient& term = sum.terms_[static_cast<size_t>(sum.count_++)];
+        term.value = c;
+        term.index = static_cast<uint8_t>(l);
+        const Extended size = c < Extended(0.0) ? -c : c;
+        if (size < smallest || size > largest) {
+          split = false;
+          continue;
+        }
+        term.hi = ToDouble(c);
+        term.lo = ToDouble(c - Extended(term.hi));
+        term.halves = exact::Halves(term.hi);
+        int exponent = 0;
+        term.power_of_two = term.lo == 0.0 && std::fabs(std::frexp(term.hi, &exponent)) == 0.5;
+      }
+      const Extended first = sum.terms_[0].value;
+      sum.kind_ = sum.count_ == 0                             ? Kind::kNone
+                  : sum.count_ == 1 && first == Extended(1.0) ? Kind::kOne
+                  : sum.count_ == 1 && first == Extended(0.5) ? Kind::kHalf
+                  : split                                     ? Kind::kSplit
+                                                              : Kind::kExtended;
+      return sum;
     }
-    return ToDouble(Extended(a) + c * b);
-  }
 
-  // yᵢ + Σ aⱼₗkₗ: a single term by AddScaled, several summed in extended.
-  double StageOrdinate(size_t stage, double y, const std::array<double, kMostStages>& k) const {
-    if (terms_[stage] == 0) return y;
-    if (terms_[stage] == 1) {
-      const auto l = static_cast<size_t>(single_[stage]);
-      return AddScaled(y, single_kind_[stage], t_.a[stage][l], k[l]);
+    // start + Σ, the start first.
+    [[gnu::always_inline]] double Add(double start, std::span<const double> values) const {
+      return Added(start, values, [&] { return ToDouble(ExtendedSum(start, values)); }, false);
     }
-    Extended sum = y;
-    for (size_t l = 0; l < stage; ++l) {
-      if (!(t_.a[stage][l] == Extended(0.0))) sum = sum + t_.a[stage][l] * k[l];
-    }
-    return ToDouble(sum);
-  }
 
-  const Tableau& t_;
-  std::array<Kind, kMostStages> c_{};
-  std::array<int8_t, kMostStages> terms_{};
-  std::array<int8_t, kMostStages> single_{};
-  std::array<Kind, kMostStages> single_kind_{};  // that term's coefficient
+    // Σ + start, the start last. With one term, 0 + c·v is exact in extended, so both orders
+    // are start + c·v.
+    [[gnu::always_inline]] double AddLast(double start, std::span<const double> values) const {
+      return Added(start, values, [&] { return ToDouble(Sum(values) + start); }, true);
+    }
+
+    // Σ in extended, as the step work shows it.
+    Extended Sum(std::span<const double> values) const { return ExtendedSum(0.0, values); }
+
+   private:
+    enum class Kind : uint8_t { kNone, kOne, kHalf, kSplit, kExtended };
+
+    template <class Checked>
+    [[gnu::always_inline]] double Added(double start, std::span<const double> values,
+                                        const Checked& checked, bool start_last) const {
+      switch (kind_) {
+        case Kind::kNone: return start;
+        case Kind::kOne: return AddRounded(start, values[terms_[0].index]);
+        case Kind::kHalf: return AddHalfRounded(start, values[terms_[0].index]);
+        case Kind::kSplit: return Rounded(start, values, checked, start_last);
+        case Kind::kExtended: break;
+      }
+      return TakeCheckedRoute(checked);
+    }
+
+    Extended ExtendedSum(Extended start, std::span<const double> values) const {
+      Extended sum = start;
+      for (int32_t t = 0; t < count_; ++t) {
+        const Coefficient& term = terms_[static_cast<size_t>(t)];
+        sum = sum + term.value * values[term.index];
+      }
+      return sum;
+    }
+
+    // Σ in double-double, then added to the start as the classic rules add their last part: the
+    // result is the plain sum of the start and Σ's leading part, and the rest only decides
+    // whether it stands, off the chain from one stage to the next. The extended route rounds
+    // each product, and each partial sum before the last (with the start in them where it
+    // comes first), by 2^-64 of it; the last rounding is AddPartRounded's own.
+    template <class Checked>
+    double Rounded(double start, std::span<const double> values, const Checked& checked,
+                   bool start_last) const {
+      const auto product = [&](const Coefficient& term, double value) {
+        return term.power_of_two ? exact::Split{term.hi * value, 0.0}
+                                 : Product::TwoProduct(term.hi, term.halves, value);
+      };
+      const double first_value = values[terms_[0].index];
+      const exact::Split first = product(terms_[0], first_value);
+      double hi = first.hi;
+      double lo = first.lo + terms_[0].lo * first_value;
+      double products = std::fabs(first.hi);  // Σ |product|
+      bool in_range = exact::NotTiny(first.hi) | (first_value == 0.0);
+      for (int32_t t = 1; t < count_; ++t) {
+        const Coefficient& term = terms_[static_cast<size_t>(t)];
+        const double value = values[term.index];
+        const exact::Split p = product(term, value);
+        in_range &= exact::NotTiny(p.hi) | (value == 0.0);
+        const exact::Split s = exact::TwoSum(hi, p.hi);
+        hi = s.hi;
+        lo += (s.lo + p.lo) + term.lo * value;
+        products += std::fabs(p.hi);
+      }
+      const double partial_sums = start_last ? 0.0 : (count_ - 1) * std::fabs(start);
+      return AddPartRounded(start, {hi, lo}, count_ * products + partial_sums, in_range,
+                            checked);
+    }
+
+    std::array<Coefficient, kMostStages> terms_{};
+    int32_t count_ = 0;
+    Kind kind_ = Kind::kNone;
+  };
+
+  int32_t stages_;
+  std::array<Combination, kMostStages> node_{};  // cⱼ times h
+  std::array<Combination, kMostStages> row_{};   // A's row j times k
+  Combination weights_;
 };
 
 // The closed form as a column: `curve` maps an abscissa to its ordinate, or to nothing where
