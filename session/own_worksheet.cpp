@@ -156,11 +156,11 @@ MethodSet OwnWorksheet::MethodsFor(std::string_view tableau_text) {
   return methods;
 }
 
-void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, std::string_view m_text,
+void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row_step,
                                     Outcome& outcome) {
   Calculate(inputs, outcome);  // a typed equation's interval is never refused
   Redraw(outcome);
-  List(m_text, ListingOfLast(), outcome);
+  ListRows(row_step, ListingOfLast(), outcome);
   if (outcome.box) return;
   SetButtons({.go = true, .write = true, .graph = true}, outcome);
 }
@@ -181,7 +181,7 @@ Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
     NormaliseStepCount(texts.n, outcome);
     CalculateAndShow({.n = division_count_, .xa = xa, .ya = ya, .xb = xb, .own = std::move(own),
                       .methods = std::move(methods)},
-                     texts.m, outcome);
+                     text::ReadInteger(texts.m), outcome);
   });
 }
 
@@ -206,8 +206,7 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
   return Guarded([&](Outcome& outcome) {
     CalculationInputs inputs = *last_calculation_;
     inputs.methods = MethodsFor(tableau_text_);
-    const int32_t row_step = view_.listed.row_step;
-    CalculateAndShow(inputs, IsValidRowStep(row_step) ? StepCountText(row_step) : "0", outcome);
+    CalculateAndShow(inputs, view_.listed.row_step, outcome);
   });
 }
 

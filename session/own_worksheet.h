@@ -89,9 +89,8 @@ class OwnWorksheet final : public SessionCore {
 
  private:
   void Redraw(Outcome& outcome);
-  // The calculation of `inputs`, its listing with the row step of `m_text` and its picture.
-  void CalculateAndShow(const CalculationInputs& inputs, std::string_view m_text,
-                        Outcome& outcome);
+  // The calculation of `inputs`, its listing with `row_step` and its picture.
+  void CalculateAndShow(const CalculationInputs& inputs, int32_t row_step, Outcome& outcome);
   MethodSet MethodsFor(std::string_view tableau_text);
   ListingOf ListingOfLast() const;
   Outcome Rechoose(std::vector<MethodId> methods);

@@ -30,13 +30,6 @@ std::string StepCountText(int32_t n) { return text::Format("%4d", {n}); }
 
 double ReadNumber(std::string_view text) { return ToDouble(text::ReadFloat(text)); }
 
-std::optional<int32_t> ReadRowStep(std::string_view m_text, Outcome& outcome) {
-  const int32_t row_step = text::ReadInteger(m_text);
-  if (IsValidRowStep(row_step)) return row_step;
-  outcome.box = PlainBox(Refusal::RowStepBelowOne);
-  return std::nullopt;
-}
-
 std::string EndValueText(double end_value) { return text::Format("%0.2f", {end_value}); }
 
 Box SessionCore::RefusalBox(const std::exception& failure) {
@@ -89,9 +82,15 @@ std::optional<CalculationResult> SessionCore::Calculate(const CalculationInputs&
 }
 
 void SessionCore::List(std::string_view m_text, const ListingOf& rows, Outcome& outcome) {
-  const std::optional<int32_t> row_step = ReadRowStep(m_text, outcome);
-  if (!row_step) return;
-  view_.listing = ListingLines(table_, rows.titles, rows.last_index, *row_step);
+  ListRows(text::ReadInteger(m_text), rows, outcome);
+}
+
+void SessionCore::ListRows(int32_t row_step, const ListingOf& rows, Outcome& outcome) {
+  if (!IsValidRowStep(row_step)) {
+    outcome.box = PlainBox(Refusal::RowStepBelowOne);
+    return;
+  }
+  view_.listing = ListingLines(table_, rows.titles, rows.last_index, row_step);
   if (rows.against == Against::kReference) {
     // The reference is no closed form: how far it may be off is said under the rows.
     const double largest =
@@ -99,7 +98,7 @@ void SessionCore::List(std::string_view m_text, const ListingOf& rows, Outcome& 
     view_.listing.emplace_back();
     view_.listing.push_back(text::Format(kReferenceEstimateFormat, {largest}));
   }
-  view_.listed = {rows.last_index, *row_step};
+  view_.listed = {rows.last_index, row_step};
   outcome.listing = view_.listing;
 }
 

@@ -87,10 +87,6 @@ struct Outcome {
   std::optional<Box> box;
 };
 
-// The listing's row step as ButtonGo and ButtonWrite read it, or nothing after a row step below 1
-// was refused in `outcome` (the one place it is refused, before anything is listed).
-std::optional<int32_t> ReadRowStep(std::string_view m_text, Outcome& outcome);
-
 // The end value as EditYB shows it.
 std::string EndValueText(double end_value);
 
@@ -143,8 +139,9 @@ class SessionCore {
     ColumnTitleList titles;
     Against against = Against::kClosedForm;
   };
-  // Lists every M-th row.
+  // Lists every M-th row, M as typed or as read before; M below 1 is refused.
   void List(std::string_view m_text, const ListingOf& rows, Outcome& outcome);
+  void ListRows(int32_t row_step, const ListingOf& rows, Outcome& outcome);
   void SetButtons(Buttons buttons, Outcome& outcome);
 
   SolutionTable table_;
