@@ -11,6 +11,9 @@ const StepWorkWindow = ById('StepWorkWindow', HTMLDialogElement);
 const StepRowChooser = ById('StepRowChooser', HTMLSelectElement);
 const StepRoundTrip = ById('StepRoundTrip', HTMLInputElement);
 const StepMethods = ById('StepMethods', HTMLElement);
+// The boxes side by side in rows of three, the main window's three in one, so that six columns
+// still fit a screen's width.
+const kPanesPerRow = 3;
 /**
  * A box per method of the calculation shown, made when its methods change, named by the method's
  * key as on the desktop ("EulerBox", "EulerTitle", "EulerPane").
@@ -85,7 +88,15 @@ function MakeMethodPanes(keys) {
     box.append(title, pane);
     return {key, box, title, pane};
   });
-  StepMethods.replaceChildren(...methodPanes.map(({box}) => box));
+  /** @type {HTMLElement[]} */
+  const rows = [];
+  for (let at = 0; at < methodPanes.length; at += kPanesPerRow) {
+    const row = document.createElement('div');
+    row.className = 'step-methods';
+    row.append(...methodPanes.slice(at, at + kPanesPerRow).map(({box}) => box));
+    rows.push(row);
+  }
+  StepMethods.replaceChildren(...rows);
 }
 
 /**
