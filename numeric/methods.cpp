@@ -1,5 +1,7 @@
 #include "numeric/methods.h"
 
+#include <algorithm>
+
 #include "fault/fault.h"
 
 namespace odestep {
@@ -21,6 +23,16 @@ const Tableau& TableauFor(MethodId id, const Tableau* own) {
     if (kMethods[i].id == id) return built_in[i];
   }
   return built_in[0];
+}
+
+std::vector<MethodId> InTableOrder(const std::vector<MethodId>& methods) {
+  std::vector<MethodId> ordered;
+  for (const Method& method : kMethods) {
+    if (std::find(methods.begin(), methods.end(), method.id) != methods.end()) {
+      ordered.push_back(method.id);
+    }
+  }
+  return ordered;
 }
 
 }  // namespace odestep

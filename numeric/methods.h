@@ -122,6 +122,9 @@ constexpr std::optional<MethodId> MethodByKey(std::string_view key) {
   return std::nullopt;
 }
 
+// `methods` in the table's order, each once.
+std::vector<MethodId> InTableOrder(const std::vector<MethodId>& methods);
+
 // Most methods a calculation tabulates side by side.
 inline constexpr int32_t kMostMethods = 6;
 

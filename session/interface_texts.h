@@ -61,6 +61,7 @@ struct OwnWindowTexts {
   std::string_view clear = "入力を消去";
   std::string_view tableau_label = "自分の表（解法「自分の表」で使う Butcher 表）";
   std::string_view tableau_hint = "0 |\n1/2 | 1/2\n| 0 1";
+  std::string_view tableau_report = "自分の表の次数条件";  // the name of the report beside it
 };
 inline constexpr OwnWindowTexts kOwnWindowTexts{};
 

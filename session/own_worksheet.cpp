@@ -69,17 +69,6 @@ constexpr std::string_view kTooManyMethods = "一度に選べる解法は 6 つ�
 constexpr std::string_view kNoMethod = "解法を一つ以上選んでください";
 static_assert(kMostMethods == 6);
 
-// The chosen methods in the method table's order.
-std::vector<MethodId> InTableOrder(const std::vector<MethodId>& methods) {
-  std::vector<MethodId> ordered;
-  for (const Method& method : kMethods) {
-    if (std::find(methods.begin(), methods.end(), method.id) != methods.end()) {
-      ordered.push_back(method.id);
-    }
-  }
-  return ordered;
-}
-
 }  // namespace
 
 OwnWorksheet::OwnWorksheet() : chosen_(OwnStartMethods().ids) {
@@ -145,10 +134,10 @@ Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
   return Guarded([&](Outcome& outcome) { NormaliseStepCount(n_text, outcome); });
 }
 
-MethodSet OwnWorksheet::MethodsFor(std::string_view tableau_text) {
-  MethodSet methods{.ids = chosen_};
+MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, std::string_view tableau_text) {
+  MethodSet methods{.ids = std::move(ids)};
   tableau_text_ = tableau_text;
-  if (std::find(chosen_.begin(), chosen_.end(), MethodId::kOwn) != chosen_.end()) {
+  if (std::find(methods.ids.begin(), methods.ids.end(), MethodId::kOwn) != methods.ids.end()) {
     OwnTableau own = ReadOwnTableau(tableau_text);
     tableau_report_ = std::move(own.report);
     methods.own = std::move(own.tableau);
@@ -174,7 +163,7 @@ SessionCore::ListingOf OwnWorksheet::ListingOfLast() const {
 Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
   return Guarded([&](Outcome& outcome) {
     auto own = std::make_shared<const OwnEquation>(ParseOwnEquation(texts.f, texts.exact));
-    MethodSet methods = MethodsFor(texts.tableau);
+    MethodSet methods = MethodsFor(chosen_, texts.tableau);
     const double xa = ReadNumber(texts.xa);
     const double ya = ReadNumber(texts.ya);
     const double xb = ReadNumber(texts.xb);
@@ -201,11 +190,15 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
     refused.box = Box{BoxKind::Plain, std::string(kNoMethod)};
     return refused;
   }
-  chosen_ = std::move(methods);
-  if (!last_calculation_) return {};
+  if (!last_calculation_) {
+    chosen_ = std::move(methods);
+    return {};
+  }
   return Guarded([&](Outcome& outcome) {
     CalculationInputs inputs = *last_calculation_;
-    inputs.methods = MethodsFor(tableau_text_);
+    // Read before the choice is taken: a tableau that cannot be read leaves it as it was.
+    inputs.methods = MethodsFor(std::move(methods), tableau_text_);
+    chosen_ = inputs.methods.ids;
     CalculateAndShow(inputs, view_.listed.row_step, outcome);
   });
 }

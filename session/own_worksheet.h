@@ -78,7 +78,8 @@ class OwnWorksheet final : public SessionCore {
   // A method's switch: it becomes a column of the next calculation, or stops being one; with a
   // calculation on show, that calculation is made again with the new columns at once. More than
   // kMostMethods are refused with a plain box, and so is none at all. `tableau` is what the
-  // box of 自分の表 holds now, read if that method is among the columns.
+  // box of 自分の表 holds now, read if that method is among the columns; a tableau that cannot
+  // be read is refused with its box, the choice and the calculation left as they were.
   Outcome ChooseMethod(MethodId method, bool chosen,
                        std::optional<std::string_view> tableau = std::nullopt);
   // The methods in the order given (the command line's --methods): the same refusals.
@@ -91,7 +92,8 @@ class OwnWorksheet final : public SessionCore {
   void Redraw(Outcome& outcome);
   // The calculation of `inputs`, its listing with `row_step` and its picture.
   void CalculateAndShow(const CalculationInputs& inputs, int32_t row_step, Outcome& outcome);
-  MethodSet MethodsFor(std::string_view tableau_text);
+  // The columns of `ids`, 自分の表 read from `tableau_text` when it is among them.
+  MethodSet MethodsFor(std::vector<MethodId> ids, std::string_view tableau_text);
   ListingOf ListingOfLast() const;
   Outcome Rechoose(std::vector<MethodId> methods);
 

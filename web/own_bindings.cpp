@@ -7,11 +7,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "expression/expression.h"
+#include "numeric/methods.h"
 #include "page_values.h"
 #include "session/own_equation.h"
 #include "session/own_worksheet.h"
@@ -23,16 +25,23 @@ namespace {
 using emscripten::val;
 using page::OutcomeValue;
 
+// The keys of `ids`, in their order: the page names a method by its key.
+val KeysValue(const std::vector<MethodId>& ids) {
+  val keys = val::array();
+  for (const MethodId id : ids) keys.call<void>("push", std::string(MethodOf(id).key));
+  return keys;
+}
+
 class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
  public:
-  // What the window shows before any action: {editN, editYB, buttons}.
+  // What the window shows before any action: {editN, editYB, buttons} and the choice.
   val View() const {
     const WorksheetView& view = sheet_.view();
     Outcome shown;
     shown.edit_n = view.edit_n;
     shown.edit_yb = view.edit_yb;
     shown.buttons = view.buttons;
-    return OutcomeValue(shown);
+    return WithChoice(OutcomeValue(shown));
   }
 
   val EditFExit(const std::string& f) { return OutcomeValue(sheet_.EditFExit(f)); }
@@ -43,30 +52,44 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
   // With {reference}: whether the last column is the reference solution, once calculated.
   val ButtonGoClick(const std::string& f, const std::string& exact, const std::string& xa,
                     const std::string& ya, const std::string& xb, const std::string& n,
-                    const std::string& m) {
-    val report = OutcomeValue(sheet_.ButtonGoClick({f, exact, xa, ya, xb, n, m}));
+                    const std::string& m, const std::string& tableau) {
+    OwnTexts texts{f, exact, xa, ya, xb, n, m};
+    texts.tableau = tableau;
+    val report = WithChoice(OutcomeValue(sheet_.ButtonGoClick(texts)));
     if (const auto& calculation = sheet_.LastCalculation()) {
       report.set("reference", !calculation->own->HasClosedForm());
     }
     return report;
   }
-  // The page's switches: the classic three as columns, then the last column on the graph. The
-  // report says which are on, a refused choice undone.
-  val ShowColumn(int32_t method, bool shown) {
-    const MethodSet classic;
-    val report = OutcomeValue(method == classic.size()
-                                  ? sheet_.ShowTruth(shown)
-                                  : sheet_.ChooseMethod(classic.at(method).id, shown));
-    const std::vector<MethodId>& chosen = sheet_.ChosenMethods();
-    val switches = val::array();
-    for (const MethodId id : classic.ids) {
-      switches.call<void>("push", std::find(chosen.begin(), chosen.end(), id) != chosen.end());
+  // A method's switch, the method by its key; `tableau` is what 自分の表 holds now. A key the
+  // table does not have changes nothing.
+  val ChooseMethod(const std::string& key, bool chosen, const std::string& tableau) {
+    const std::optional<MethodId> method = MethodByKey(key);
+    return WithChoice(method ? OutcomeValue(sheet_.ChooseMethod(*method, chosen, tableau))
+                             : val::object());
+  }
+  // The methods of `keys` at once, in the table's order (a kept choice); keys the table does not
+  // have are left out, and a choice of none or too many is refused as a click's.
+  val ChooseMethods(const val& keys) {
+    std::vector<MethodId> methods;
+    for (const std::string& key : emscripten::vecFromJSArray<std::string>(keys)) {
+      if (const std::optional<MethodId> method = MethodByKey(key)) methods.push_back(*method);
     }
-    switches.call<void>("push", sheet_.TruthShown());
-    report.set("shown", switches);
+    return WithChoice(OutcomeValue(sheet_.ChooseMethods(InTableOrder(methods))));
+  }
+  val ShowTruth(bool shown) { return WithChoice(OutcomeValue(sheet_.ShowTruth(shown))); }
+  val ShowDirectionField(bool shown) { return OutcomeValue(sheet_.ShowDirectionField(shown)); }
+
+ private:
+  // The switches as the sheet has them, a refused choice undone: {chosen} the methods' keys,
+  // {truth} the last column's switch, and {tableauReport} the lines of 自分の表's report as last
+  // read.
+  val WithChoice(val report) const {
+    report.set("chosen", KeysValue(sheet_.ChosenMethods()));
+    report.set("truth", sheet_.TruthShown());
+    report.set("tableauReport", page::TextArray(sheet_.TableauReport()));
     return report;
   }
-  val ShowDirectionField(bool shown) { return OutcomeValue(sheet_.ShowDirectionField(shown)); }
 };
 
 val TextsValue(const OwnTexts& texts) {
@@ -78,6 +101,7 @@ val TextsValue(const OwnTexts& texts) {
   value.set("xb", texts.xb);
   value.set("n", texts.n);
   value.set("m", texts.m);
+  value.set("tableau", texts.tableau);
   return value;
 }
 
@@ -117,7 +141,9 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("EditExactExit", &PageOwnWorksheet::EditExactExit)
       .function("EditPointExit", &PageOwnWorksheet::EditPointExit)
       .function("ButtonGoClick", &PageOwnWorksheet::ButtonGoClick)
-      .function("ShowColumn", &PageOwnWorksheet::ShowColumn)
+      .function("ChooseMethod", &PageOwnWorksheet::ChooseMethod)
+      .function("ChooseMethods", &PageOwnWorksheet::ChooseMethods)
+      .function("ShowTruth", &PageOwnWorksheet::ShowTruth)
       .function("ShowDirectionField", &PageOwnWorksheet::ShowDirectionField);
   emscripten::function("OwnExamples", &odestep::OwnExampleValues);
   emscripten::function("OwnStartTexts", &odestep::OwnStartTextValues);

@@ -36,6 +36,9 @@ constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"own.field", kOwnWindowTexts.field},
     {"own.examples", kOwnWindowTexts.examples},
     {"own.clear", kOwnWindowTexts.clear},
+    {"own.tableau_label", kOwnWindowTexts.tableau_label},
+    {"own.tableau_hint", kOwnWindowTexts.tableau_hint},
+    {"own.tableau_report", kOwnWindowTexts.tableau_report},
     {"own.reference", odestep::kReferenceTitle},
 };
 

@@ -10,6 +10,7 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/step_work.h"
 #include "display/png_file.h"
+#include "numeric/methods.h"
 #include "text/number_text.h"
 
 namespace odestep::page {
@@ -45,6 +46,7 @@ val PlotValue(const analysis::Plot& plot) {
   for (const analysis::PlotLine& line : plot.lines) {
     val entry = val::object();
     entry.set("label", line.label);
+    if (line.method) entry.set("method", std::string(MethodOf(*line.method).key));
     entry.set("y", Values(line.y));
     lines.call<void>("push", entry);
   }
@@ -176,6 +178,7 @@ val StepWorkValue(const std::optional<CalculationInputs>& calculation, const Lis
   val methods = val::array();
   for (int method = 0; method < work.inputs.methods.size(); ++method) {
     val part = val::object();
+    part.set("key", std::string(work.inputs.methods.at(method).key));
     part.set("title", analysis::MethodTitle(work.inputs.methods, method));
     part.set("lines", TextArray(analysis::MethodLines(work, method, digits)));
     part.set("faulted", work.methods[static_cast<size_t>(method)].faulted);

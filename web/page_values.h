@@ -59,7 +59,7 @@ std::string AnalysisCsv(const std::optional<analysis::Analysis>& analysis, bool 
 // The step work of the calculation from row `row`, or null without a calculation or for a row
 // outside 0 … N − 1:
 //   {heading, caption, steps: N, listed: whether the listing shows the row,
-//    methods: [{title, lines: [...], faulted}]}
+//    methods: [{key, title, lines: [...], faulted}]}
 val StepWorkValue(const std::optional<CalculationInputs>& calculation, const ListedRows& listed,
                   int32_t row, bool round_trip);
 

@@ -1,7 +1,7 @@
 // The page's border with the core for the main window: the worksheet's actions with JavaScript
 // strings in and plain JavaScript objects out (page_values.h), what it answers alike with
-// 「自分の式」 (sheet_bindings.h), and the interface texts. Nothing here decides anything; the page
-// (page/main_window.js) shows what these return.
+// 「自分の式」 (sheet_bindings.h), the interface texts and the method table. Nothing here decides
+// anything; the page (page/main_window.js) shows what these return.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "numeric/methods.h"
 #include "page_values.h"
 #include "session/interface_texts.h"
 #include "session/worksheet.h"
@@ -67,17 +68,29 @@ val StartTextValues() {
   return texts;
 }
 
-// The methods' colours on the graph, for the analysis's lines: "rgb(0, 0, 255)", …
-val MethodColours() {
-  val colours = val::array();
-  for (const Rgb colour : kMethodColors) {
-    colours.call<void>("push", text::Format("rgb(%d, %d, %d)",
-                                            {static_cast<int32_t>(colour >> 16 & 0xff),
-                                             static_cast<int32_t>(colour >> 8 & 0xff),
-                                             static_cast<int32_t>(colour & 0xff)}));
-  }
-  return colours;
+// A colour of the pictures (0xAARRGGBB) as CSS writes it: "rgb(0, 0, 255)".
+std::string CssColour(uint32_t colour) {
+  return text::Format("rgb(%d, %d, %d)", {static_cast<int32_t>(colour >> 16 & 0xff),
+                                          static_cast<int32_t>(colour >> 8 & 0xff),
+                                          static_cast<int32_t>(colour & 0xff)});
 }
+
+// The method table in its order, for 「自分の式」's switches and the analysis's lines:
+// [{key, name, colour}, …].
+val MethodValues() {
+  val methods = val::array();
+  for (const Method& method : kMethods) {
+    val entry = val::object();
+    entry.set("key", std::string(method.key));
+    entry.set("name", std::string(method.name));
+    entry.set("colour", CssColour(method.colour));
+    methods.call<void>("push", entry);
+  }
+  return methods;
+}
+
+// The last column's colour, drawn after the methods'.
+std::string TruthColour() { return CssColour(kTruthColour); }
 
 int32_t EquationIndexOf(const std::string& text) { return EquationIndexOfText(text); }
 void SetDecimalSeparator(const std::string& separator) { text::SetDecimalSeparator(separator); }
@@ -98,7 +111,8 @@ EMSCRIPTEN_BINDINGS(odestep) {
   emscripten::function("EquationItems", &odestep::EquationItemTexts);
   emscripten::function("HelpLines", &odestep::HelpLineTexts);
   emscripten::function("StartTexts", &odestep::StartTextValues);
-  emscripten::function("MethodColours", &odestep::MethodColours);
+  emscripten::function("Methods", &odestep::MethodValues);
+  emscripten::function("TruthColour", &odestep::TruthColour);
   emscripten::function("EquationIndexOfText", &odestep::EquationIndexOf);
   emscripten::function("SetDecimalSeparator", &odestep::SetDecimalSeparator);
 }

@@ -277,7 +277,7 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   EditTableau->setPlaceholderText(Text(kOwnWindowTexts.tableau_hint));
   EditTableau->setFixedHeight(kTableauBoxHeight);
   TableauReport = new QPlainTextEdit(this);
-  Name(TableauReport, "TableauReport", QStringLiteral(u"自分の表の次数条件"));
+  Name(TableauReport, "TableauReport", Text(kOwnWindowTexts.tableau_report));
   TableauReport->setReadOnly(true);
   TableauReport->setFont(UiFont(Face::kFixedGothic, kTextPixels - 1));
   TableauReport->setFixedHeight(kTableauBoxHeight);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "numeric/method_columns.h"
 #include "fault/fault.h"
@@ -50,6 +51,26 @@ TEST(MethodTable, KeysAndTableauxAgree) {
                Fault);
   EXPECT_FALSE(MethodByKey("true"));
   EXPECT_FALSE(MethodByKey("Euler"));
+}
+
+// Any choice comes out in the table's order, each method once, whatever order it came in.
+struct OrderCase {
+  std::vector<MethodId> given;
+  std::vector<MethodId> ordered;
+};
+
+const OrderCase kOrderCases[] = {
+    {{}, {}},
+    {{MethodId::kOwn, MethodId::kRk38, MethodId::kEuler},
+     {MethodId::kEuler, MethodId::kRk38, MethodId::kOwn}},
+    {{MethodId::kHeun, MethodId::kMidpoint, MethodId::kHeun},
+     {MethodId::kHeun, MethodId::kMidpoint}},
+};
+
+TEST(MethodTable, InTableOrder) {
+  for (const OrderCase& c : kOrderCases) {
+    EXPECT_EQ(InTableOrder(c.given), c.ordered) << c.given.size() << " given";
+  }
 }
 
 // y' = x − y², in long double for the written-out steps and in double for the column.

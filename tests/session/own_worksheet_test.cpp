@@ -248,6 +248,28 @@ TEST(OwnTableauTest, ReportAndRefusal) {
   EXPECT_TRUE(sheet.LastCalculation());
 }
 
+// Choosing 自分の表 with a calculation on show reads its box: a text that cannot be read is
+// refused, and the choice, the listing and the report stay as they were until one can be.
+TEST(OwnTableauTest, ASwitchRefusedByItsTableauTakesNoChoice) {
+  OwnWorksheet sheet;
+  ASSERT_FALSE(sheet.ButtonGoClick(CosMinusY("")).box);
+  const std::vector<MethodId> chosen = sheet.ChosenMethods();
+  const std::vector<std::string> listing = sheet.view().listing;
+
+  const Outcome refused = sheet.ChooseMethod(MethodId::kOwn, true, "0 |\n1/2 | (1\n| 0 1");
+  ASSERT_TRUE(refused.box);
+  EXPECT_TRUE(refused.box->text.starts_with("2 行目の a₂₁: ")) << refused.box->text;
+  EXPECT_EQ(sheet.ChosenMethods(), chosen);
+  EXPECT_FALSE(refused.listing);
+  EXPECT_EQ(sheet.view().listing, listing);
+  EXPECT_TRUE(sheet.TableauReport().empty());
+
+  ASSERT_FALSE(sheet.ChooseMethod(MethodId::kOwn, true, "0 |\n1 | 1\n| 1/2 1/2").box);
+  EXPECT_EQ(sheet.ChosenMethods().back(), MethodId::kOwn);
+  EXPECT_EQ(sheet.TableauReport().back(), "この表の次数: 2");
+  EXPECT_NE(sheet.view().listing[0].find("自分の表"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace odestep
 

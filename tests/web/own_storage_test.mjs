@@ -1,12 +1,15 @@
-// 「自分の式」's texts kept between visits (web/page/own_storage.js) under Node's test runner, on
-// storage of the test's own: what is kept reads back, and storage that refuses or holds anything
-// else leaves no texts and raises nothing.
+// 「自分の式」's texts, 自分の表 and methods kept between visits (web/page/own_storage.js) under
+// Node's test runner, on storage of the test's own: what is kept reads back, what an earlier page
+// kept reads as none typed or chosen, and storage that refuses or holds anything else leaves
+// nothing and raises nothing.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {ForgetTexts, KeepTexts, KeptTexts} from '../../web/page/own_storage.js';
+import {ForgetOwn, KeepOwn, KeptOwn} from '../../web/page/own_storage.js';
 
-const kTexts = {f: 'cos(x) - y', exact: '', xa: '0', ya: '1', xb: '10', n: '  50', m: '5'};
+const kTexts = {f: 'cos(x) - y', exact: '', xa: '0', ya: '1', xb: '10', n: '  50', m: '5',
+                tableau: '0 |\n1 | 1\n| 1/2 1/2'};
+const kKept = {texts: kTexts, methods: ['heun', 'rk38', 'own']};
 const kKey = 'odestep.own';
 
 /** Storage as the browser's: strings under keys. */
@@ -21,13 +24,30 @@ function MemoryStorage(entries = {}) {
 
 function Refuse() { throw new Error('refused'); }
 
-test('kept texts read back until forgotten', () => {
+test('kept texts and methods read back until forgotten', () => {
   const storage = MemoryStorage();
-  KeepTexts(kTexts, () => storage);
-  assert.deepEqual(KeptTexts(() => storage), kTexts);
-  ForgetTexts(() => storage);
-  assert.equal(KeptTexts(() => storage), null);
+  KeepOwn(kKept, () => storage);
+  assert.deepEqual(KeptOwn(() => storage), kKept);
+  ForgetOwn(() => storage);
+  assert.equal(KeptOwn(() => storage), null);
 });
+
+// The keys are read as texts: the window takes those of the table, the sheet refuses a choice of
+// none or too many.
+const kReadable = [
+  ['what a page kept before 自分の表 and the methods',
+   {...kTexts, tableau: undefined}, {texts: {...kTexts, tableau: ''}, methods: null}],
+  ['no method and a key the table does not have',
+   {...kTexts, methods: ['simpson']}, {texts: kTexts, methods: ['simpson']}],
+  ['more than the texts', {...kTexts, methods: [], extra: 1}, {texts: kTexts, methods: []}],
+];
+
+for (const [name, kept, read] of kReadable) {
+  test(`read from ${name}`, () => {
+    const storage = MemoryStorage({[kKey]: JSON.stringify(kept)});
+    assert.deepEqual(KeptOwn(() => storage), read);
+  });
+}
 
 const kUnreadable = [
   ['nothing kept', undefined],
@@ -36,12 +56,15 @@ const kUnreadable = [
   ['an array', '["y"]'],
   ['a text missing', JSON.stringify({...kTexts, m: undefined})],
   ['a number for a text', JSON.stringify({...kTexts, n: 50})],
+  ['自分の表 not a text', JSON.stringify({...kTexts, tableau: null})],
+  ['the methods not a list', JSON.stringify({...kTexts, methods: 'heun'})],
+  ['a method not a text', JSON.stringify({...kTexts, methods: ['heun', 3]})],
 ];
 
 for (const [name, kept] of kUnreadable) {
   test(`nothing is read from ${name}`, () => {
     const storage = MemoryStorage(kept === undefined ? {} : {[kKey]: kept});
-    assert.equal(KeptTexts(() => storage), null);
+    assert.equal(KeptOwn(() => storage), null);
   });
 }
 
@@ -53,8 +76,8 @@ const kRefusing = [
 
 for (const [name, storage] of kRefusing) {
   test(`${name} keeps nothing and raises nothing`, () => {
-    assert.doesNotThrow(() => KeepTexts(kTexts, storage));
-    assert.equal(KeptTexts(storage), null);
-    assert.doesNotThrow(() => ForgetTexts(storage));
+    assert.doesNotThrow(() => KeepOwn(kKept, storage));
+    assert.equal(KeptOwn(storage), null);
+    assert.doesNotThrow(() => ForgetOwn(storage));
   });
 }

@@ -932,10 +932,12 @@ class OwnSession:
     xb: str = "2"
     n: str = "20"
     m: str = "2"
+    tableau: str = ""
+    methods: tuple = ()  # the columns, when not the classic three; the last column is drawn
 
 
 OWN_BOXES = {"f": "OwnEditF", "exact": "OwnEditExact", "xa": "OwnEditXA", "ya": "OwnEditYA",
-             "xb": "OwnEditXB", "n": "OwnEditN", "m": "OwnEditM"}
+             "xb": "OwnEditXB", "n": "OwnEditN", "m": "OwnEditM", "tableau": "OwnEditTableau"}
 
 
 def own_command_line(session, *options):
@@ -943,6 +945,10 @@ def own_command_line(session, *options):
                  f"--end-x={session.xb}", f"--steps={session.n}", f"--every={session.m}", *options]
     if session.exact:
         arguments.append(f"--exact={session.exact}")
+    if session.methods:
+        arguments.append("--methods=" + ",".join(session.methods + ("true",)))
+    if session.tableau:
+        arguments.append(f"--tableau={session.tableau}")
     done = subprocess.run(arguments, capture_output=True, timeout=60)
     return done.returncode, done.stdout, done.stderr.decode("utf-8")
 
@@ -963,6 +969,31 @@ class OwnEquation(BrowserTestCase):
 
     def texts(self):
         return OwnSession(**{key: self.page.value(box) for key, box in OWN_BOXES.items()})
+
+    def chosen(self):
+        """The ids of the window's switches that are on, in its order."""
+        return self.page.js("""return [...document.querySelectorAll('#OwnColumns input')]
+                                   .filter((box) => box.checked).map((box) => box.id)""")
+
+    def follow_copied_link(self):
+        """Copies the window's link from its listing's menu and opens it afresh; the link."""
+        page = self.page
+        self.browser.allow_clipboard()
+        page.choose_menu("OwnListing", "copyLink")
+        link = MenusAndSaving.read_clipboard(self, "text")
+        page.driver.get("about:blank")
+        page.driver.get(link)
+        WebDriverWait(page.driver, 20).until(lambda d: page.js(
+            "return document.documentElement.dataset.state") == "ready")
+        return link
+
+    def choose(self, methods):
+        """Clicks the method switches from the classic three to `methods`, those to go on
+        first."""
+        classic = ("euler", "heun", "runge")
+        for key in [key for key in methods if key not in classic] + \
+                   [key for key in classic if key not in methods]:
+            self.page.click("OwnShow" + key[0].upper() + key[1:])
 
     def type_session(self, session):
         for key, box in OWN_BOXES.items():
@@ -1085,21 +1116,13 @@ class OwnEquation(BrowserTestCase):
         page.click("OwnShowField")
         page.click("OwnButtonGo")
         state = lambda: (self.texts(), self.listing(), self.picture().tobytes(),  # noqa: E731
-                         page.js("""return [...document.querySelectorAll('#OwnColumns input')]
-                                        .map((box) => box.checked)"""),
-                         page.text("OwnTrueName"))
+                         self.chosen(), page.text("OwnTrueName"))
         before = state()
-        self.assertEqual(before[3], [True, False, True, True, False])
+        self.assertEqual(before[3], ["OwnShowEuler", "OwnShowRunge", "OwnShowTrue"])
         self.assertEqual(before[4], "参照解")
-        self.browser.allow_clipboard()
-        page.choose_menu("OwnListing", "copyLink")
-        link = MenusAndSaving.read_clipboard(self, "text")
+        link = self.follow_copied_link()
         self.assertIn("#", link)
         self.assertIn("of=x%20%2B%20y", link)
-        page.driver.get("about:blank")
-        page.driver.get(link)
-        WebDriverWait(page.driver, 20).until(lambda d: page.js(
-            "return document.documentElement.dataset.state") == "ready")
         self.assertTrue(page.element("OwnWindow").is_displayed())
         self.assertIsNone(page.box())
         self.assertEqual(state(), before)
@@ -1119,33 +1142,187 @@ class OwnEquation(BrowserTestCase):
         WebDriverWait(page.driver, 5).until(lambda d: page.box())
         self.assertEqual(page.box(), ["PlainBox", "解法を一つ以上選んでください"])
         page.click("PlainBoxOK")
-        self.assertEqual(page.js("""return [...document.querySelectorAll('#OwnColumns input')]
-                                        .map((box) => box.checked)"""),
-                         [False, False, True, True, True])
+        self.assertEqual(self.chosen(), ["OwnShowRunge", "OwnShowTrue", "OwnShowField"])
         self.assertIn("Runge-Kutta", self.listing()[0])
+
+    # y' = x − y², nonlinear in y, so that no two of the table's methods make the same column.
+    FIVE = OwnSession("x - y^2", xb="2", n="20", m="4",
+                      methods=("euler", "heun", "runge", "midpoint", "rk38"))
+    # The classic fourth-order tableau, as a textbook prints it; Heun's, of order 2.
+    CLASSIC_TABLEAU = "0 |\n1/2 | 1/2\n1/2 | 0 1/2\n1 | 0 0 1\n| 1/6 1/3 1/3 1/6"
+    HEUN_TABLEAU = "0 |\n1 | 1\n| 1/2 1/2"
+    BAD_TABLEAU = "0 |\n1/2 | (1\n| 0 1"
+
+    def listing_text(self):
+        return "".join(line + "\n" for line in self.listing())
+
+    def order_conditions(self, tableau):
+        done = subprocess.run([CLI, f"--order-conditions={tableau}"], capture_output=True,
+                              timeout=60)
+        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+    def test_a_switch_per_method_of_the_table_and_six_at_most(self):
+        page = self.page
+        self.open_by_keys()
+        self.assertEqual(page.js("""return [...document.querySelectorAll('#OwnColumns label')]
+                                        .map((label) => label.textContent)"""),
+                         ["Euler", "Heun", "Runge-Kutta", "中点法", "Ralston", "Kutta3", "3/8則",
+                          "自分の表", "True", "方向場"])
+        self.assertEqual(self.chosen(),
+                         ["OwnShowEuler", "OwnShowHeun", "OwnShowRunge", "OwnShowTrue",
+                          "OwnShowField"])
+        session = self.FIVE
+        self.type_session(session)
+        self.choose(session.methods)
+        page.click("OwnButtonGo")
+        listing = self.listing_text()
+        self.assertIn("中点法", self.listing()[0])
+        self.assertIn("3/8則", self.listing()[0])
+        status, out, err = own_command_line(session)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.decode("utf-8")[:len(listing)], listing)
+
+        page.click("OwnShowRalston")  # the sixth, calculated again at once
+        self.assertIn("Ralston", self.listing()[0])
+        shown = page.attempt(lambda: page.click("OwnShowKutta3"))
+        self.assertEqual(shown, ("PlainBox", "一度に選べる解法は 6 つまでです"))
+        page.keys(Keys.ENTER)
+        self.assertEqual(self.chosen(),
+                         ["OwnShowEuler", "OwnShowHeun", "OwnShowRunge", "OwnShowMidpoint",
+                          "OwnShowRalston", "OwnShowRk38", "OwnShowTrue", "OwnShowField"])
+        self.assertNotIn("Kutta 3次", self.listing()[0])
+        seven = dataclasses.replace(session, methods=session.methods + ("ralston", "kutta3"))
+        status, _, err = own_command_line(seven)
+        self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, shown[1]))
+
+        # The step work has a box per column, each as the command line's.
+        page.choose_menu("OwnImage", "stepAtPoint")
+        shown, row = page.js("""
+            const text = (element) => element.textContent;
+            let shown = text(document.getElementById('StepHeading')) + '\\n' +
+                        text(document.getElementById('StepCaption')) + '\\n';
+            for (const box of document.querySelectorAll('#StepMethods section')) {
+              shown += '\\n' + text(box.querySelector('h3')) + '\\n';
+              for (const line of text(box.querySelector('pre')).split('\\n')) {
+                shown += '  ' + line + '\\n';
+              }
+            }
+            return [shown, document.getElementById('StepRowChooser').selectedIndex];""")
+        self.assertEqual(page.js("""return [...document.querySelectorAll('#StepMethods pre')]
+                                        .map((pane) => pane.id)"""),
+                         ["EulerPane", "HeunPane", "RungePane", "MidpointPane", "RalstonPane",
+                          "Rk38Pane"])
+        six = dataclasses.replace(session, methods=session.methods[:4] + ("ralston", "rk38"))
+        status, out, err = own_command_line(six, f"--step={row}")
+        self.assertEqual((status, shown), (0, out.decode("utf-8")), err)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_the_classic_tableau_typed_as_own_is_runge_kutta(self):
+        page = self.page
+        self.open_by_keys()
+        session = dataclasses.replace(self.COS, tableau=self.CLASSIC_TABLEAU,
+                                      methods=("runge", "own"))
+        self.type_session(session)
+        self.choose(session.methods)
+        page.click("OwnButtonGo")
+        report = page.text("OwnTableauReport")
+        self.assertEqual(report.split("\n")[-1], "この表の次数: 4")
+        self.assertEqual(self.order_conditions(session.tableau), (0, report + "\n", ""))
+        rows = [line.split() for line in self.listing()[2:] if line.strip()]
+        self.assertEqual(len(rows), 1 + 50 // 5)
+        self.assertEqual([row[1] for row in rows], [row[2] for row in rows])
+        listing = self.listing_text()
+        self.assertIn("自分の表", listing.split("\n")[0])
+        status, out, err = own_command_line(session)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.decode("utf-8")[:len(listing)], listing)
+
+        # Choosing 自分の表 reads the box as it holds it then, and calculates again.
+        page.click("OwnShowOwn")
+        page.type_into("OwnEditTableau", self.HEUN_TABLEAU)
+        page.click("OwnShowOwn")
+        self.assertEqual(page.text("OwnTableauReport").split("\n")[-1], "この表の次数: 2")
+        self.assertNotEqual(self.listing_text(), listing)
+        self.assertEqual(self.texts().tableau, self.HEUN_TABLEAU)
+
+    def test_a_tableau_that_cannot_be_read_changes_nothing(self):
+        page = self.page
+        self.open_by_keys()
+        session = dataclasses.replace(self.COS, tableau=self.HEUN_TABLEAU, methods=("runge", "own"))
+        self.type_session(session)
+        self.choose(session.methods)
+        page.click("OwnButtonGo")
+        state = lambda: (self.listing(), page.text("OwnTableauReport"),  # noqa: E731
+                         self.picture().tobytes(), self.chosen())
+        status, _, message = self.order_conditions(self.BAD_TABLEAU)
+        self.assertEqual(status, 2)
+        self.assertTrue(message.startswith("2 行目の a₂₁: "), message)
+        page.type_into("OwnEditTableau", self.BAD_TABLEAU)
+        # (clicked first, then refused): 計算, and 自分の表 chosen again after a calculation
+        # without it.
+        for first, refused in ((None, "OwnButtonGo"), ("OwnShowOwn", "OwnShowOwn")):
+            with self.subTest(refused=refused):
+                if first:
+                    page.click(first)
+                before = state()
+                shown = page.attempt(lambda: page.click(refused))
+                self.assertEqual(shown, ("PlainBox", message.rstrip("\n")))
+                page.keys(Keys.ENTER)
+                self.assertEqual(state(), before)
+        self.assertNotIn("OwnShowOwn", self.chosen())
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_a_share_link_carries_the_tableau_and_the_methods(self):
+        page = self.page
+        self.open_by_keys()
+        # None of the classic three: the replay keeps one on until a chosen one is.
+        session = OwnSession("x - y^2", xb="1", n="10", m="2", tableau=self.HEUN_TABLEAU,
+                             methods=("ralston", "own"))
+        self.type_session(session)
+        self.choose(session.methods)
+        page.click("OwnButtonGo")
+        state = lambda: (self.texts(), self.listing(), self.chosen(),  # noqa: E731
+                         page.text("OwnTableauReport"), self.picture().tobytes())
+        before = state()
+        self.assertEqual(before[0].tableau, session.tableau)
+        self.assertEqual(before[2], ["OwnShowRalston", "OwnShowOwn", "OwnShowTrue",
+                                     "OwnShowField"])
+        link = self.follow_copied_link()
+        self.assertIn("oc=ralston%2Cown%2Ctrue", link)
+        self.assertIn("ot=0%20%7C%0A1%20%7C%201%0A", link)
+        self.assertIsNone(page.box())
+        self.assertEqual(state(), before)
+        self.assertEqual(self.browser.console_errors(), [])
 
     def test_typed_texts_are_kept_between_visits_until_cleared(self):
         page = self.page
         page.js("localStorage.clear()")
         self.browser.open()
         self.open_by_keys()
-        start = self.texts()
-        typed = OwnSession("x*y", "", xa="1", ya="2", xb="3", n="7", m="1")
+        start = (self.texts(), self.chosen())
+        typed = OwnSession("x*y", "", xa="1", ya="2", xb="3", n="7", m="1",
+                           tableau=self.HEUN_TABLEAU)
+        methods = ("runge", "rk38", "own")
         self.type_session(typed)
+        self.choose(methods)
         self.browser.open()
         self.open_by_keys()
-        self.assertEqual(self.texts(), start)  # kept only when a calculation starts
+        self.assertEqual((self.texts(), self.chosen()), start)  # kept only when calculating
         self.type_session(typed)
+        self.choose(methods)
         page.click("OwnButtonGo")
         self.browser.open()
         self.open_by_keys()
-        self.assertEqual(self.texts(), dataclasses.replace(typed, n="   7"))  # as left
+        self.assertEqual((self.texts(), self.chosen()),  # as left
+                         (dataclasses.replace(typed, n="   7"),
+                          ["OwnShowRunge", "OwnShowRk38", "OwnShowOwn", "OwnShowTrue",
+                           "OwnShowField"]))
         page.click("OwnClear")
-        self.assertEqual(self.texts(), start)
+        self.assertEqual(self.texts(), start[0])
         self.assertIsNone(page.js("return localStorage.getItem('odestep.own')"))
         self.browser.open()
         self.open_by_keys()
-        self.assertEqual(self.texts(), start)
+        self.assertEqual((self.texts(), self.chosen()), start)
 
 
 class Offline(BrowserTestCase):

@@ -1,13 +1,19 @@
 // The share link's fragment (web/page/share_link.js) under Node's test runner: what is written
 // reads back as the same session, and every fragment it cannot use is refused with its reason.
+// The method table's keys are the core's, given by the page.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {ReadShare, ShareFragment} from '../../web/page/share_link.js';
 
 const kEquationLimit = 500;
+const kMethodKeys = ['euler', 'heun', 'runge', 'midpoint', 'ralston', 'kutta3', 'rk38', 'own'];
 const kBoxes = {xa: '-3', ya: '4', xb: '5', n: '40', m: '5'};
-const kOwnTexts = {f: 'x + y', exact: '', xa: '0', ya: '1', xb: '1', n: '10', m: '3'};
+const kOwnTexts = {f: 'x + y', exact: '', xa: '0', ya: '1', xb: '1', n: '10', m: '3', tableau: ''};
+const kHeunTableau = '0 |\n1 | 1\n| 1/2 1/2';
+
+// As the page reads a fragment, with the core's limit and keys.
+const Read = (fragment, limit = kEquationLimit) => ReadShare(fragment, limit, kMethodKeys);
 
 const kShares = [
   {name: 'nothing chosen yet', share: {equation: -1, boxes: kBoxes, drawn: [], own: null}},
@@ -21,16 +27,25 @@ const kShares = [
            own: null}},
   {name: 'the typed equation, some columns',
    share: {equation: 0, boxes: kBoxes, drawn: [0],
-           own: {texts: kOwnTexts, columns: [true, false, true, true], field: false}}},
+           own: {texts: kOwnTexts, methods: ['euler', 'runge'], truth: true, field: false}}},
   {name: 'the typed equation, no column',
    share: {equation: -1, boxes: kBoxes, drawn: [],
            own: {texts: {...kOwnTexts, f: 'sin(x)*y^2 - 1/2', exact: 'exp(x - x0)*y0'},
-                 columns: [false, false, false, false], field: true}}},
+                 methods: [], truth: false, field: true}}},
+  {name: '自分の表 with its lines, and methods past the classic three',
+   share: {equation: -1, boxes: {}, drawn: [],
+           own: {texts: {...kOwnTexts, tableau: kHeunTableau},
+                 methods: ['midpoint', 'rk38', 'own'], truth: false, field: null}}},
+  // Each of the table's keys once, longer than a box's text: the sheet, not the link, refuses
+  // more methods than it takes.
+  {name: 'every method of the table',
+   share: {equation: -1, boxes: {}, drawn: [],
+           own: {texts: {f: 'y'}, methods: kMethodKeys, truth: true, field: null}}},
 ];
 
 for (const {name, share} of kShares) {
   test(`a written share reads back: ${name}`, () => {
-    assert.deepEqual(ReadShare(ShareFragment(share), kEquationLimit), {share});
+    assert.deepEqual(Read(ShareFragment(share)), {share});
   });
 }
 
@@ -38,15 +53,19 @@ test('a fragment as the page writes it', () => {
   assert.equal(ShareFragment({equation: 1, boxes: kBoxes, drawn: [2, 1], own: null}),
                'e=2&xa=-3&ya=4&xb=5&n=40&m=5&g=runge%2Cheun');
   assert.equal(ShareFragment({equation: -1, boxes: {}, drawn: [],
-                              own: {texts: {f: 'x + y'}, columns: [true, false, false, true],
+                              own: {texts: {f: 'x + y'}, methods: ['euler'], truth: true,
                                     field: false}}),
                'of=x%20%2B%20y&oc=euler%2Ctrue&od=0');
+  assert.equal(ShareFragment({equation: -1, boxes: {}, drawn: [],
+                              own: {texts: {f: 'y', tableau: '0 |\n| 1'}, methods: ['own'],
+                                    truth: false, field: null}}),
+               'of=y&ot=0%20%7C%0A%7C%201&oc=own');
 });
 
 test('what a fragment leaves out is left as it is', () => {
-  assert.deepEqual(ReadShare('n=7&of=y', kEquationLimit),
+  assert.deepEqual(Read('n=7&of=y'),
                    {share: {equation: -1, boxes: {n: '7'}, drawn: [],
-                            own: {texts: {f: 'y'}, columns: null, field: null}}});
+                            own: {texts: {f: 'y'}, methods: null, truth: null, field: null}}});
 });
 
 const kRefusals = [
@@ -78,12 +97,21 @@ const kRefusals = [
   ['columns without the equation', 'oc=euler', '自分の式がありません'],
   ['no such column', 'of=y&oc=euler,simpson', '列の名前が違います'],
   ['a column twice', 'of=y&oc=heun,heun', '列の名前が違います'],
+  ['a method of the table twice', 'of=y&oc=rk38,own,rk38', '列の名前が違います'],
+  ['a key of every object as a method', 'of=y&oc=constructor', '列の名前が違います'],
+  ['a method named as the switch shows it', 'of=y&oc=Euler', '列の名前が違います'],
+  ['自分の表 without the equation', 'ot=0%20%7C%0A%7C%201', '自分の式がありません'],
+  ['自分の表 one character too long', `of=y&ot=${'1'.repeat(kEquationLimit + 1)}`,
+   '長すぎる値があります'],
+  ['a carriage return in 自分の表', 'of=y&ot=0%20%7C%0D%0A%7C%201', '使えない文字があります'],
+  ['markup in 自分の表', 'of=y&ot=%3Cb%3E0%3C%2Fb%3E', '使えない文字があります'],
+  ['a line break outside 自分の表', 'of=y%0A', '使えない文字があります'],
   ['direction field neither on nor off', 'of=y&od=yes', '方向場の指定が違います'],
 ];
 
 for (const [name, fragment, reason] of kRefusals) {
   test(`refused: ${name}`, () => {
-    assert.deepEqual(ReadShare(fragment, kEquationLimit), {reason});
+    assert.deepEqual(Read(fragment), {reason});
   });
 }
 
@@ -98,6 +126,12 @@ const kAtLimits = [
 for (const [name, fragment, length] of kAtLimits) {
   test(`used at its limit: ${name}`, () => {
     if (length) assert.equal(fragment.length, length);
-    assert.ok('share' in ReadShare(fragment, 2000 - 'e=1&of='.length));
+    assert.ok('share' in Read(fragment, 2000 - 'e=1&of='.length));
   });
 }
+
+test('自分の表 is as long as a typed equation, its line breaks counted', () => {
+  const tableau = '1\n'.repeat(kEquationLimit / 2);
+  const read = Read(`of=y&ot=${encodeURIComponent(tableau)}`);
+  assert.equal('share' in read && read.share.own?.texts.tableau, tableau);
+});

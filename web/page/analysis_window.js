@@ -17,12 +17,12 @@ import {CloseOnEscape, DragWindow} from './windows.js';
 /** @typedef {import('./odestep.js').PlotAxis} PlotAxis */
 /** @typedef {import('./uPlot.min.js').default} Chart */
 
-// The plots at the desktop's size, their lines as wide as there; after the three methods' lines
-// comes the rounding level's, grey and dashed.
+// The plots at the desktop's size, their lines as wide as there (Heun's twice as wide, as it is
+// drawn over the others); after the methods' lines comes the rounding level's, grey and dashed.
 const kPlotWidth = 520;
 const kPlotHeight = 400;
-const kPlotLineWidths = [2, 4, 2, 2];
-const kMethodLines = 3;
+const kPlotLineWidth = 2;
+const kWideMethod = 'heun';
 const kRoundingLevelColour = 'rgb(128, 128, 128)';
 const kRoundingLevelDash = [6, 4];
 const kPointSize = 7;
@@ -179,17 +179,17 @@ function Axis(axis) {
  */
 function DrawPlot(container, plot) {
   if (!ChartLibrary) throw new Error('The chart library is not loaded yet');
-  const methodColours = Core().MethodColours();
-  const colours = plot.lines.map((_, at) => at < kMethodLines ? methodColours[at] :
-                                                                kRoundingLevelColour);
-  const level = plot.lines.length > kMethodLines;
+  const methodColours = new Map(Core().Methods().map(({key, colour}) => [key, colour]));
+  const colours = plot.lines.map(({method}) => method && methodColours.get(method) ||
+                                               kRoundingLevelColour);
+  const level = plot.lines.some(({method}) => !method);
   /** @type {import('uplot').Series[]} */
   const series = [{}, ...plot.lines.map((line, at) => ({
     label: line.label,
     stroke: colours[at],
-    width: kPlotLineWidths[at],
+    width: line.method === kWideMethod ? 2 * kPlotLineWidth : kPlotLineWidth,
     spanGaps: true,
-    ...(at < kMethodLines ?
+    ...(line.method ?
         {points: {show: level, size: kPointSize, fill: colours[at]}} :
         {dash: kRoundingLevelDash, points: {show: false, size: kPointSize}}),
   }))];

@@ -42,7 +42,7 @@ export function Core() {
 /**
  * A box's text as the core gets it: a lone surrogate (which UTF-8 cannot hold) becomes U+FFFD,
  * as it would in the desktop's conversion, instead of taking the next character with it.
- * @param {HTMLInputElement} box
+ * @param {HTMLInputElement | HTMLTextAreaElement} box
  */
 export function BoxText(box) { return box.value.toWellFormed(); }
 

@@ -53,3 +53,12 @@ export function Context2d(canvas) {
 export function FocusedElement() {
   return document.activeElement instanceof HTMLElement ? document.activeElement : null;
 }
+
+/**
+ * A method's key as the ids of its controls hold it, as the desktop names them: "rk38" in
+ * "OwnShowRk38" and "Rk38Pane".
+ * @param {string} key
+ */
+export function KeyId(key) {
+  return key.charAt(0).toUpperCase() + key.slice(1);
+}

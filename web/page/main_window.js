@@ -201,7 +201,7 @@ function Pressed(event) {
   CloseMenu();
   if (BoxOpen() || !SessionOpen()) return;
   // They place the caret themselves.
-  if (target.closest('input[type="text"], #Memo, #OwnListing')) return;
+  if (target.closest('input[type="text"], textarea, #Memo, #OwnListing, #OwnTableauReport')) return;
   event.preventDefault();
   if (event.button !== 0) return;
   if (PressedArrow(target)) return;

@@ -13,11 +13,18 @@ export interface Report {
   box?: Box;
 }
 
-/** 「自分の式」's calculation also says whether its last column is the reference solution. */
+/**
+ * 「自分の式」's calculation also says whether its last column is the reference solution; its
+ * calculation, its view and its switches say what the sheet chose, a refused choice undone.
+ */
 export interface OwnReport extends Report {
   reference?: boolean;
-  /** After a switch: which of its switches are on (the classic three, then the last column). */
-  shown?: boolean[];
+  /** The methods' keys the next calculation tabulates, in the method table's order. */
+  chosen?: string[];
+  /** Whether the last column is drawn. */
+  truth?: boolean;
+  /** 自分の表's report (its order conditions, warnings, then its order) as last read. */
+  tableauReport?: string[];
 }
 
 export interface Box {
@@ -56,6 +63,8 @@ export interface PlotAxis {
 /** A line's ordinates; null where it has no point. */
 export interface PlotLine {
   label: string;
+  /** The method's key; none for the rounding level. */
+  method?: string;
   y: (number | null)[];
 }
 
@@ -82,6 +91,7 @@ export interface Analysis {
 }
 
 export interface StepMethod {
+  key: string;
   title: string;
   lines: string[];
   faulted: boolean;
@@ -133,17 +143,23 @@ export interface OwnTexts {
   xb: string;
   n: string;
   m: string;
+  /** 自分の表, lines and all. */
+  tableau: string;
 }
 
 /** 「自分の式」's worksheet. */
 export interface OwnWorksheet extends Sheet {
-  View(): Report;
+  View(): OwnReport;
   EditFExit(f: string): Report;
   EditExactExit(exact: string): Report;
   EditPointExit(text: string): Report;
   ButtonGoClick(f: string, exact: string, xa: string, ya: string, xb: string, n: string,
-                m: string): OwnReport;
-  ShowColumn(method: number, shown: boolean): OwnReport;
+                m: string, tableau: string): OwnReport;
+  /** A method's switch by its key; `tableau` is what 自分の表 holds now. */
+  ChooseMethod(key: string, chosen: boolean, tableau: string): OwnReport;
+  /** The methods of `keys` at once (a kept choice), refused as a click's choice would be. */
+  ChooseMethods(keys: string[]): OwnReport;
+  ShowTruth(shown: boolean): OwnReport;
   ShowDirectionField(shown: boolean): Report;
 }
 
@@ -158,6 +174,14 @@ export interface StartTexts {
   prompt: string;
 }
 
+/** An entry of the method table. */
+export interface Method {
+  key: string;
+  name: string;
+  /** As CSS writes it: "rgb(0, 0, 255)". */
+  colour: string;
+}
+
 export interface OwnExample {
   menu: string;
   texts: OwnTexts;
@@ -170,7 +194,8 @@ export interface Odestep {
   EquationIndexOfText(text: string): number;
   HelpLines(): string[];
   StartTexts(): StartTexts;
-  MethodColours(): string[];
+  Methods(): Method[];
+  TruthColour(): string;
   SetDecimalSeparator(separator: string): void;
   AnalysisOfCopy(copy: Uint8Array): Analysis | null;
   AnalysisCsvOfCopy(copy: Uint8Array, convergence: boolean): string;

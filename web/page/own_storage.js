@@ -1,39 +1,57 @@
-// 「自分の式」's typed texts kept between visits in the browser's local storage, saved when a
-// calculation starts; 入力を消去 forgets them. Storage may refuse (a private window, a full quota)
-// or hold anything: then nothing is kept, and what cannot be read counts as nothing kept. Node's
-// test runner checks it (tests/web/own_storage_test.mjs) on storage of its own.
+// 「自分の式」's typed texts, 自分の表 and the methods chosen, kept between visits in the browser's
+// local storage, saved when a calculation starts; 入力を消去 forgets them. Storage may refuse (a
+// private window, a full quota) or hold anything: then nothing is kept, and what cannot be read
+// counts as nothing kept. Node's test runner checks it (tests/web/own_storage_test.mjs) on
+// storage of its own.
 import {kOwnTextKeys} from './share_link.js';
 
 /** @typedef {import('./odestep.js').OwnTexts} OwnTexts */
 
+/**
+ * What is kept: the texts, and the methods' keys (null where none were kept). The keys are only
+ * strings here: the window takes those of its switches, and the sheet refuses a choice of none or
+ * too many.
+ * @typedef {object} OwnKept
+ * @property {OwnTexts} texts
+ * @property {string[] | null} methods
+ */
+
 const kStorageKey = 'odestep.own';
+// Kept by a page before 自分の表 and the methods were: read as none typed, none chosen.
+const kTableauKey = 'tableau';
+const kMethodsKey = 'methods';
 
 // The page's storage; reaching it may itself be refused.
 const kLocalStorage = () => localStorage;
 
 /**
- * @param {OwnTexts} texts
+ * @param {{texts: OwnTexts, methods: string[]}} kept
  * @param {() => Storage} storage
  */
-export function KeepTexts(texts, storage = kLocalStorage) {
+export function KeepOwn({texts, methods}, storage = kLocalStorage) {
   try {
-    storage().setItem(kStorageKey, JSON.stringify(
-        Object.fromEntries(kOwnTextKeys.map((key) => [key, texts[key]]))));
+    storage().setItem(kStorageKey, JSON.stringify({
+      ...Object.fromEntries(kOwnTextKeys.map((key) => [key, texts[key]])), [kMethodsKey]: methods,
+    }));
   } catch {
-    // The texts are simply not kept.
+    // Nothing is kept.
   }
 }
 
 /**
- * The texts kept, or null.
+ * What was kept, or null.
  * @param {() => Storage} storage
- * @returns {OwnTexts | null}
+ * @returns {OwnKept | null}
  */
-export function KeptTexts(storage = kLocalStorage) {
+export function KeptOwn(storage = kLocalStorage) {
   try {
     /** @type {unknown} */
     const kept = JSON.parse(storage().getItem(kStorageKey) ?? 'null');
-    if (AreTexts(kept)) return kept;
+    if (typeof kept !== 'object' || kept === null) return null;
+    const record = {[kTableauKey]: '', ...kept};
+    const texts = Object.fromEntries(kOwnTextKeys.map((key) => [key, Reflect.get(record, key)]));
+    const methods = Reflect.get(record, kMethodsKey) ?? null;
+    if (AreTexts(texts) && (methods === null || AreKeys(methods))) return {texts, methods};
   } catch {
     // Unreadable: as if nothing were kept.
   }
@@ -41,17 +59,23 @@ export function KeptTexts(storage = kLocalStorage) {
 }
 
 /**
- * @param {unknown} value
+ * @param {object} value
  * @returns {value is OwnTexts}
  */
 function AreTexts(value) {
-  if (typeof value !== 'object' || value === null) return false;
-  const texts = /** @type {Record<string, unknown>} */ (value);
-  return kOwnTextKeys.every((key) => typeof texts[key] === 'string');
+  return kOwnTextKeys.every((key) => typeof Reflect.get(value, key) === 'string');
+}
+
+/**
+ * @param {unknown} value
+ * @returns {value is string[]}
+ */
+function AreKeys(value) {
+  return Array.isArray(value) && value.every((key) => typeof key === 'string');
 }
 
 /** @param {() => Storage} storage */
-export function ForgetTexts(storage = kLocalStorage) {
+export function ForgetOwn(storage = kLocalStorage) {
   try {
     storage().removeItem(kStorageKey);
   } catch {

@@ -1,18 +1,19 @@
 // 「自分の式」: the student's own f(x, y), a window over the page like the analysis's, with the
-// desktop's boxes, buttons and switches. Each event goes to the core's session of the window
-// (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the site is
-// built), examples, listing and picture are the core's, and no number is read or written here.
-// The boxes, menus, the analysis and the step work are the page's own, given this window's
-// results.
+// desktop's boxes, buttons and switches: one switch per method of the core's method table, made
+// at start, and 自分の表 with its report beside it. Each event goes to the core's session of the
+// window (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the
+// site is built), examples, listing, report and picture are the core's, and no number is read or
+// written here. The boxes, menus, the analysis and the step work are the page's own, given this
+// window's results.
 import {BoxOpen, ShowBox} from './boxes.js';
 import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
 import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
-import {ById} from './dom.js';
+import {ById, KeyId} from './dom.js';
 import {Calculated} from './calculated.js';
 import {BoxLeft, LogHandler, RunHandler, SessionOpen} from './handlers.js';
 import {FinishListing} from './listing.js';
 import {AddMenuEntry, kImageMenu, kMemoMenu, OpenMenuAt, ShowContextMenu} from './menus.js';
-import {ForgetTexts, KeepTexts, KeptTexts} from './own_storage.js';
+import {ForgetOwn, KeepOwn, KeptOwn} from './own_storage.js';
 import {kOwnTextKeys} from './share_link.js';
 import {StepRowsListed} from './step_work.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
@@ -23,17 +24,24 @@ import {CloseOnEscape, DragWindow} from './windows.js';
 
 const OwnWindow = ById('OwnWindow', HTMLDialogElement);
 const OwnTitle = ById('OwnTitle', HTMLElement);
-/** @type {Readonly<Record<keyof OwnTexts, HTMLInputElement>>} */
+/** @type {Readonly<Record<keyof OwnTexts, HTMLInputElement | HTMLTextAreaElement>>} */
 const Boxes = {f: ById('OwnEditF', HTMLInputElement), exact: ById('OwnEditExact', HTMLInputElement),
                xa: ById('OwnEditXA', HTMLInputElement), ya: ById('OwnEditYA', HTMLInputElement),
                xb: ById('OwnEditXB', HTMLInputElement), n: ById('OwnEditN', HTMLInputElement),
-               m: ById('OwnEditM', HTMLInputElement)};
+               m: ById('OwnEditM', HTMLInputElement),
+               tableau: ById('OwnEditTableau', HTMLTextAreaElement)};
+const TableauReport = ById('OwnTableauReport', HTMLElement);
 const ButtonGo = ById('OwnButtonGo', HTMLButtonElement);
 const ButtonWrite = ById('OwnButtonWrite', HTMLButtonElement);
-const Columns = ['OwnShowEuler', 'OwnShowHeun', 'OwnShowRunge', 'OwnShowTrue']
-    .map((id) => ById(id, HTMLInputElement));
+const Columns = ById('OwnColumns', HTMLFieldSetElement);
+const TrueSwitch = ById('OwnShowTrue', HTMLInputElement);
 const Field = ById('OwnShowField', HTMLInputElement);
-// The fourth column's switch is named after the closed form when one was typed, else after the
+/**
+ * The methods' switches, in the method table's order, before the last column's.
+ * @type {{key: string, box: HTMLInputElement}[]}
+ */
+let methodSwitches = [];
+// The last column's switch is named after the closed form when one was typed, else after the
 // reference solution.
 const TrueName = ById('OwnTrueName', HTMLElement);
 const kTrueName = TrueName.textContent ?? '';
@@ -65,7 +73,12 @@ function Text(key) { return BoxText(Boxes[key]); }
 /** @returns {OwnTexts} */
 function Texts() {
   return {f: Text('f'), exact: Text('exact'), xa: Text('xa'), ya: Text('ya'), xb: Text('xb'),
-          n: Text('n'), m: Text('m')};
+          n: Text('n'), m: Text('m'), tableau: Text('tableau')};
+}
+
+/** The keys of the methods switched on, in the table's order. */
+function ChosenKeys() {
+  return methodSwitches.filter(({box}) => box.checked).map(({key}) => key);
 }
 
 /**
@@ -99,8 +112,10 @@ function Show(report) {
   if (report.reference !== undefined) {
     TrueName.textContent = report.reference ? kReferenceName : kTrueName;
   }
-  const shown = report.shown;
-  if (shown) Columns.forEach((column, method) => { column.checked = shown[method] ?? column.checked; });
+  const chosen = report.chosen;
+  if (chosen) for (const {key, box} of methodSwitches) box.checked = chosen.includes(key);
+  if (report.truth !== undefined) TrueSwitch.checked = report.truth;
+  if (report.tableauReport) TableauReport.textContent = report.tableauReport.join('\n');
   if (report.buttons) {
     ButtonGo.disabled = !report.buttons.go;
     ButtonWrite.disabled = !report.buttons.write;
@@ -116,7 +131,7 @@ function PointExit(key) {
   return () => Act('OwnEditPointExit', () => Sheet().EditPointExit(Text(key)));
 }
 
-/** @type {Map<HTMLInputElement, () => void>} */
+/** @type {Map<HTMLElement, () => void>} */
 const kExitHandlers = new Map([
   [Boxes.f, () => Act('OwnEditFExit', () => Sheet().EditFExit(Text('f')))],
   [Boxes.exact, () => Act('OwnEditExactExit', () => Sheet().EditExactExit(Text('exact')))],
@@ -126,10 +141,19 @@ const kExitHandlers = new Map([
 
 function ButtonGoClick() {
   const texts = Texts();
-  KeepTexts(texts);
+  KeepOwn({texts, methods: ChosenKeys()});
   Act('OwnButtonGoClick', () => Sheet().ButtonGoClick(texts.f, texts.exact, texts.xa, texts.ya,
-                                                      texts.xb, texts.n, texts.m));
+                                                      texts.xb, texts.n, texts.m, texts.tableau));
   Calculated(face);
+}
+
+/**
+ * A method's switch: 自分の表 is read as its box holds it now.
+ * @param {string} key
+ * @param {HTMLInputElement} box
+ */
+function ChooseMethod(key, box) {
+  Act('OwnChooseMethod', () => Sheet().ChooseMethod(key, box.checked, Text('tableau')));
 }
 
 function ButtonWriteClick() {
@@ -182,7 +206,7 @@ function FillBoxes(texts) {
 function ClearInput() {
   LogHandler('OwnClearClick');
   FillBoxes(Core().OwnStartTexts());
-  ForgetTexts();
+  ForgetOwn();
 }
 
 // ---- 教科書の例 ----
@@ -229,15 +253,17 @@ export function CloseOwn() {
   }
 }
 
-/** A fresh session of the window, its boxes holding what was kept. */
+/** A fresh session of the window, its boxes and switches holding what was kept. */
 export function ResetOwn() {
   CloseOwn();
   sheet?.delete();
   sheet = new (Core().OwnWorksheet)();
   sheet.SetImageSize(graphSize.width, graphSize.height);
   Show(sheet.View());
-  FillBoxes(KeptTexts() ?? Core().OwnStartTexts());
-  for (const box of [...Columns, Field]) box.checked = true;
+  const kept = KeptOwn();
+  FillBoxes(kept?.texts ?? Core().OwnStartTexts());
+  if (kept?.methods) RestoreMethods(kept.methods);
+  Field.checked = true;
   TrueName.textContent = kTrueName;
   Listing.replaceChildren();
   // An empty picture, shown when the window opens.
@@ -248,16 +274,50 @@ export function ResetOwn() {
 AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usable: () => true,
                      act: OpenOwn});
 
-/** Once the core is there: the picture's size, the examples, the events. */
+/**
+ * The methods kept, those of the table: a choice the sheet refuses counts as none kept.
+ * @param {string[]} keys
+ */
+function RestoreMethods(keys) {
+  const restored = Sheet().ChooseMethods(
+      methodSwitches.map(({key}) => key).filter((key) => keys.includes(key)));
+  if (!restored.box) Show(restored);
+}
+
+/**
+ * A switch per method of the core's table, named by its key ("OwnShowMidpoint"), with its
+ * colour on the graph; the last column's comes after them.
+ */
+function MakeMethodSwitches() {
+  ById('OwnTrueSwatch', HTMLElement).style.backgroundColor = Core().TruthColour();
+  const last = TrueSwitch.closest('label');
+  methodSwitches = Core().Methods().map(({key, name, colour}) => {
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = `OwnShow${KeyId(key)}`;
+    box.addEventListener('change', () => ChooseMethod(key, box));
+    const swatch = document.createElement('span');
+    swatch.className = 'own-swatch';
+    swatch.ariaHidden = 'true';
+    swatch.style.backgroundColor = colour;
+    const label = document.createElement('label');
+    label.append(box, swatch, name);
+    Columns.insertBefore(label, last);
+    return {key, box};
+  });
+}
+
+/** Once the core is there: the picture's size, the switches, the examples, the events. */
 export function StartOwn() {
   graphSize = Core().OwnGraphSize();
+  MakeMethodSwitches();
   exampleMenu = ExampleEntries();
   for (const box of kExitHandlers.keys()) box.addEventListener('blur', OwnBoxLeft);
   ButtonGo.addEventListener('click', ButtonGoClick);
   ButtonWrite.addEventListener('click', ButtonWriteClick);
-  Columns.forEach((column, method) => column.addEventListener('change', () => {
-    Act('OwnShowColumn', () => Sheet().ShowColumn(method, column.checked));
-  }));
+  TrueSwitch.addEventListener('change', () => {
+    Act('OwnShowTruth', () => Sheet().ShowTruth(TrueSwitch.checked));
+  });
   Field.addEventListener('change', () => {
     Act('OwnShowDirectionField', () => Sheet().ShowDirectionField(Field.checked));
   });
@@ -275,19 +335,50 @@ export function StartOwn() {
 // ---- the share link ----
 
 /**
- * The window's part of the link: its typed texts, the columns drawn and the field; nothing
- * while it is closed.
+ * The window's part of the link: its typed texts and 自分の表, the methods chosen, whether the
+ * last column and the field are drawn; nothing while it is closed.
  * @returns {OwnShare | null}
  */
 export function OwnShareState() {
   if (!OwnWindow.open) return null;
-  return {texts: Texts(), columns: Columns.map((column) => column.checked),
-          field: Field.checked};
+  return {texts: Texts(), methods: ChosenKeys(), truth: TrueSwitch.checked, field: Field.checked};
 }
 
 /**
- * A person's actions: open the window, type into each box and leave it, set the switches,
- * calculate.
+ * The method switches to click, in turn, for the methods of `wanted` to be on: those to go off
+ * first, but for one kept on while none of the wanted is, so that no click on the way asks for
+ * none, or for more methods than the wanted (or two). A choice the sheet refuses is refused at
+ * its click.
+ * @param {string[]} wanted
+ */
+function MethodClicks(wanted) {
+  const on = methodSwitches.filter(({key, box}) => wanted.includes(key) && !box.checked);
+  const off = methodSwitches.filter(({key, box}) => !wanted.includes(key) && box.checked);
+  const staying = methodSwitches.some(({key, box}) => wanted.includes(key) && box.checked);
+  const kept = staying ? [] : off.splice(-1);
+  return [...off, ...on.slice(0, 1), ...kept, ...on.slice(1)].map(({box}) => box);
+}
+
+/**
+ * A click on the switch, as a person's.
+ * @param {HTMLInputElement} box
+ */
+function Toggle(box) {
+  box.checked = !box.checked;
+  box.dispatchEvent(new Event('change'));
+}
+
+/**
+ * @param {HTMLInputElement} box
+ * @param {boolean} on
+ */
+function SetSwitch(box, on) {
+  if (box.checked !== on) Toggle(box);
+}
+
+/**
+ * A person's actions: open the window, type into each box and leave it (自分の表 has nothing to
+ * leave), click the switches, calculate; the first click the sheet refuses ends them.
  * @param {OwnShare | null} own
  * @returns {(() => void)[]}
  */
@@ -302,14 +393,17 @@ export function OwnReplaySteps(own) {
       kExitHandlers.get(Boxes[key])?.();
     });
   }
-  steps.push(() => {
-    const wanted = [...(own.columns ?? Columns.map(() => true)), own.field ?? true];
-    [...Columns, Field].forEach((box, at) => {
-      if (box.checked === wanted[at]) return;
-      box.checked = wanted[at];
-      box.dispatchEvent(new Event('change'));
+  const methods = own.methods;
+  if (methods) {
+    steps.push(() => {
+      for (const box of MethodClicks(methods)) {
+        if (BoxOpen()) return;
+        Toggle(box);
+      }
     });
-  });
+  }
+  steps.push(() => SetSwitch(TrueSwitch, own.truth ?? true));
+  steps.push(() => SetSwitch(Field, own.field ?? true));
   steps.push(ButtonGoClick);
   return steps;
 }

@@ -1,23 +1,26 @@
 // The share link's fragment: what the user typed and chose, as texts, so that opening the link
 // replays the same actions (share.js). The main window's equation (its number in the list), its
 // four boxes, the row interval and the methods drawn, in the order drawn; while 「自分の式」 is
-// open, its typed texts, the columns drawn and the direction field, under keys of their own.
+// open, its typed texts and 自分の表, the methods chosen by their keys in the method table with
+// `true` for the last column, and the direction field, under keys of their own.
 //     e=2&xa=-3&ya=4&xb=5&n=40&m=5&g=runge%2Cheun
-//     …&of=x%20%2B%20y&oe=&oxa=0&oya=1&oxb=1&on=10&om=3&oc=euler%2Crunge%2Ctrue&od=0
+//     …&of=x%20%2B%20y&oe=&oxa=0&oya=1&oxb=1&on=10&om=3&ot=0%20%7C%0A%7C%201
+//      &oc=euler%2Crk38%2Cown%2Ctrue&od=0
 // A fragment from anywhere is read with care: every text is bounded and free of markup, quotes,
-// control and format characters, and any key, name or value it does not know refuses it whole,
-// with a one-line reason. Pure, so that Node's test runner checks it
-// (tests/web/share_link_test.mjs).
+// control and format characters (but for 自分の表's line breaks), and any key, name or value it
+// does not know refuses it whole, with a one-line reason. Pure, so that Node's test runner checks
+// it (tests/web/share_link_test.mjs); the method table's keys come from the caller.
 
 /** @typedef {'xa' | 'ya' | 'xb' | 'n' | 'm'} BoxKey */
-/** @typedef {'f' | 'exact' | 'xa' | 'ya' | 'xb' | 'n' | 'm'} OwnTextKey */
+/** @typedef {'f' | 'exact' | 'xa' | 'ya' | 'xb' | 'n' | 'm' | 'tableau'} OwnTextKey */
 
 /**
- * 「自分の式」's part: its texts, and which columns and whether the field are drawn (null: as at
- * the window's start, everything).
+ * 「自分の式」's part: its texts, the methods chosen, and whether the last column and the field
+ * are drawn (null: as at the window's start).
  * @typedef {object} OwnShare
  * @property {Partial<Record<OwnTextKey, string>>} texts
- * @property {boolean[] | null} columns  Euler, Heun, Runge, True
+ * @property {string[] | null} methods  the methods' keys
+ * @property {boolean | null} truth
  * @property {boolean | null} field
  */
 
@@ -34,15 +37,21 @@ const kEquationKeys = ['1', '2', '3', '4'];
 const kBoxKeys = ['xa', 'ya', 'xb', 'n', 'm'];
 const kMethodKeys = ['euler', 'heun', 'runge', 'true'];
 /** @type {readonly OwnTextKey[]} */
-export const kOwnTextKeys = ['f', 'exact', 'xa', 'ya', 'xb', 'n', 'm'];
+export const kOwnTextKeys = ['f', 'exact', 'xa', 'ya', 'xb', 'n', 'm', 'tableau'];
 /** @type {Readonly<Record<OwnTextKey, string>>} */
-const kOwnTextLinkKeys = {f: 'of', exact: 'oe', xa: 'oxa', ya: 'oya', xb: 'oxb', n: 'on', m: 'om'};
-const kColumnKeys = ['euler', 'heun', 'runge', 'true'];
-const kLinkKeys = ['e', ...kBoxKeys, 'g', ...Object.values(kOwnTextLinkKeys), 'oc', 'od'];
-// The typed equations may be as long as the parser reads, the drawings as many as
-// kMostDrawings; every other text as long as a box's.
-const kEquationLinkKeys = [kOwnTextLinkKeys.f, kOwnTextLinkKeys.exact];
+const kOwnTextLinkKeys = {f: 'of', exact: 'oe', xa: 'oxa', ya: 'oya', xb: 'oxb', n: 'on', m: 'om',
+                          tableau: 'ot'};
+// The last column's name among the methods' keys, as the command line's --methods has it.
+const kTruthKey = 'true';
 const kDrawingsKey = 'g';
+const kColumnsKey = 'oc';
+const kLinkKeys = ['e', ...kBoxKeys, kDrawingsKey, ...Object.values(kOwnTextLinkKeys), kColumnsKey,
+                   'od'];
+// The typed equations and 自分の表 may be as long as the parser reads an expression; the drawings
+// are as many as kMostDrawings, the columns each of the table's once; every other text is as long
+// as a box's.
+const kEquationLinkKeys = [kOwnTextLinkKeys.f, kOwnTextLinkKeys.exact, kOwnTextLinkKeys.tableau];
+const kNameListKeys = [kDrawingsKey, kColumnsKey];
 
 const kMostShareLength = 2000;
 const kMostBoxText = 40;
@@ -72,7 +81,9 @@ export function ShareFragment(share) {
   const own = share.own;
   if (own) {
     for (const key of kOwnTextKeys) add(kOwnTextLinkKeys[key], own.texts[key]);
-    if (own.columns) add('oc', kColumnKeys.filter((_, at) => own.columns?.[at]).join(','));
+    if (own.methods !== null || own.truth !== null) {
+      add(kColumnsKey, [...own.methods ?? [], ...own.truth ? [kTruthKey] : []].join(','));
+    }
     if (own.field !== null) add('od', own.field ? '1' : '0');
   }
   return parts.join('&');
@@ -82,9 +93,10 @@ export function ShareFragment(share) {
  * The share a fragment holds, or the one-line reason why it cannot be used.
  * @param {string} fragment  without its '#'
  * @param {number} equationLimit  the most characters of a typed equation
+ * @param {readonly string[]} methodKeys  the method table's keys
  * @returns {{share: Share} | {reason: string}}
  */
-export function ReadShare(fragment, equationLimit) {
+export function ReadShare(fragment, equationLimit, methodKeys) {
   if (fragment.length > kMostShareLength) return {reason: '長すぎます'};
   /** @type {Map<string, string>} */
   const texts = new Map();
@@ -98,8 +110,10 @@ export function ReadShare(fragment, equationLimit) {
     } catch {
       return {reason: '文字の符号化が壊れています'};
     }
-    if (kHostileCharacter.test(text)) return {reason: '使えない文字があります'};
-    if (key !== kDrawingsKey &&
+    // 自分の表 alone has lines.
+    const lines = key === kOwnTextLinkKeys.tableau ? text.replaceAll('\n', '') : text;
+    if (kHostileCharacter.test(lines)) return {reason: '使えない文字があります'};
+    if (!kNameListKeys.includes(key) &&
         text.length > (kEquationLinkKeys.includes(key) ? equationLimit : kMostBoxText)) {
       return {reason: '長すぎる値があります'};
     }
@@ -113,7 +127,7 @@ export function ReadShare(fragment, equationLimit) {
   if (drawn.length > kMostDrawings || !drawn.every((name) => kMethodKeys.includes(name))) {
     return {reason: '解法の名前が違います'};
   }
-  const own = ReadOwnShare(texts);
+  const own = ReadOwnShare(texts, methodKeys);
   if (typeof own === 'string') return {reason: own};
   /** @type {Partial<Record<BoxKey, string>>} */
   const boxes = {};
@@ -128,18 +142,20 @@ export function ReadShare(fragment, equationLimit) {
 /**
  * 「自分の式」's part of the texts read, null without one, or why it cannot be used.
  * @param {Map<string, string>} texts
+ * @param {readonly string[]} methodKeys
  * @returns {OwnShare | null | string}
  */
-function ReadOwnShare(texts) {
+function ReadOwnShare(texts, methodKeys) {
   const present = (/** @type {string} */ key) => texts.has(key);
   const f = texts.get(kOwnTextLinkKeys.f);
   if (f === undefined) {
-    return [...Object.values(kOwnTextLinkKeys), 'oc', 'od'].some(present) ? '自分の式がありません' :
-                                                                          null;
+    const stray = [...Object.values(kOwnTextLinkKeys), kColumnsKey, 'od'].some(present);
+    return stray ? '自分の式がありません' : null;
   }
-  const columns = texts.get('oc');
+  const columns = texts.get(kColumnsKey);
   const named = columns ? columns.split(',') : [];
-  if (!named.every((name) => kColumnKeys.includes(name)) || new Set(named).size !== named.length) {
+  if (!named.every((name) => name === kTruthKey || methodKeys.includes(name)) ||
+      new Set(named).size !== named.length) {
     return '列の名前が違います';
   }
   const field = texts.get('od');
@@ -151,6 +167,7 @@ function ReadOwnShare(texts) {
     if (text !== undefined) ownTexts[key] = text;
   }
   return {texts: ownTexts,
-          columns: columns === undefined ? null : kColumnKeys.map((name) => named.includes(name)),
+          methods: columns === undefined ? null : named.filter((name) => name !== kTruthKey),
+          truth: columns === undefined ? null : named.includes(kTruthKey),
           field: field === undefined ? null : field === '1'};
 }

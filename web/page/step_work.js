@@ -1,6 +1,6 @@
 // "一歩の内訳": the desktop's step-work window over the page, for the last calculation of either
 // window; every number in it is the core's.
-import {ById, Within} from './dom.js';
+import {ById, KeyId, Within} from './dom.js';
 import {FinishListing} from './listing.js';
 import {AddMenuEntry} from './menus.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
@@ -10,8 +10,16 @@ import {CloseOnEscape, DragWindow} from './windows.js';
 const StepWorkWindow = ById('StepWorkWindow', HTMLDialogElement);
 const StepRowChooser = ById('StepRowChooser', HTMLSelectElement);
 const StepRoundTrip = ById('StepRoundTrip', HTMLInputElement);
-const kMethodPanes = ['Euler', 'Heun', 'Runge'].map((name) => ({
-  title: ById(`${name}Title`, HTMLElement), pane: ById(`${name}Pane`, HTMLElement)}));
+const StepMethods = ById('StepMethods', HTMLElement);
+// The boxes side by side in rows of three, the main window's three in one, so that six columns
+// still fit a screen's width.
+const kPanesPerRow = 3;
+/**
+ * A box per method of the calculation shown, made when its methods change, named by the method's
+ * key as on the desktop ("EulerBox", "EulerTitle", "EulerPane").
+ * @type {{key: string, box: HTMLElement, title: HTMLElement, pane: HTMLElement}[]}
+ */
+let methodPanes = [];
 
 /**
  * Whose calculation the window shows.
@@ -57,10 +65,38 @@ function ShowStepRow() {
   if (!work) return;
   ById('StepHeading', HTMLElement).textContent = work.heading;
   ById('StepCaption', HTMLElement).textContent = work.caption;
-  kMethodPanes.forEach(({title, pane}, method) => {
+  const keys = work.methods.map(({key}) => key);
+  if (keys.join() !== methodPanes.map(({key}) => key).join()) MakeMethodPanes(keys);
+  methodPanes.forEach(({title, pane}, method) => {
     title.textContent = work.methods[method].title;
     pane.textContent = work.methods[method].lines.join('\n');
   });
+}
+
+/** @param {string[]} keys */
+function MakeMethodPanes(keys) {
+  methodPanes = keys.map((key) => {
+    const name = KeyId(key);
+    const box = document.createElement('section');
+    box.id = `${name}Box`;
+    box.className = 'step-method';
+    box.setAttribute('aria-labelledby', `${name}Title`);
+    const title = document.createElement('h3');
+    title.id = `${name}Title`;
+    const pane = document.createElement('pre');
+    pane.id = `${name}Pane`;
+    box.append(title, pane);
+    return {key, box, title, pane};
+  });
+  /** @type {HTMLElement[]} */
+  const rows = [];
+  for (let at = 0; at < methodPanes.length; at += kPanesPerRow) {
+    const row = document.createElement('div');
+    row.className = 'step-methods';
+    row.append(...methodPanes.slice(at, at + kPanesPerRow).map(({box}) => box));
+    rows.push(row);
+  }
+  StepMethods.replaceChildren(...rows);
 }
 
 /**
