@@ -55,7 +55,8 @@ Plot ErrorPlot(const ErrorProfile& profile) {
             ExactZerosNote(profile)};
   DecadeAxis error_axis;
   for (int method = 0; method < profile.methods.size(); ++method) {
-    PlotLine line{MethodLabel(profile.methods, method), {}, profile.methods.at(method).id};
+    const MethodId id = profile.methods.at(method).id;
+    PlotLine line{MethodLabel(profile.methods, method), {}, id, PlotLineWidth(id)};
     for (const double error : profile.error[static_cast<size_t>(method)]) {
       line.y.push_back(error == 0 ? kNoPoint : error_axis.Take(error));
     }
@@ -83,7 +84,8 @@ Plot ConvergencePlot(const Convergence& convergence) {
     n_ticks.push_back({plot.x.back(), text::Format("%d", {run.n})});
   }
   for (int method = 0; method < convergence.methods.size(); ++method) {
-    PlotLine line{MethodLabel(convergence.methods, method), {}, convergence.methods.at(method).id};
+    const MethodId id = convergence.methods.at(method).id;
+    PlotLine line{MethodLabel(convergence.methods, method), {}, id, PlotLineWidth(id)};
     for (const ConvergenceRun& run : convergence.runs) {
       const double error = run.end_error[static_cast<size_t>(method)];
       line.y.push_back(error > 0 ? error_axis.Take(error) : kNoPoint);

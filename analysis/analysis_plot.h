@@ -29,13 +29,22 @@ struct PlotAxis {
   std::string title;
 };
 
+// Heun's line is drawn wider, under Runge–Kutta's, so that where both are exact to rounding
+// neither hides the other.
+inline constexpr int32_t kPlotLineWidth = 2;
+inline int32_t PlotLineWidth(MethodId method) {
+  return method == MethodId::kHeun ? 2 * kPlotLineWidth : kPlotLineWidth;
+}
+
 // One line over the plot's x; NaN where it has no point (an exact zero has no logarithm), the
 // line running on from the point before to the next.
 struct PlotLine {
   std::string label;
   std::vector<double> y;
   std::optional<MethodId> method{};  // none for the rounding level
+  int32_t width = kPlotLineWidth;    // in pixels
 };
+
 
 enum class PlotKind {
   Errors,       // |Y − YTrue| along x: a line per method

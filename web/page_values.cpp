@@ -48,6 +48,7 @@ val PlotValue(const analysis::Plot& plot) {
     entry.set("label", line.label);
     if (line.method) entry.set("method", std::string(MethodOf(*line.method).key));
     entry.set("y", Values(line.y));
+    entry.set("width", line.width);
     lines.call<void>("push", entry);
   }
   val result = val::object();

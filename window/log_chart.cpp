@@ -14,15 +14,7 @@
 namespace odestep {
 namespace {
 
-constexpr int kPlotPenWidth = 2;
 const QColor kRoundingLevelColour{128, 128, 128};
-
-// Heun's line is drawn wider under Runge-Kutta's, so that where both are exact to rounding
-// neither hides the other.
-QPen MethodPen(MethodId method) {
-  const int width = method == MethodId::kHeun ? 2 * kPlotPenWidth : kPlotPenWidth;
-  return QPen(QColor::fromRgb(MethodOf(method).colour), width, Qt::SolidLine);
-}
 
 // An axis whose labels are the core's: a plotting library's axis would write its numbers itself.
 QCategoryAxis* TickAxis(const analysis::PlotAxis& plot_axis) {
@@ -54,12 +46,13 @@ QChart* NewChart(QChartView* view, const QString& title) {
 
 void DrawPlot(QChart* chart, const analysis::Plot& plot) {
   for (size_t at = 0; at < plot.lines.size(); ++at) {
-    const std::optional<MethodId> method = plot.lines[at].method;
-    const bool level = !method;
+    const analysis::PlotLine& line = plot.lines[at];
+    const bool level = !line.method;
     auto* series = new QLineSeries;
-    series->setName(FromUtf8(plot.lines[at].label));
-    series->setPen(level ? QPen(kRoundingLevelColour, kPlotPenWidth, Qt::DashLine)
-                         : MethodPen(*method));
+    series->setName(FromUtf8(line.label));
+    series->setPen(level ? QPen(kRoundingLevelColour, line.width, Qt::DashLine)
+                         : QPen(QColor::fromRgb(MethodOf(*line.method).colour), line.width,
+                                Qt::SolidLine));
     series->setPointsVisible(plot.kind == analysis::PlotKind::Convergence && !level);
     QList<QPointF> points;
     for (size_t row = 0; row < plot.x.size(); ++row) {

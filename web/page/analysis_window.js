@@ -17,12 +17,10 @@ import {CloseOnEscape, DragWindow} from './windows.js';
 /** @typedef {import('./odestep.js').PlotAxis} PlotAxis */
 /** @typedef {import('./uPlot.min.js').default} Chart */
 
-// The plots at the desktop's size, their lines as wide as there (Heun's twice as wide, as it is
-// drawn over the others); after the methods' lines comes the rounding level's, grey and dashed.
+// The plots at the desktop's size, their lines as wide as the core draws them; after the
+// methods' lines comes the rounding level's, grey and dashed.
 const kPlotWidth = 520;
 const kPlotHeight = 400;
-const kPlotLineWidth = 2;
-const kWideMethod = 'heun';
 const kRoundingLevelColour = 'rgb(128, 128, 128)';
 const kRoundingLevelDash = [6, 4];
 const kPointSize = 7;
@@ -187,7 +185,7 @@ function DrawPlot(container, plot) {
   const series = [{}, ...plot.lines.map((line, at) => ({
     label: line.label,
     stroke: colours[at],
-    width: line.method === kWideMethod ? 2 * kPlotLineWidth : kPlotLineWidth,
+    width: line.width,
     spanGaps: true,
     ...(line.method ?
         {points: {show: level, size: kPointSize, fill: colours[at]}} :

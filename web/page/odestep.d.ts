@@ -66,6 +66,8 @@ export interface PlotLine {
   /** The method's key; none for the rounding level. */
   method?: string;
   y: (number | null)[];
+  /** In pixels, as the core draws it. */
+  width: number;
 }
 
 export interface Plot {
