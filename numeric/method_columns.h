@@ -12,13 +12,16 @@
 namespace odestep {
 
 // Rows 0 … n of Y[slot] (and the abscissae) by method `id`; `own` is 自分の表's tableau, if any.
-template <class Product = exact::BaselineProduct, class F, class Observer = NoObserver>
+// One equation's start is a double and its table a SolutionTable; a system's are a SystemState
+// and a SystemTable.
+template <class Product = exact::BaselineProduct, class F, class State, class Table,
+          class Observer = NoObserver>
 void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f, int32_t n,
-                      double xa, double ya, double xb, SolutionTable& table,
+                      double xa, const State& ya, double xb, Table& table,
                       Observer&& watch = {}) {
   // A table holds kMostMethods columns; a slot past them would write beyond it.
   if (slot < 0 || slot >= kMostMethods) RaiseFault(FaultKind::RangeCheck);
-  SolutionColumn& y = table.Y[static_cast<size_t>(slot)];
+  auto& y = table.Y[static_cast<size_t>(slot)];
   switch (MethodOf(id).rule) {
     case RuleKind::kEuler:
       return SolveWith<EulerRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
@@ -32,9 +35,10 @@ void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f,
   }
 }
 
-template <class Product = exact::BaselineProduct, class F, class Observer = NoObserver>
+template <class Product = exact::BaselineProduct, class F, class State, class Table,
+          class Observer = NoObserver>
 void FillMethodColumn(const MethodSet& methods, int32_t slot, const F& f, int32_t n, double xa,
-                      double ya, double xb, SolutionTable& table, Observer&& watch = {}) {
+                      const State& ya, double xb, Table& table, Observer&& watch = {}) {
   FillMethodColumn<Product>(methods.ids.at(static_cast<size_t>(slot)), methods.own.get(), slot, f,
                             n, xa, ya, xb, table, watch);
 }

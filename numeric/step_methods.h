@@ -1,20 +1,23 @@
 #pragma once
 
-// The three one-step methods over the solution table. One frame computes the step width, sets
-// row 0, walks the rows and accumulates the abscissae; a method only supplies its step rule.
-// The right-hand side f(x, y) is any callable taking and returning doubles; every argument
-// given to it is rounded to double first, as is every value stored.
+// The one-step methods over the solution table. One frame computes the step width, sets row 0,
+// walks the rows and accumulates the abscissae; a method only supplies its step rule. The
+// right-hand side f(x, y) is any callable taking x and the state (a double for one equation, a
+// SystemState for a system) and returning the state's derivative; every argument given to it is
+// rounded to double first, as is every value stored, component by component.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "extended/extended.h"
 #include "numeric/rounded_ops.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_observer.h"
+#include "numeric/system_state.h"
 #include "numeric/tableau.h"
 
 namespace odestep {
@@ -45,39 +48,56 @@ enum class EndAbscissa {
   kBeforeOrdinate,  // the closed form: the frame stores it, the rule evaluates there
 };
 
+// `State` is a double for one equation, a SystemState for a system (system_state.h).
+template <class State = double>
 struct StepResult {
-  double y;
+  State y;
   double x_end = 0.0;  // x + h rounded, where the rule formed it
 };
 
+// h · k rounded, for each component.
+template <class Product, class State>
+State Scaled(double h, const State& k) {
+  return Each([h](double v) { return MulRounded<Product>(h, v); }, k);
+}
+
 template <class Product = exact::BaselineProduct>
 struct EulerRule {
-  // h * f stays extended and only the sum is rounded.
-  template <class F, class Observer = NoObserver>
-  static StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) {
-    const double slope = f(x, y);
+  template <class F, class State, class Observer = NoObserver>
+  static StepResult<State> Next(const F& f, double x, const State& y, double h,
+                                Observer&& watch = {}) {
+    const State slope = f(x, y);
     watch.Take(StepQuantity::kSlope, slope);
-    const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
-    const exact::Split p = Product::TwoProduct(h, slope);
-    return {AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked)};
+    return {Each([h](double y_c, double slope_c) { return Advance(y_c, h, slope_c); }, y, slope)};
   }
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kAfterOrdinate;
+
+  // h * f stays extended and only the sum is rounded.
+  static double Advance(double y, double h, double slope) {
+    const auto checked = [=] { return ToDouble(Extended(y) + Extended(h) * slope); };
+    const exact::Split p = Product::TwoProduct(h, slope);
+    return AddPartRounded(y, p, p.hi, exact::NotTiny(p.hi), checked);
+  }
 };
 
 template <class Product = exact::BaselineProduct>
 struct HeunRule {
-  template <class F, class Observer = NoObserver>
-  static StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) {
-    const double k1 = MulRounded<Product>(h, f(x, y));
+  template <class F, class State, class Observer = NoObserver>
+  static StepResult<State> Next(const F& f, double x, const State& y, double h,
+                                Observer&& watch = {}) {
+    const State k1 = Scaled<Product>(h, f(x, y));
     watch.Take(StepQuantity::kK1, k1);
     const double x_end = NextAbscissa(x, h);
     watch.Take(StepQuantity::kEndAbscissa, x_end);
-    const double y_end = AddRounded(y, k1);
+    const State y_end = Each(AddRounded, y, k1);
     watch.Take(StepQuantity::kEndOrdinate, y_end);
-    const double k2 = MulRounded<Product>(h, f(x_end, y_end));
+    const State k2 = Scaled<Product>(h, f(x_end, y_end));
     watch.Take(StepQuantity::kK2, k2);
-    if constexpr (kWatched<Observer>) watch.Take(StepQuantity::kMean, ToDouble(Mean(k1, k2)));
-    return {Average(k1, k2, y), x_end};
+    if constexpr (kWatched<Observer>) {
+      watch.Take(StepQuantity::kMean,
+                 Each([](double a, double b) { return ToDouble(Mean(a, b)); }, k1, k2));
+    }
+    return {Each(Average, k1, k2, y), x_end};
   }
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
 
@@ -93,30 +113,34 @@ struct HeunRule {
 
 template <class Product = exact::BaselineProduct>
 struct RungeRule {
-  template <class F, class Observer = NoObserver>
-  static StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) {
-    const double k1 = MulRounded<Product>(h, f(x, y));
+  template <class F, class State, class Observer = NoObserver>
+  static StepResult<State> Next(const F& f, double x, const State& y, double h,
+                                Observer&& watch = {}) {
+    const State k1 = Scaled<Product>(h, f(x, y));
     watch.Take(StepQuantity::kK1, k1);
     const double x_mid = AddHalfRounded(x, h);
     watch.Take(StepQuantity::kMidAbscissa, x_mid);
-    const double y_mid1 = AddHalfRounded(y, k1);
+    const State y_mid1 = Each(AddHalfRounded, y, k1);
     watch.Take(StepQuantity::kMidOrdinate1, y_mid1);
-    const double k2 = MulRounded<Product>(h, f(x_mid, y_mid1));
+    const State k2 = Scaled<Product>(h, f(x_mid, y_mid1));
     watch.Take(StepQuantity::kK2, k2);
-    const double y_mid2 = AddHalfRounded(y, k2);
+    const State y_mid2 = Each(AddHalfRounded, y, k2);
     watch.Take(StepQuantity::kMidOrdinate2, y_mid2);
-    const double k3 = MulRounded<Product>(h, f(x_mid, y_mid2));
+    const State k3 = Scaled<Product>(h, f(x_mid, y_mid2));
     watch.Take(StepQuantity::kK3, k3);
     const double x_end = NextAbscissa(x, h);
     watch.Take(StepQuantity::kEndAbscissa, x_end);
-    const double y_end = AddRounded(y, k3);
+    const State y_end = Each(AddRounded, y, k3);
     watch.Take(StepQuantity::kEndOrdinate, y_end);
-    const double k4 = MulRounded<Product>(h, f(x_end, y_end));
+    const State k4 = Scaled<Product>(h, f(x_end, y_end));
     watch.Take(StepQuantity::kK4, k4);
     if constexpr (kWatched<Observer>) {
-      watch.Take(StepQuantity::kWeightedSum, ToDouble(WeightedSum(k1, k2, k3, k4)));
+      watch.Take(StepQuantity::kWeightedSum,
+                 Each([](double a, double b, double c, double d) {
+                   return ToDouble(WeightedSum(a, b, c, d));
+                 }, k1, k2, k3, k4));
     }
-    return {WeightedStep(k1, k2, k3, k4, y), x_end};
+    return {Each(WeightedStep, k1, k2, k3, k4, y), x_end};
   }
   static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
 
@@ -174,23 +198,32 @@ class TableauRule {
     weights_ = Combination::Of({tableau.b.data(), static_cast<size_t>(stages_)});
   }
 
-  template <class F, class Observer = NoObserver>
-  StepResult Next(const F& f, double x, double y, double h, Observer&& watch = {}) const {
-    std::array<double, kMostStages> k;  // each read only once written
+  template <class F, class State, class Observer = NoObserver>
+  StepResult<State> Next(const F& f, double x, const State& y, double h,
+                         Observer&& watch = {}) const {
+    std::array<State, kMostStages> k;  // each read only once written
     for (int32_t j = 0; j < stages_; ++j) {
       const auto stage = static_cast<size_t>(j);
       watch.BeginStage(j);
       const double x_stage = node_[stage].Add(x, {&h, 1});
       watch.Take(StepQuantity::kStageAbscissa, x_stage);
-      const double y_stage = row_[stage].Add(y, k);
+      const State y_stage = Combine(row_[stage], y, k, stage, false);
       watch.Take(StepQuantity::kStageOrdinate, y_stage);
-      k[stage] = MulRounded<Product>(h, f(x_stage, y_stage));
+      k[stage] = Scaled<Product>(h, f(x_stage, y_stage));
       watch.Take(StepQuantity::kStageK, k[stage]);
     }
     if constexpr (kWatched<Observer>) {
-      watch.Take(StepQuantity::kWeightedSum, ToDouble(weights_.Sum(k)));
+      if constexpr (std::is_same_v<State, double>) {
+        watch.Take(StepQuantity::kWeightedSum, ToDouble(weights_.Sum(k)));
+      } else {
+        State sum{y.size, {}};
+        for (size_t c = 0; c < static_cast<size_t>(y.size); ++c) {
+          sum.value[c] = ToDouble(weights_.Sum(ComponentOf(k, c, static_cast<size_t>(stages_))));
+        }
+        watch.Take(StepQuantity::kWeightedSum, sum);
+      }
     }
-    return {weights_.AddLast(y, k)};
+    return {Combine(weights_, y, k, static_cast<size_t>(stages_), true)};
   }
 
  private:
@@ -317,6 +350,32 @@ class TableauRule {
     Kind kind_ = Kind::kNone;
   };
 
+  // Component c of the first `count` stages' k.
+  static std::array<double, kMostStages> ComponentOf(
+      const std::array<SystemState, kMostStages>& k, size_t c, size_t count) {
+    std::array<double, kMostStages> column;
+    for (size_t l = 0; l < count; ++l) column[l] = k[l].value[c];
+    return column;
+  }
+
+  // start + Σ over the first `count` stages' k (the start last for the weights), each
+  // component on its own.
+  template <class State>
+  static State Combine(const Combination& sum, const State& start,
+                       const std::array<State, kMostStages>& k, size_t count, bool start_last) {
+    if constexpr (std::is_same_v<State, double>) {
+      return start_last ? sum.AddLast(start, k) : sum.Add(start, k);
+    } else {
+      State result{start.size, {}};
+      for (size_t c = 0; c < static_cast<size_t>(start.size); ++c) {
+        const std::array<double, kMostStages> column = ComponentOf(k, c, count);
+        result.value[c] = start_last ? sum.AddLast(start.value[c], column)
+                                     : sum.Add(start.value[c], column);
+      }
+      return result;
+    }
+  }
+
   int32_t stages_;
   std::array<Combination, kMostStages> node_{};  // cⱼ times h
   std::array<Combination, kMostStages> row_{};   // A's row j times k
@@ -335,18 +394,23 @@ struct ClosedFormRule {
 
 // Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
 // stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
-// `rule` holds what a rule needs beyond its type (a tableau's coefficients).
-template <class Rule, class F, class Observer = NoObserver>
-void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, double ya, double xb,
-               SolutionColumn& y_values, Observer&& watch = {}, const Rule& rule = {}) {
+// `rule` holds what a rule needs beyond its type (a tableau's coefficients). One equation's
+// start `ya` is a double and its column a SolutionColumn; a system's are a SystemState and its
+// ComponentColumns.
+template <class Rule, class F, class Start, class Columns, class Observer = NoObserver>
+void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, const Start& start,
+               double xb, Columns& y_values, Observer&& watch = {}, const Rule& rule = {}) {
+  using State = StateOf<Start>;
+  const State ya = start;
   CheckDivisions(n);
   const double h = StepWidth(xa, xb, n);
   x_values[0] = xa;
-  y_values[0] = ya;
+  StoreRow(y_values, 0, ya);
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
     watch.BeginStep(row);
     if constexpr (Rule::kEndAbscissa == EndAbscissa::kBeforeOrdinate) {
+      static_assert(std::is_same_v<State, double>, "a closed form gives one component");
       x_values[i + 1] = NextAbscissa(x_values[i], h);
       watch.Take(StepQuantity::kEndAbscissa, x_values[i + 1]);
       if (const std::optional<double> y = rule.At(f, x_values[i + 1])) {
@@ -356,9 +420,10 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, doubl
     } else {
       watch.Take(StepQuantity::kWidth, h);
       watch.Take(StepQuantity::kAbscissa, x_values[i]);
-      watch.Take(StepQuantity::kOrdinate, y_values[i]);
-      const StepResult next = rule.Next(f, x_values[i], y_values[i], h, watch);
-      y_values[i + 1] = next.y;
+      const State y = RowOf(y_values, i, ya);
+      watch.Take(StepQuantity::kOrdinate, y);
+      const StepResult<State> next = rule.Next(f, x_values[i], y, h, watch);
+      StoreRow(y_values, i + 1, next.y);
       watch.Take(StepQuantity::kNext, next.y);
       if constexpr (Rule::kEndAbscissa == EndAbscissa::kFromRule) {
         x_values[i + 1] = next.x_end;

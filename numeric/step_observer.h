@@ -39,7 +39,8 @@ enum class StepQuantity {
 struct NoObserver {
   void BeginStep(int32_t) {}
   void BeginStage(int32_t) {}
-  void Take(StepQuantity, double) {}
+  template <class Value>
+  void Take(StepQuantity, const Value&) {}
 };
 
 // Whether anyone watches: the mean and the weighted sum are never rounded to double by the
