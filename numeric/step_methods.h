@@ -57,7 +57,7 @@ struct StepResult {
 
 // h · k rounded, for each component.
 template <class Product, class State>
-State Scaled(double h, const State& k) {
+[[gnu::always_inline]] inline State Scaled(double h, const State& k) {
   return Each([h](double v) { return MulRounded<Product>(h, v); }, k);
 }
 
@@ -361,7 +361,7 @@ class TableauRule {
   // start + Σ over the first `count` stages' k (the start last for the weights), each
   // component on its own.
   template <class State>
-  static State Combine(const Combination& sum, const State& start,
+  [[gnu::always_inline]] static State Combine(const Combination& sum, const State& start,
                        const std::array<State, kMostStages>& k, size_t count, bool start_last) {
     if constexpr (std::is_same_v<State, double>) {
       return start_last ? sum.AddLast(start, k) : sum.Add(start, k);

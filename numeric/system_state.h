@@ -28,11 +28,11 @@ using StateOf = std::conditional_t<std::is_arithmetic_v<Start>, double, Start>;
 
 // op(a, b, …) for one equation, and component by component for a system.
 template <class Op, class... Rest>
-inline double Each(const Op& op, double first, Rest... rest) {
+[[gnu::always_inline]] inline double Each(const Op& op, double first, Rest... rest) {
   return op(first, rest...);
 }
 template <class Op, class... Rest>
-inline SystemState Each(const Op& op, const SystemState& first, const Rest&... rest) {
+[[gnu::always_inline]] inline SystemState Each(const Op& op, const SystemState& first, const Rest&... rest) {
   SystemState result{first.size, {}};
   for (size_t c = 0; c < static_cast<size_t>(first.size); ++c) {
     result.value[c] = op(first.value[c], rest.value[c]...);
