@@ -24,6 +24,7 @@
 #include "session/design.h"
 #include "session/interface_texts.h"
 #include "session/own_tableau.h"
+#include "session/own_system.h"
 #include "session/own_worksheet.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
@@ -514,6 +515,44 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
   return 0;
 }
 
+// A typed system's session: the listing of every method's components and the end values, or its
+// CSV. The window's pictures, the analysis and the step work are one equation's still.
+int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
+              SystemTexts texts, std::ostream& out, std::ostream& err) {
+  for (const QCommandLineOption* option :
+       {&options.graph, &options.errors, &options.convergence, &options.step}) {
+    if (arguments.isSet(*option)) {
+      throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
+    }
+  }
+  texts.exact = request.exact;
+  Boxes boxes(err);
+  std::vector<MethodId> ids;
+  for (const std::string& key : request.methods) {
+    if (const std::optional<MethodId> method = MethodByKey(key)) ids.push_back(*method);
+  }
+  if (!arguments.isSet(options.methods) || ids.empty()) ids = OwnStartMethods().ids;
+  if (!boxes.Act({.box = RefusedChoice(ids)})) return boxes.status();
+  MethodSet methods;
+  std::vector<std::string> report;
+  if (!boxes.Act({.box = GuardedBox([&] { methods = ReadMethodSet(ids, request.tableau, report); })})) {
+    return boxes.status();
+  }
+  SystemSheet sheet;
+  if (!boxes.Act({.box = sheet.ButtonGoClick(texts, methods)})) return boxes.status();
+  NoteAdjustments(arguments, options, sheet.DivisionCount(), !request.csv, err);
+  if (request.csv) {
+    out << sheet.Csv();
+    return 0;
+  }
+  std::vector<std::string> lines;
+  if (!boxes.Act({.box = sheet.List(texts.m, lines)})) return boxes.status();
+  std::string printed;
+  for (const std::string& line : lines) printed += line + '\n';
+  out << printed << sheet.EndValues() << '\n';
+  return 0;
+}
+
 int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
                std::ostream& err) {
   const SessionRequest request = RequireSession(arguments, options);
@@ -525,6 +564,11 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
   const std::string ya = text_of(options.start_y, kStartTexts.ya);
   const std::string xb = text_of(options.end_x, kStartTexts.xb);
   const std::string m = text_of(options.every, kStartTexts.m);
+  if (request.f && IsSystemText(*request.f)) {
+    return RunSystem(arguments, options, request,
+                     {*request.f, request.exact, xa, ya, xb, text_of(options.steps, kStartTexts.n), m},
+                     out, err);
+  }
   Boxes boxes(err);
 
   if (request.f) {
