@@ -515,12 +515,13 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
   return 0;
 }
 
-// A typed system's session: the listing of every method's components and the end values, or its
-// CSV. The window's pictures, the analysis and the step work are one equation's still.
+// A typed system's session: the listing of every method's components and the end values, its
+// CSV, or the convergence table. The window's pictures, the errors along x and the step work
+// are one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               SystemTexts texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
-       {&options.graph, &options.errors, &options.convergence, &options.step}) {
+       {&options.graph, &options.errors, &options.step}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
@@ -540,7 +541,18 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   }
   SystemSheet sheet;
   if (!boxes.Act({.box = sheet.ButtonGoClick(texts, methods)})) return boxes.status();
-  NoteAdjustments(arguments, options, sheet.DivisionCount(), !request.csv, err);
+  NoteAdjustments(arguments, options, sheet.DivisionCount(),
+                  !request.csv && !request.convergence, err);
+  if (request.convergence) {
+    const analysis::Part<analysis::Convergence> convergence =
+        analysis::ConvergeSystem(*sheet.LastCalculation());
+    if (!convergence.result) {
+      err << convergence.reason << '\n';
+      return convergence.faulted ? kFaultStatus : kRefusalStatus;
+    }
+    out << analysis::ConvergenceCsv(*convergence.result);
+    return 0;
+  }
   if (request.csv) {
     out << sheet.Csv();
     return 0;

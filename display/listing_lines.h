@@ -71,7 +71,7 @@ std::vector<std::string> ListingLines(const SolutionTable& table, const ColumnTi
 
 // A system's listing: the same lines over any columns, each in 16 display columns so that a
 // title of method and component fits ("Runge-Kutta ｙ₁" takes 15), the numbers as above:
-//   "       ｘ    Ｅｕｌｅｒ ｙ₁    Ｅｕｌｅｒ ｙ₂       真の値 ｙ₁       真の値 ｙ₂"
+//   "      ｘ  Ｅｕｌｅｒ ｙ₁  Ｅｕｌｅｒ ｙ₂      真の値 ｙ₁      真の値 ｙ₂"
 std::vector<std::string> ColumnListingLines(const SolutionColumn& x_values,
                                             const std::vector<const SolutionColumn*>& columns,
                                             const std::vector<std::string>& titles,

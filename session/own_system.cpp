@@ -158,35 +158,47 @@ void RunSystemCalculation(const OwnSystem& system, const MethodSet& methods, int
   FillLastColumns(system, n, xa, ya, xb, table, estimates);
 }
 
+Against SystemInputs::against() const {
+  for (int32_t c = 0; c < system.size(); ++c) {
+    if (!system.HasClosedForm(c)) return Against::kReference;
+  }
+  return Against::kClosedForm;
+}
+
+void CalculateSystem(const SystemInputs& inputs, SystemTable& table, ComponentColumns* estimates) {
+  RunSystemCalculation(inputs.system, inputs.methods, inputs.n, inputs.xa, inputs.ya, inputs.xb,
+                       table, estimates);
+}
+
 SystemSheet::SystemSheet()
     : table_(std::make_unique<SystemTable>()), estimates_(std::make_unique<ComponentColumns>()) {}
 
 std::optional<Box> SystemSheet::ButtonGoClick(const SystemTexts& texts, const MethodSet& methods) {
-  system_.reset();
+  last_.reset();
   return GuardedBox([&] {
     OwnSystem own = ParseOwnSystem(texts.f, texts.exact);
-    const SystemState ya = ReadStartValues(texts.ya, own.size());
+    // Read in the boxes' order, so that the first unreadable one is the one reported.
     const double xa = ReadNumber(texts.xa);
+    const SystemState ya = ReadStartValues(texts.ya, own.size());
     const double xb = ReadNumber(texts.xb);
-    const int32_t n = NormalisedStepCount(texts.n);
-    RunSystemCalculation(own, methods, n, xa, ya, xb, *table_, estimates_.get());
-    system_ = std::move(own);
-    methods_ = methods;
-    n_ = n;
+    SystemInputs inputs{.system = std::move(own), .methods = methods, .n = NormalisedStepCount(texts.n),
+                        .xa = xa, .ya = ya, .xb = xb};
+    CalculateSystem(inputs, *table_, estimates_.get());
+    last_ = std::move(inputs);
   });
 }
 
 std::vector<std::string> SystemSheet::Titles(bool csv) const {
   std::vector<std::string> titles;
   const auto component = [csv](int32_t c) { return csv ? ComponentCsvTitle(c) : ComponentTitle(c); };
-  for (int32_t slot = 0; slot < methods_.size(); ++slot) {
-    const Method& method = methods_.at(slot);
-    for (int32_t c = 0; c < system_->size(); ++c) {
+  for (int32_t slot = 0; slot < last_->methods.size(); ++slot) {
+    const Method& method = last_->methods.at(slot);
+    for (int32_t c = 0; c < last_->system.size(); ++c) {
       titles.push_back(std::string(csv ? method.name : method.title) + " " + component(c));
     }
   }
-  for (int32_t c = 0; c < system_->size(); ++c) {
-    const std::string_view last = system_->HasClosedForm(c) ? kClosedFormTitle : kReferenceTitle;
+  for (int32_t c = 0; c < last_->system.size(); ++c) {
+    const std::string_view last = last_->system.HasClosedForm(c) ? kClosedFormTitle : kReferenceTitle;
     titles.push_back(std::string(last) + " " + component(c));
   }
   return titles;
@@ -194,12 +206,12 @@ std::vector<std::string> SystemSheet::Titles(bool csv) const {
 
 std::vector<const SolutionColumn*> SystemSheet::Columns() const {
   std::vector<const SolutionColumn*> columns;
-  for (int32_t slot = 0; slot < methods_.size(); ++slot) {
-    for (int32_t c = 0; c < system_->size(); ++c) {
+  for (int32_t slot = 0; slot < last_->methods.size(); ++slot) {
+    for (int32_t c = 0; c < last_->system.size(); ++c) {
       columns.push_back(&table_->Y[static_cast<size_t>(slot)][static_cast<size_t>(c)]);
     }
   }
-  for (int32_t c = 0; c < system_->size(); ++c) columns.push_back(&table_->YTrue[static_cast<size_t>(c)]);
+  for (int32_t c = 0; c < last_->system.size(); ++c) columns.push_back(&table_->YTrue[static_cast<size_t>(c)]);
   return columns;
 }
 
@@ -210,12 +222,12 @@ std::optional<Box> SystemSheet::List(std::string_view m_text, std::vector<std::s
   }
   if (!IsValidRowStep(row_step)) return PlainBox(Refusal::RowStepBelowOne);
   return GuardedBox([&] {
-    lines = ColumnListingLines(table_->XValues, Columns(), Titles(false), n_, row_step);
+    lines = ColumnListingLines(table_->XValues, Columns(), Titles(false), last_->n, row_step);
     double largest = -1.0;
-    for (int32_t c = 0; c < system_->size(); ++c) {
-      if (system_->HasClosedForm(c)) continue;
+    for (int32_t c = 0; c < last_->system.size(); ++c) {
+      if (last_->system.HasClosedForm(c)) continue;
       const SolutionColumn& estimate = (*estimates_)[static_cast<size_t>(c)];
-      largest = std::max(largest, *std::max_element(estimate.begin(), estimate.begin() + n_ + 1));
+      largest = std::max(largest, *std::max_element(estimate.begin(), estimate.begin() + last_->n + 1));
     }
     if (largest < 0.0) return;
     lines.emplace_back();
@@ -224,18 +236,18 @@ std::optional<Box> SystemSheet::List(std::string_view m_text, std::vector<std::s
 }
 
 std::string SystemSheet::EndValues() const {
-  const auto runge = std::find(methods_.ids.begin(), methods_.ids.end(), MethodId::kRunge);
-  const auto shown = static_cast<size_t>(runge == methods_.ids.end() ? 0 : runge - methods_.ids.begin());
+  const auto runge = std::find(last_->methods.ids.begin(), last_->methods.ids.end(), MethodId::kRunge);
+  const auto shown = static_cast<size_t>(runge == last_->methods.ids.end() ? 0 : runge - last_->methods.ids.begin());
   std::string text;
-  for (int32_t c = 0; c < system_->size(); ++c) {
+  for (int32_t c = 0; c < last_->system.size(); ++c) {
     if (c > 0) text += "　";
-    text += ComponentTitle(c) + "＝" + EndValueText(At(table_->Y[shown][static_cast<size_t>(c)], n_));
+    text += ComponentTitle(c) + "＝" + EndValueText(At(table_->Y[shown][static_cast<size_t>(c)], last_->n));
   }
   return text;
 }
 
 std::string SystemSheet::Csv() const {
-  return ColumnsCsv(table_->XValues, Columns(), Titles(true), n_);
+  return ColumnsCsv(table_->XValues, Columns(), Titles(true), last_->n);
 }
 
 }  // namespace odestep

@@ -72,6 +72,22 @@ struct SystemTexts {
   std::string m;
 };
 
+// What a system's calculation was asked.
+struct SystemInputs {
+  OwnSystem system;
+  MethodSet methods;
+  int32_t n = 0;
+  double xa = 0.0;
+  SystemState ya;
+  double xb = 0.0;
+  // Whether every component has its closed form: else the reference stands in for some.
+  Against against() const;
+};
+
+// The whole calculation of `inputs` with `inputs.n` steps into `table`.
+void CalculateSystem(const SystemInputs& inputs, SystemTable& table,
+                     ComponentColumns* estimates = nullptr);
+
 // A typed system's session without a window: 計算 reads the texts and calculates, and then the
 // listing, the end values and the CSV are those of the last calculation.
 class SystemSheet {
@@ -82,7 +98,9 @@ class SystemSheet {
   // a refusal or a fault ends with, or none.
   std::optional<Box> ButtonGoClick(const SystemTexts& texts, const MethodSet& methods);
 
-  int32_t DivisionCount() const { return n_; }
+  // Empty before the first completed calculation and after one that was refused or faulted.
+  const std::optional<SystemInputs>& LastCalculation() const { return last_; }
+  int32_t DivisionCount() const { return last_ ? last_->n : 0; }
   // Every M-th row of the methods' components and the last columns, and under them the
   // reference's largest estimate where it stands in; M below 1 is refused.
   std::optional<Box> List(std::string_view m_text, std::vector<std::string>& lines) const;
@@ -97,9 +115,7 @@ class SystemSheet {
  private:
   std::unique_ptr<SystemTable> table_;
   std::unique_ptr<ComponentColumns> estimates_;
-  std::optional<OwnSystem> system_;
-  MethodSet methods_;
-  int32_t n_ = 0;
+  std::optional<SystemInputs> last_;
 };
 
 }  // namespace odestep
