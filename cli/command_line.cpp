@@ -58,15 +58,20 @@ struct Options {
                               QStringLiteral(u"番号")};
   QCommandLineOption f{QStringLiteral("f"),
                        QStringLiteral(u"--equation の代わりに自分の式 f(x, y) で計算する"
-                                      u"（「自分の式」の窓の ｙ'＝ の欄）"),
+                                      u"（「自分の式」の窓の ｙ'＝ の欄）。; で区切った y1～y4 の"
+                                      u"式（'y2; -y1'）は連立方程式、\"y'' = -y\" のような 2 階の"
+                                      u"方程式は y1 = y、y2 = y' の連立方程式"),
                        QStringLiteral(u"式")};
   QCommandLineOption exact{QStringLiteral("exact"),
                            QStringLiteral(u"--f の真の解 y(x)。始点は x0、y0 と書けます。"
-                                          u"なければ参照解と比べます"),
+                                          u"なければ参照解と比べます。連立方程式では成分ごとに"
+                                          u" ; で区切って"),
                            QStringLiteral(u"式")};
   QCommandLineOption start_x{QStringLiteral("start-x"), QStringLiteral(u"始点のｘ座標（既定 -3）"),
                              QStringLiteral(u"数")};
-  QCommandLineOption start_y{QStringLiteral("start-y"), QStringLiteral(u"始点のｙ座標（既定 4）"),
+  QCommandLineOption start_y{QStringLiteral("start-y"),
+                             QStringLiteral(u"始点のｙ座標（既定 4）。連立方程式では成分ごとに ; で"
+                                            u"区切って（'1; 0'）"),
                              QStringLiteral(u"数")};
   QCommandLineOption end_x{QStringLiteral("end-x"), QStringLiteral(u"終点のｘ座標（既定 5）"),
                            QStringLiteral(u"数")};
@@ -519,14 +524,13 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
 // CSV, or the convergence table. The window's pictures, the errors along x and the step work
 // are one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
-              SystemTexts texts, std::ostream& out, std::ostream& err) {
+              const OwnTexts& texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
        {&options.graph, &options.errors, &options.step}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
   }
-  texts.exact = request.exact;
   Boxes boxes(err);
   std::vector<MethodId> ids;
   for (const std::string& key : request.methods) {
@@ -536,7 +540,7 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   if (!boxes.Act({.box = RefusedChoice(ids)})) return boxes.status();
   MethodSet methods;
   std::vector<std::string> report;
-  if (!boxes.Act({.box = GuardedBox([&] { methods = ReadMethodSet(ids, request.tableau, report); })})) {
+  if (!boxes.Act({.box = GuardedBox([&] { methods = ReadMethodSet(ids, texts.tableau, report); })})) {
     return boxes.status();
   }
   SystemSheet sheet;
@@ -576,17 +580,13 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
   const std::string ya = text_of(options.start_y, kStartTexts.ya);
   const std::string xb = text_of(options.end_x, kStartTexts.xb);
   const std::string m = text_of(options.every, kStartTexts.m);
-  if (request.f && IsSystemText(*request.f)) {
-    return RunSystem(arguments, options, request,
-                     {*request.f, request.exact, xa, ya, xb, text_of(options.steps, kStartTexts.n), m},
-                     out, err);
-  }
   Boxes boxes(err);
 
   if (request.f) {
-    OwnWorksheet sheet;
     const OwnTexts texts{*request.f, request.exact, xa, ya, xb,
                          text_of(options.steps, kStartTexts.n), m, request.tableau};
+    if (IsSystemText(*request.f)) return RunSystem(arguments, options, request, texts, out, err);
+    OwnWorksheet sheet;
     const std::optional<std::vector<std::string>> methods =
         arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
     if (!Choose(boxes, sheet, methods) || !boxes.Act(sheet.ButtonGoClick(texts))) {

@@ -173,7 +173,7 @@ void CalculateSystem(const SystemInputs& inputs, SystemTable& table, ComponentCo
 SystemSheet::SystemSheet()
     : table_(std::make_unique<SystemTable>()), estimates_(std::make_unique<ComponentColumns>()) {}
 
-std::optional<Box> SystemSheet::ButtonGoClick(const SystemTexts& texts, const MethodSet& methods) {
+std::optional<Box> SystemSheet::ButtonGoClick(const OwnTexts& texts, const MethodSet& methods) {
   last_.reset();
   return GuardedBox([&] {
     OwnSystem own = ParseOwnSystem(texts.f, texts.exact);

@@ -18,6 +18,7 @@
 #include "numeric/methods.h"
 #include "numeric/solution_table.h"
 #include "numeric/system_state.h"
+#include "session/own_worksheet.h"
 #include "session/session_core.h"
 
 namespace odestep {
@@ -60,18 +61,6 @@ void RunSystemCalculation(const OwnSystem& system, const MethodSet& methods, int
                           const SystemState& ya, double xb, SystemTable& table,
                           ComponentColumns* estimates = nullptr);
 
-// What the boxes hold: the equations, their closed forms, the start point (a value per
-// component), the end, the step count and the row interval.
-struct SystemTexts {
-  std::string f;
-  std::string exact;
-  std::string xa;
-  std::string ya;
-  std::string xb;
-  std::string n;
-  std::string m;
-};
-
 // What a system's calculation was asked.
 struct SystemInputs {
   OwnSystem system;
@@ -94,9 +83,10 @@ class SystemSheet {
  public:
   SystemSheet();
 
-  // Parses, reads, normalises the step count as the main window does and calculates: the box
+  // The boxes are 「自分の式」's: the equations, their closed forms, a start value per component
+  // in ya. Parses, reads, normalises the step count as the main window does and calculates: the box
   // a refusal or a fault ends with, or none.
-  std::optional<Box> ButtonGoClick(const SystemTexts& texts, const MethodSet& methods);
+  std::optional<Box> ButtonGoClick(const OwnTexts& texts, const MethodSet& methods);
 
   // Empty before the first completed calculation and after one that was refused or faulted.
   const std::optional<SystemInputs>& LastCalculation() const { return last_; }

@@ -12,27 +12,12 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "tests/cli/run_cli.h"
 #include "text/number_text.h"
 #include "tests/numeric/oscillator_by_hand.h"
 
 namespace odestep {
 namespace {
-
-struct Ran {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Ran RunCli(const std::vector<std::string>& arguments) {
-  QByteArrayList bytes = {"odestep"};
-  for (const std::string& argument : arguments) bytes << QByteArray::fromStdString(argument);
-  std::ostringstream out;
-  std::ostringstream err;
-  const std::optional<int> status = cli::Run(bytes, out, err);
-  EXPECT_TRUE(status);
-  return {status.value_or(-1), out.str(), err.str()};
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
