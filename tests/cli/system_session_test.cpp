@@ -68,18 +68,34 @@ TEST(SystemSession, OscillatorListingAgreesWithTheRulesWrittenOut) {
   }
 }
 
-// The reference the analysis trusts, walked over the whole system: cos x and −sin x to the
-// digits the CSV keeps, within its own estimate.
-TEST(SystemSession, ReferenceIsTheOscillatorsSolution) {
-  const Ran ran = RunCli(With(kOscillator, {"--format", "csv", "--methods", "euler"}));
-  ASSERT_EQ(ran.status, 0) << ran.err;
-  const std::vector<std::string> lines = Lines(ran.out);
-  EXPECT_EQ(lines[0], "ｘ,Euler y1,Euler y2,参照解 y1,参照解 y2");
-  ASSERT_EQ(lines.size(), 102u);
-  for (size_t row = 1; row < lines.size(); ++row) {
-    const std::vector<double> values = Numbers(lines[row]);
-    EXPECT_NEAR(values[3], std::cos(values[0]), 1e-13) << lines[row];
-    EXPECT_NEAR(values[4], -std::sin(values[0]), 1e-13) << lines[row];
+struct LastColumnsCase {
+  const char* exact;
+  const char* header;
+};
+
+// Each component's last column is its closed form where one is typed, else the reference the
+// analysis trusts, walked over the whole system: either is the oscillator's solution to the
+// digits the CSV keeps.
+TEST(SystemSession, LastColumnsAreClosedFormsOrTheReference) {
+  const LastColumnsCase cases[] = {
+      {"", "ｘ,Heun y1,Heun y2,参照解 y1,参照解 y2"},
+      {"cos(x); -sin(x)", "ｘ,Heun y1,Heun y2,真の値 y1,真の値 y2"},
+      {"y0*cos(x - x0);", "ｘ,Heun y1,Heun y2,真の値 y1,参照解 y2"},
+      {" ; -sin(x)", "ｘ,Heun y1,Heun y2,参照解 y1,真の値 y2"},
+  };
+  for (const LastColumnsCase& c : cases) {
+    SCOPED_TRACE(c.exact);
+    const Ran ran =
+        RunCli(With(kOscillator, {"--format", "csv", "--methods", "heun", "--exact", c.exact}));
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0], c.header);
+    for (size_t row = 1; row < lines.size(); ++row) {
+      const std::vector<double> values = Numbers(lines[row]);
+      EXPECT_NEAR(values[3], std::cos(values[0]), 1e-13) << lines[row];
+      EXPECT_NEAR(values[4], -std::sin(values[0]), 1e-13) << lines[row];
+    }
   }
 }
 
