@@ -13,7 +13,8 @@
 //   primary = number | name | function "(" sum ")" | "(" sum ")"
 // Numbers are the program's number text (text/number_text.h) with the locale's decimal
 // separator: 12, 0.5, .5, 1e-3, 2.5E+4. Names: x y pi e in f(x, y); x x0 y0 pi e in a closed
-// form; pi e alone in a constant (a coefficient typed as sqrt(2)/2). Functions: sqrt exp ln
+// form; pi e alone in a constant (a coefficient typed as sqrt(2)/2); x y1 … y4 pi e in a
+// system's side, x y y' pi e in y'' = f (ParseSystem below). Functions: sqrt exp ln
 // log10 sin cos tan atan abs (elementary.h). Nothing multiplies implicitly: 2x, 2(x+1), (x)(y)
 // and x sin(x) are errors that show how to write the product.
 // Full-width digits, letters, operators, parentheses and blanks read as their ASCII forms, and
