@@ -66,14 +66,17 @@ ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& 
   return run;
 }
 
-Part<Convergence> Converge(const CalculationInputs& inputs) {
-  if (!IntervalAllowed(inputs)) return {.reason = RefusedReason()};
-  const auto scratch = std::make_unique<SolutionTable>();
-  Convergence convergence{.methods = inputs.methods};
-  convergence.against = AgainstOf(inputs);
+namespace {
+
+// The runs at kRunSteps made by `run_at`, and the orders between them; a run that fails ends
+// the whole with its step count named.
+template <class RunAt>
+Part<Convergence> ConvergeRuns(const MethodSet& methods, Against against, RunAt&& run_at) {
+  Convergence convergence{.methods = methods};
+  convergence.against = against;
   for (const int32_t n : kRunSteps) {
     try {
-      convergence.runs.push_back(RunAt(inputs, n, *scratch));
+      convergence.runs.push_back(run_at(n));
     } catch (const std::exception& failure) {
       // A calculation may fail only on a finer grid, so the run is named.
       return {.reason = text::Format("N = %d の計算で止まりました: %s", {n, failure.what()}),
@@ -82,11 +85,43 @@ Part<Convergence> Converge(const CalculationInputs& inputs) {
   }
   for (size_t i = 0; i + 1 < convergence.runs.size(); ++i) {
     std::vector<Order>& orders = convergence.orders.emplace_back();
-    for (int method = 0; method < inputs.methods.size(); ++method) {
+    for (int method = 0; method < methods.size(); ++method) {
       orders.push_back(ObservedOrder(convergence.runs[i], convergence.runs[i + 1], method));
     }
   }
   return {.result = std::move(convergence)};
+}
+
+ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& scratch) {
+  SystemInputs run_inputs = inputs;
+  run_inputs.n = n;
+  CalculateSystem(run_inputs, scratch);
+  ConvergenceRun run{.n = n};
+  run.end_error.assign(static_cast<size_t>(inputs.methods.size()), 0.0);
+  for (size_t c = 0; c < static_cast<size_t>(inputs.system.size()); ++c) {
+    run.rounding_level = std::max(run.rounding_level, RoundingLevel(scratch.YTrue[c], n));
+    const double y_true = At(scratch.YTrue[c], n);
+    for (size_t method = 0; method < run.end_error.size(); ++method) {
+      run.end_error[method] =
+          std::max(run.end_error[method], Distance(At(scratch.Y[method][c], n), y_true));
+    }
+  }
+  return run;
+}
+
+}  // namespace
+
+Part<Convergence> Converge(const CalculationInputs& inputs) {
+  if (!IntervalAllowed(inputs)) return {.reason = RefusedReason()};
+  const auto scratch = std::make_unique<SolutionTable>();
+  return ConvergeRuns(inputs.methods, AgainstOf(inputs),
+                      [&](int32_t n) { return RunAt(inputs, n, *scratch); });
+}
+
+Part<Convergence> ConvergeSystem(const SystemInputs& inputs) {
+  const auto scratch = std::make_unique<SystemTable>();
+  return ConvergeRuns(inputs.methods, inputs.against(),
+                      [&](int32_t n) { return SystemRunAt(inputs, n, *scratch); });
 }
 
 Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "numeric/solution_table.h"
+#include "session/own_system.h"
 #include "session/problem.h"
 #include "session/session_core.h"
 
@@ -104,6 +105,10 @@ ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& 
 // between them; or why not: the interval refused, or the fault of a run and its N. The caller
 // has checked the closed form.
 Part<Convergence> Converge(const CalculationInputs& inputs);
+
+// The same runs for a typed system: each method's end-point error is the largest over the
+// components, its rounding level the largest of the components'.
+Part<Convergence> ConvergeSystem(const SystemInputs& inputs);
 
 // The whole analysis of a calculation whose results are rows 0 … inputs.n of `table`. Where a
 // part cannot be made its reason says which: no closed form through the start point, an

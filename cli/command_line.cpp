@@ -24,6 +24,7 @@
 #include "session/design.h"
 #include "session/interface_texts.h"
 #include "session/own_tableau.h"
+#include "session/own_system.h"
 #include "session/own_worksheet.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
@@ -57,15 +58,20 @@ struct Options {
                               QStringLiteral(u"番号")};
   QCommandLineOption f{QStringLiteral("f"),
                        QStringLiteral(u"--equation の代わりに自分の式 f(x, y) で計算する"
-                                      u"（「自分の式」の窓の ｙ'＝ の欄）"),
+                                      u"（「自分の式」の窓の ｙ'＝ の欄）。; で区切った y1～y4 の"
+                                      u"式（'y2; -y1'）は連立方程式、\"y'' = -y\" のような 2 階の"
+                                      u"方程式は y1 = y、y2 = y' の連立方程式"),
                        QStringLiteral(u"式")};
   QCommandLineOption exact{QStringLiteral("exact"),
                            QStringLiteral(u"--f の真の解 y(x)。始点は x0、y0 と書けます。"
-                                          u"なければ参照解と比べます"),
+                                          u"なければ参照解と比べます。連立方程式では成分ごとに"
+                                          u" ; で区切って"),
                            QStringLiteral(u"式")};
   QCommandLineOption start_x{QStringLiteral("start-x"), QStringLiteral(u"始点のｘ座標（既定 -3）"),
                              QStringLiteral(u"数")};
-  QCommandLineOption start_y{QStringLiteral("start-y"), QStringLiteral(u"始点のｙ座標（既定 4）"),
+  QCommandLineOption start_y{QStringLiteral("start-y"),
+                             QStringLiteral(u"始点のｙ座標（既定 4）。連立方程式では成分ごとに ; で"
+                                            u"区切って（'1; 0'）"),
                              QStringLiteral(u"数")};
   QCommandLineOption end_x{QStringLiteral("end-x"), QStringLiteral(u"終点のｘ座標（既定 5）"),
                            QStringLiteral(u"数")};
@@ -514,6 +520,55 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
   return 0;
 }
 
+// A typed system's session: the listing of every method's components and the end values, its
+// CSV, or the convergence table. The window's pictures, the errors along x and the step work
+// are one equation's still.
+int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
+              const OwnTexts& texts, std::ostream& out, std::ostream& err) {
+  for (const QCommandLineOption* option :
+       {&options.graph, &options.errors, &options.step}) {
+    if (arguments.isSet(*option)) {
+      throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
+    }
+  }
+  Boxes boxes(err);
+  std::vector<MethodId> ids;
+  for (const std::string& key : request.methods) {
+    if (const std::optional<MethodId> method = MethodByKey(key)) ids.push_back(*method);
+  }
+  if (!arguments.isSet(options.methods) || ids.empty()) ids = OwnStartMethods().ids;
+  if (!boxes.Act({.box = RefusedChoice(ids)})) return boxes.status();
+  MethodSet methods;
+  std::vector<std::string> report;
+  if (!boxes.Act({.box = GuardedBox([&] { methods = ReadMethodSet(ids, texts.tableau, report); })})) {
+    return boxes.status();
+  }
+  SystemSheet sheet;
+  if (!boxes.Act({.box = sheet.ButtonGoClick(texts, methods)})) return boxes.status();
+  NoteAdjustments(arguments, options, sheet.DivisionCount(),
+                  !request.csv && !request.convergence, err);
+  if (request.convergence) {
+    const analysis::Part<analysis::Convergence> convergence =
+        analysis::ConvergeSystem(*sheet.LastCalculation());
+    if (!convergence.result) {
+      err << convergence.reason << '\n';
+      return convergence.faulted ? kFaultStatus : kRefusalStatus;
+    }
+    out << analysis::ConvergenceCsv(*convergence.result);
+    return 0;
+  }
+  if (request.csv) {
+    out << sheet.Csv();
+    return 0;
+  }
+  std::vector<std::string> lines;
+  if (!boxes.Act({.box = sheet.List(texts.m, lines)})) return boxes.status();
+  std::string printed;
+  for (const std::string& line : lines) printed += line + '\n';
+  out << printed << sheet.EndValues() << '\n';
+  return 0;
+}
+
 int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
                std::ostream& err) {
   const SessionRequest request = RequireSession(arguments, options);
@@ -528,9 +583,10 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
   Boxes boxes(err);
 
   if (request.f) {
-    OwnWorksheet sheet;
     const OwnTexts texts{*request.f, request.exact, xa, ya, xb,
                          text_of(options.steps, kStartTexts.n), m, request.tableau};
+    if (IsSystemText(*request.f)) return RunSystem(arguments, options, request, texts, out, err);
+    OwnWorksheet sheet;
     const std::optional<std::vector<std::string>> methods =
         arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
     if (!Choose(boxes, sheet, methods) || !boxes.Act(sheet.ButtonGoClick(texts))) {

@@ -1,6 +1,7 @@
 #include "display/listing_lines.h"
 
 #include <array>
+#include <utility>
 
 #include "text/number_text.h"
 
@@ -42,6 +43,23 @@ std::vector<std::string> ListingLines(const SolutionTable& table, const ColumnTi
   lines.emplace_back();
   ForEachListedIndex(last_index, row_step, [&](int32_t index) {
     AppendListingRow(lines.emplace_back(), table, method_count, index);
+  });
+  return lines;
+}
+
+std::vector<std::string> ColumnListingLines(const SolutionColumn& x_values,
+                                            const std::vector<const SolutionColumn*>& columns,
+                                            const std::vector<std::string>& titles,
+                                            int32_t last_index, int32_t row_step) {
+  std::vector<std::string> lines;
+  if (!IsValidRowStep(row_step)) return lines;
+  std::string& header = lines.emplace_back(text::Format("%8s", {kAbscissaTitle}));
+  for (const std::string& title : titles) text::FormatTo(header, "%16s", {std::string_view(title)});
+  lines.emplace_back();
+  ForEachListedIndex(last_index, row_step, [&](int32_t index) {
+    std::string row = text::Format("%8.2f", {At(x_values, index)});
+    for (const SolutionColumn* column : columns) text::FormatTo(row, "%16.7f", {At(*column, index)});
+    lines.push_back(std::move(row));
   });
   return lines;
 }

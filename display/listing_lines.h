@@ -69,5 +69,13 @@ struct ListedRows {
 std::vector<std::string> ListingLines(const SolutionTable& table, const ColumnTitleList& titles,
                                       int32_t last_index, int32_t row_step);
 
+// A system's listing: the same lines over any columns, each in 16 display columns so that a
+// title of method and component fits ("Runge-Kutta ｙ₁" takes 15), the numbers as above:
+//   "      ｘ  Ｅｕｌｅｒ ｙ₁  Ｅｕｌｅｒ ｙ₂      真の値 ｙ₁      真の値 ｙ₂"
+std::vector<std::string> ColumnListingLines(const SolutionColumn& x_values,
+                                            const std::vector<const SolutionColumn*>& columns,
+                                            const std::vector<std::string>& titles,
+                                            int32_t last_index, int32_t row_step);
+
 }  // namespace odestep
 

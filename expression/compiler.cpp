@@ -43,6 +43,9 @@ class Compiler {
       case Operation::Y: return Push({Bank::Argument, 1});
       case Operation::X0: return Push({Bank::Argument, 2});
       case Operation::Y0: return Push({Bank::Argument, 3});
+      // A system's arguments are x, then its components: y1 lies where y does.
+      case Operation::Component:
+        return Push({Bank::Argument, static_cast<uint16_t>(1 + instruction.number)});
       case Operation::Pi: return Push(Constant(elementary::Pi()));
       case Operation::E: return Push(Constant(elementary::E()));
       case Operation::IntegerPower: return Push(IntegerPower(Pop(), instruction.power));

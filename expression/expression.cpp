@@ -70,23 +70,43 @@ Extended Expression::EvaluateAt(double x, double y, double x0, double y0) const 
   return expression_detail::Evaluation<double>(compiled_, arguments).Run();
 }
 
-void CheckReferenceCalls(const Expression& f) {
-  if (f.call_positions_.size() <= static_cast<size_t>(kMaxReferenceCalls)) return;
-  throw ExpressionError(f.call_positions_[kMaxReferenceCalls],
-                        text::Format("真の解がないときは、関数と ^ を合わせて %d 個までにしてください"
-                                     "（参照解の計算に時間がかかりすぎます）",
-                                     {kMaxReferenceCalls}));
+double Expression::AtArguments(const double* arguments) const {
+  return ToDouble(expression_detail::Evaluation<double>(compiled_, arguments).Run());
+}
+
+Extended Expression::EvaluateArguments(const Extended* arguments) const {
+  return expression_detail::Evaluation<Extended>(compiled_, arguments).Run();
+}
+
+void CheckReferenceCalls(const Expression& f) { CheckReferenceCalls({&f}); }
+
+void CheckReferenceCalls(const std::vector<const Expression*>& sides) {
+  size_t calls = 0;
+  for (const Expression* side : sides) {
+    const std::vector<int32_t>& positions = side->call_positions_;
+    const size_t left = static_cast<size_t>(kMaxReferenceCalls) - calls;
+    if (positions.size() <= left) {
+      calls += positions.size();
+      continue;
+    }
+    throw ExpressionError(positions[left],
+                          text::Format("真の解がないときは、関数と ^ を合わせて %d 個までにしてください"
+                                       "（参照解の計算に時間がかかりすぎます）",
+                                       {kMaxReferenceCalls}));
+  }
 }
 
 std::string Expression::Describe() const {
   std::vector<std::string> stack;
   static constexpr const char* kNames[] = {
       "", "x", "y", "x0", "y0", "pi", "e", "+", "-", "*", "/", "^",
-      "-", "sqrt", "exp", "ln", "log10", "sin", "cos", "tan", "atan", "abs", "^"};
+      "-", "sqrt", "exp", "ln", "log10", "sin", "cos", "tan", "atan", "abs", "^", "y"};
   for (const Instruction& step : code_) {
     const std::string name = kNames[static_cast<size_t>(step.operation)];
     if (step.operation == Operation::Number) {
       stack.push_back(number_texts_[step.number]);
+    } else if (step.operation == Operation::Component) {
+      stack.push_back(std::string("y") + static_cast<char>('1' + step.number));
     } else if (step.operation == Operation::IntegerPower) {
       const std::string& n = number_texts_[step.number];
       stack.back() = "(^ " + stack.back() + " " + (step.power < 0 ? "(- " + n + ")" : n) + ")";

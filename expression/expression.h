@@ -13,7 +13,8 @@
 //   primary = number | name | function "(" sum ")" | "(" sum ")"
 // Numbers are the program's number text (text/number_text.h) with the locale's decimal
 // separator: 12, 0.5, .5, 1e-3, 2.5E+4. Names: x y pi e in f(x, y); x x0 y0 pi e in a closed
-// form; pi e alone in a constant (a coefficient typed as sqrt(2)/2). Functions: sqrt exp ln
+// form; pi e alone in a constant (a coefficient typed as sqrt(2)/2); x y1 … y4 pi e in a
+// system's side, x y y' pi e in y'' = f (ParseSystem below). Functions: sqrt exp ln
 // log10 sin cos tan atan abs (elementary.h). Nothing multiplies implicitly: 2x, 2(x+1), (x)(y)
 // and x sin(x) are errors that show how to write the product.
 // Full-width digits, letters, operators, parentheses and blanks read as their ASCII forms, and
@@ -64,9 +65,11 @@ namespace odestep {
 
 // Which names a text may use.
 enum class ExpressionKind {
-  Derivative,  // f(x, y): x, y
-  ClosedForm,  // y(x): x, x0, y0
-  Constant,    // a number: no variables
+  Derivative,   // f(x, y): x, y
+  ClosedForm,   // y(x): x, x0, y0
+  Constant,     // a number: no variables
+  System,       // one right-hand side of a system (ParseSystem): x, y1 … its size
+  SecondOrder,  // f(x, y, y') of y'' = f (ParseSystem): x, y, y'
 };
 
 // A character as the grammar reads it: full-width ASCII, the ideographic space, × ÷ and −
@@ -109,6 +112,7 @@ enum class Operation : uint8_t {
   Add, Subtract, Multiply, Divide, Power,
   Negate, Sqrt, Exp, Ln, Log10, Sin, Cos, Tan, Atan, Abs,
   IntegerPower,  // ^ with a typed integer exponent of at most 64: the same bits, by squaring
+  Component,     // a system's component, its index from 0 in `number`: y1 is 0, y' is 1
 };
 
 struct Instruction {
@@ -169,6 +173,11 @@ class Expression {
     return ToDouble(EvaluateAt(x, 0.0, x0, y0));
   }
 
+  // A system's right-hand side at x and the components, rounded once: `arguments` holds x, then
+  // y1 … y_size (SystemArguments). Every side of a system reads the same array.
+  double AtArguments(const double* arguments) const;
+  Extended EvaluateArguments(const Extended* arguments) const;
+
   // The parse as a fully parenthesised prefix form, numbers as typed (in ASCII):
   //   "-x^2+1" -> (+ (- (^ x 2)) 1)     "sin(2*pi)" -> (sin (* 2 pi))
   std::string Describe() const;
@@ -181,6 +190,7 @@ class Expression {
  private:
   friend class ExpressionParser;
   friend void CheckReferenceCalls(const Expression& f);
+  friend void CheckReferenceCalls(const std::vector<const Expression*>& sides);
 
   Extended EvaluateAt(double x, double y, double x0, double y0) const;
 
@@ -203,5 +213,44 @@ Expression ParseExpression(std::string_view text, ExpressionKind kind);
 
 // Throws ExpressionError at the first call beyond kMaxReferenceCalls (see Work above).
 void CheckReferenceCalls(const Expression& f);
+// The same for a system: the reference evaluates every side at each of its substeps, so the
+// calls of all sides count together, in the order of the text.
+void CheckReferenceCalls(const std::vector<const Expression*>& sides);
+
+// A typed system: up to kMostSystemComponents right-hand sides separated by ";", each naming x
+// and y1 … y_n, or one second-order equation "y'' = f(x, y, y')" (' or ′ for a prime), taken as
+// the system y1 = y, y2 = y' with y1' = y2, y2' = f. Positions count from the start of the
+// whole text, blanks and separators included; each side keeps the 500-character limit:
+//   "y2; -y1"          -> y1' = y2, y2' = -y1
+//   "y'' = -y - 0.1*y'" -> y1' = y2, y2' = -y1 - 0.1*y2 (y is y1, y' is y2)
+//   "y2; -y3"          -> 6 文字目: y3 はこの式では使えません（この連立方程式は 2 成分です。使える変数: x y1 y2）
+//   "y1; ; y1"         -> 4 文字目: 式がありません
+inline constexpr int32_t kMostSystemComponents = 4;
+inline constexpr int32_t kSystemArgumentCount = kMostSystemComponents + 1;  // x and the components
+
+struct TypedSystem {
+  std::vector<Expression> right_sides;  // y1' … y_n'
+  bool second_order = false;
+  int32_t size() const { return static_cast<int32_t>(right_sides.size()); }
+};
+
+// Throws ExpressionError.
+TypedSystem ParseSystem(std::string_view text);
+
+// Whether a text of the equation's box is a system: it holds ";", starts with "y''", or names a
+// component y1 … y4 (folded as the grammar folds). Anything else is one equation f(x, y).
+bool IsSystemText(std::string_view text);
+
+// A text that holds one part per component, separated by ";" (closed forms, start values):
+// each part's text and the position of its first character in the whole text, counted as
+// ExpressionError counts. "1; 0" -> {"1", 1}, {" 0", 3}.
+struct TextPart {
+  std::string text;
+  int32_t position;
+};
+std::vector<TextPart> SplitParts(std::string_view text);
+
+// Parses one part of such a text, its errors counted from the start of the whole text.
+Expression ParseExpressionPart(const TextPart& part, ExpressionKind kind);
 
 }  // namespace odestep

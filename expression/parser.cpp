@@ -1,7 +1,10 @@
 // The recursive-descent parser of expression.h: the text is decoded into characters (with the
 // full-width forms folded to ASCII), cut into tokens, and parsed straight into postfix code.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,10 +20,12 @@
 namespace odestep {
 namespace {
 
-// A character of the text as the parser reads it, with its position as the user counts it.
+// A character of the text as the parser reads it, with its position as the user counts it and
+// where its bytes start.
 struct Character {
   char32_t code;
   int32_t position;
+  size_t offset;
 };
 
 std::string Utf8(char32_t code) {
@@ -67,32 +72,48 @@ struct Token {
   int32_t position;
 };
 
+// The kinds a name serves, one bit each.
+using KindSet = uint8_t;
+constexpr KindSet Bit(ExpressionKind kind) { return static_cast<KindSet>(1u << static_cast<int>(kind)); }
+constexpr KindSet kDerivative = Bit(ExpressionKind::Derivative);
+constexpr KindSet kClosedForm = Bit(ExpressionKind::ClosedForm);
+constexpr KindSet kSystem = Bit(ExpressionKind::System);
+constexpr KindSet kSecondOrder = Bit(ExpressionKind::SecondOrder);
+constexpr KindSet kEverywhere = kDerivative | kClosedForm | Bit(ExpressionKind::Constant) |
+                                kSystem | kSecondOrder;
+
 struct NameEntry {
   std::string_view name;
   Operation operation;
   bool function;
-  bool in_derivative;
-  bool in_closed_form;
-  bool in_constant;
+  KindSet kinds;
+  int8_t component = -1;  // a system's component: the index an Operation::Component carries
 };
 
+// y is y1 in the compiled form, so that y'' = f(x, y, y') runs as the system it stands for.
 constexpr NameEntry kNames[] = {
-    {"x", Operation::X, false, true, true, false},
-    {"y", Operation::Y, false, true, false, false},
-    {"x0", Operation::X0, false, false, true, false},
-    {"y0", Operation::Y0, false, false, true, false},
-    {"pi", Operation::Pi, false, true, true, true},
-    {"e", Operation::E, false, true, true, true},
-    {"sqrt", Operation::Sqrt, true, true, true, true},
-    {"exp", Operation::Exp, true, true, true, true},
-    {"ln", Operation::Ln, true, true, true, true},
-    {"log10", Operation::Log10, true, true, true, true},
-    {"sin", Operation::Sin, true, true, true, true},
-    {"cos", Operation::Cos, true, true, true, true},
-    {"tan", Operation::Tan, true, true, true, true},
-    {"atan", Operation::Atan, true, true, true, true},
-    {"abs", Operation::Abs, true, true, true, true},
+    {"x", Operation::X, false, kDerivative | kClosedForm | kSystem | kSecondOrder},
+    {"y", Operation::Y, false, kDerivative | kSecondOrder},
+    {"y'", Operation::Component, false, kSecondOrder, 1},
+    {"y1", Operation::Component, false, kSystem, 0},
+    {"y2", Operation::Component, false, kSystem, 1},
+    {"y3", Operation::Component, false, kSystem, 2},
+    {"y4", Operation::Component, false, kSystem, 3},
+    {"x0", Operation::X0, false, kClosedForm},
+    {"y0", Operation::Y0, false, kClosedForm},
+    {"pi", Operation::Pi, false, kEverywhere},
+    {"e", Operation::E, false, kEverywhere},
+    {"sqrt", Operation::Sqrt, true, kEverywhere},
+    {"exp", Operation::Exp, true, kEverywhere},
+    {"ln", Operation::Ln, true, kEverywhere},
+    {"log10", Operation::Log10, true, kEverywhere},
+    {"sin", Operation::Sin, true, kEverywhere},
+    {"cos", Operation::Cos, true, kEverywhere},
+    {"tan", Operation::Tan, true, kEverywhere},
+    {"atan", Operation::Atan, true, kEverywhere},
+    {"abs", Operation::Abs, true, kEverywhere},
 };
+static_assert(std::size(kNames) - 1 > kMostSystemComponents);
 
 const NameEntry* FindName(std::string_view name) {
   for (const NameEntry& entry : kNames) {
@@ -101,17 +122,19 @@ const NameEntry* FindName(std::string_view name) {
   return nullptr;
 }
 
-bool Allowed(const NameEntry& entry, ExpressionKind kind) {
-  switch (kind) {
-    case ExpressionKind::Derivative: return entry.in_derivative;
-    case ExpressionKind::ClosedForm: return entry.in_closed_form;
-    case ExpressionKind::Constant: break;
-  }
-  return entry.in_constant;
+// Which names a text may use: its kind and, for a system, how many components there are.
+struct NameRule {
+  ExpressionKind kind;
+  int32_t components = 0;
+};
+
+bool Allowed(const NameEntry& entry, NameRule rule) {
+  if ((entry.kinds & Bit(rule.kind)) == 0) return false;
+  return rule.kind != ExpressionKind::System || entry.component < rule.components;
 }
 
 // "x y pi e sqrt …": the names a text of this kind may use.
-std::string NameList(ExpressionKind kind, bool variables_only) {
+std::string NameList(NameRule kind, bool variables_only) {
   std::string list;
   for (const NameEntry& entry : kNames) {
     if (!Allowed(entry, kind) || (variables_only && entry.function)) continue;
@@ -124,21 +147,30 @@ std::string NameList(ExpressionKind kind, bool variables_only) {
   return list;
 }
 
-std::vector<Character> Characters(std::string_view text) {
+// The text's characters, the first at `first`; `limit` characters at most.
+std::vector<Character> Characters(std::string_view text, int32_t first = 1,
+                                  int32_t limit = kMaxExpressionLength) {
   std::vector<Character> characters;
-  int32_t position = 1;
+  int32_t position = first;
   for (size_t i = 0; i < text.size();) {
-    characters.push_back({AsciiForm(text::DecodeUtf8(text, i)), position++});
-    if (position > kMaxExpressionLength + 1) {
-      throw ExpressionError(kMaxExpressionLength + 1, "式が長すぎます（500 文字まで）");
+    const size_t offset = i;
+    characters.push_back({AsciiForm(text::DecodeUtf8(text, i)), position++, offset});
+    if (position > first + limit) {
+      throw ExpressionError(first + limit, "式が長すぎます（500 文字まで）");
     }
   }
   return characters;
 }
 
+bool IsPrime(char32_t c) { return c == U'\'' || c == U'\u2032'; }
+
 class Lexer {
  public:
-  explicit Lexer(std::string_view text) : characters_(Characters(text)) {
+  // `primes`: a name takes the primes that follow it (y', as y'' = f(x, y, y') names it).
+  Lexer(std::string_view text, int32_t first = 1, bool primes = false)
+      : characters_(Characters(text, first)),
+        end_(first + static_cast<int32_t>(characters_.size())),
+        primes_(primes) {
     size_t i = 0;
     const std::string& separator = text::DecimalSeparator();
     separator_ = text::DecodeUtf8(separator, i);
@@ -151,8 +183,7 @@ class Lexer {
       if (i_ == characters_.size()) break;
       tokens.push_back(Next());
     }
-    const auto end = static_cast<int32_t>(characters_.size()) + 1;
-    tokens.push_back({TokenKind::End, "", end});
+    tokens.push_back({TokenKind::End, "", end_});
     return tokens;
   }
 
@@ -213,10 +244,16 @@ class Lexer {
       text += static_cast<char>(Peek());
       ++i_;
     }
+    while (primes_ && IsPrime(Peek())) {
+      text += '\'';
+      ++i_;
+    }
     return {TokenKind::Name, text, position};
   }
 
   std::vector<Character> characters_;
+  int32_t end_;
+  bool primes_;
   size_t i_ = 0;
   char32_t separator_;
 };
@@ -237,11 +274,13 @@ char32_t AsciiForm(char32_t code) {
 
 class ExpressionParser {
  public:
-  ExpressionParser(std::string_view text, ExpressionKind kind)
-      : tokens_(Lexer(text).Tokens()), kind_(kind) {}
+  ExpressionParser(std::string_view text, NameRule kind, int32_t first = 1)
+      : tokens_(Lexer(text, first, kind.kind == ExpressionKind::SecondOrder).Tokens()),
+        kind_(kind),
+        first_(first) {}
 
   Expression Parse() {
-    if (Peek().kind == TokenKind::End) throw ExpressionError(1, "式がありません");
+    if (Peek().kind == TokenKind::End) throw ExpressionError(first_, "式がありません");
     Sum();
     const Token& rest = Peek();
     if (rest.kind == TokenKind::Close) {
@@ -369,14 +408,18 @@ class ExpressionParser {
     }
     if (!Allowed(*entry, kind_)) {
       const std::string variables = NameList(kind_, true);
+      const std::string size =
+          kind_.kind == ExpressionKind::System && entry->component >= 0
+              ? text::Format("この連立方程式は %d 成分です。", {kind_.components})
+              : std::string();
       throw ExpressionError(token.position,
-                            token.text + " はこの式では使えません（" +
+                            token.text + " はこの式では使えません（" + size +
                                 (variables.empty() ? "使える名前: " + NameList(kind_, false)
                                                    : "使える変数: " + variables) +
                                 "）");
     }
     if (!entry->function) {
-      Emit(entry->operation);
+      Emit(entry->operation, static_cast<uint16_t>(std::max<int8_t>(entry->component, 0)));
       return;
     }
     const Token& open = Peek();
@@ -405,13 +448,109 @@ class ExpressionParser {
 
   std::vector<Token> tokens_;
   size_t next_ = 0;
-  ExpressionKind kind_;
+  NameRule kind_;
+  int32_t first_;
   int depth_ = 0;
   Expression result_;
 };
 
 Expression ParseExpression(std::string_view text, ExpressionKind kind) {
-  return ExpressionParser(text, kind).Parse();
+  return ExpressionParser(text, {kind}).Parse();
+}
+
+Expression ParseExpressionPart(const TextPart& part, ExpressionKind kind) {
+  return ExpressionParser(part.text, {kind}, part.position).Parse();
+}
+
+std::vector<TextPart> SplitParts(std::string_view text) {
+  std::vector<TextPart> parts;
+  size_t start = 0;
+  int32_t start_position = 1;
+  int32_t position = 1;
+  for (size_t i = 0; i < text.size();) {
+    const size_t offset = i;
+    const char32_t code = AsciiForm(text::DecodeUtf8(text, i));
+    ++position;
+    if (code != U';') continue;
+    parts.push_back({std::string(text.substr(start, offset - start)), start_position});
+    start = i;
+    start_position = position;
+  }
+  parts.push_back({std::string(text.substr(start)), start_position});
+  return parts;
+}
+
+namespace {
+
+constexpr std::string_view kSecondOrderHead = "y''";
+
+// Where f begins in "y'' = f": the part after "=", or nothing when the text does not start so.
+std::optional<TextPart> SecondOrderRight(const TextPart& whole) {
+  std::vector<Character> characters;
+  try {
+    characters = Characters(whole.text, whole.position, static_cast<int32_t>(whole.text.size()));
+  } catch (const ExpressionError&) {
+    return std::nullopt;
+  }
+  size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < characters.size() && IsBlank(characters[i].code)) ++i;
+  };
+  skip_blanks();
+  for (const char head : kSecondOrderHead) {
+    const char32_t c = i < characters.size() ? characters[i].code : 0;
+    if (head == '\'' ? !IsPrime(c) : c != static_cast<char32_t>(head)) return std::nullopt;
+    ++i;
+  }
+  skip_blanks();
+  if (i == characters.size() || characters[i].code != U'=') return std::nullopt;
+  const size_t after = i + 1 < characters.size() ? characters[i + 1].offset : whole.text.size();
+  return TextPart{whole.text.substr(after), characters[i].position + 1};
+}
+
+bool NamesComponent(std::string_view text) {
+  try {
+    for (const Token& token : Lexer(text).Tokens()) {
+      const NameEntry* entry = token.kind == TokenKind::Name ? FindName(token.text) : nullptr;
+      if (entry != nullptr && (entry->kinds & kSystem) != 0 && entry->component >= 0) return true;
+    }
+  } catch (const ExpressionError&) {
+    // too long to be anything: the equation's own parse says so
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsSystemText(std::string_view text) {
+  return SplitParts(text).size() > 1 || SecondOrderRight({std::string(text), 1}) ||
+         NamesComponent(text);
+}
+
+TypedSystem ParseSystem(std::string_view text) {
+  const std::vector<TextPart> parts = SplitParts(text);
+  TypedSystem system;
+  if (const std::optional<TextPart> right = SecondOrderRight(parts.front())) {
+    if (parts.size() > 1) {
+      throw ExpressionError(parts[1].position - 1,
+                            "y'' = の式は一つだけ書きます（連立方程式は y1 … y4 で書きます）");
+    }
+    system.second_order = true;
+    system.right_sides.push_back(ParseExpressionPart({"y'", 1}, ExpressionKind::SecondOrder));
+    system.right_sides.push_back(
+        ExpressionParser(right->text, {ExpressionKind::SecondOrder}, right->position).Parse());
+    return system;
+  }
+  const auto size = static_cast<int32_t>(parts.size());
+  if (size > kMostSystemComponents) {
+    throw ExpressionError(parts[kMostSystemComponents].position - 1,
+                          text::Format("連立方程式は %d 成分までです", {kMostSystemComponents}));
+  }
+  for (const TextPart& part : parts) {
+    system.right_sides.push_back(
+        ExpressionParser(part.text, {ExpressionKind::System, size}, part.position).Parse());
+  }
+  return system;
 }
 
 }  // namespace odestep

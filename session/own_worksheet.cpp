@@ -71,6 +71,25 @@ static_assert(kMostMethods == 6);
 
 }  // namespace
 
+std::optional<Box> RefusedChoice(const std::vector<MethodId>& methods) {
+  if (methods.size() > static_cast<size_t>(kMostMethods)) {
+    return Box{BoxKind::Plain, std::string(kTooManyMethods)};
+  }
+  if (methods.empty()) return Box{BoxKind::Plain, std::string(kNoMethod)};
+  return std::nullopt;
+}
+
+MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text,
+                        std::vector<std::string>& report) {
+  MethodSet methods{.ids = std::move(ids)};
+  if (std::find(methods.ids.begin(), methods.ids.end(), MethodId::kOwn) != methods.ids.end()) {
+    OwnTableau own = ReadOwnTableau(tableau_text);
+    report = std::move(own.report);
+    methods.own = std::move(own.tableau);
+  }
+  return methods;
+}
+
 OwnWorksheet::OwnWorksheet() : chosen_(OwnStartMethods().ids) {
   division_count_ = NormalisedStepCount(OwnStartTexts().n);
   view_.edit_n = StepCountText(division_count_);
@@ -135,14 +154,8 @@ Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
 }
 
 MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, std::string_view tableau_text) {
-  MethodSet methods{.ids = std::move(ids)};
   tableau_text_ = tableau_text;
-  if (std::find(methods.ids.begin(), methods.ids.end(), MethodId::kOwn) != methods.ids.end()) {
-    OwnTableau own = ReadOwnTableau(tableau_text);
-    tableau_report_ = std::move(own.report);
-    methods.own = std::move(own.tableau);
-  }
-  return methods;
+  return ReadMethodSet(std::move(ids), tableau_text, tableau_report_);
 }
 
 void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row_step,
@@ -181,13 +194,9 @@ Outcome OwnWorksheet::ButtonWriteClick(std::string_view m_text) {
 }
 
 Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
-  Outcome refused;
-  if (methods.size() > static_cast<size_t>(kMostMethods)) {
-    refused.box = Box{BoxKind::Plain, std::string(kTooManyMethods)};
-    return refused;
-  }
-  if (methods.empty()) {
-    refused.box = Box{BoxKind::Plain, std::string(kNoMethod)};
+  if (std::optional<Box> box = RefusedChoice(methods)) {
+    Outcome refused;
+    refused.box = std::move(box);
     return refused;
   }
   if (!last_calculation_) {

@@ -50,6 +50,14 @@ const std::array<OwnExample, kOwnExampleCount>& OwnExamples();
 // The methods 「自分の式」 offers at start: the classic three.
 MethodSet OwnStartMethods();
 
+// A choice of methods as columns: more than kMostMethods, or none, is refused with its box.
+std::optional<Box> RefusedChoice(const std::vector<MethodId>& methods);
+
+// The columns of `ids`, 自分の表 read from `tableau_text` when it is among them (its report into
+// `report`); a tableau that cannot be read throws its TableauError.
+MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text,
+                        std::vector<std::string>& report);
+
 class OwnWorksheet final : public SessionCore {
  public:
   OwnWorksheet();

@@ -10,11 +10,8 @@
 #include "text/number_text.h"
 
 namespace odestep {
-namespace {
 
 Box PlainBox(Refusal refusal) { return {BoxKind::Plain, std::string(RefusalMessage(refusal))}; }
-
-}  // namespace
 
 std::string ErrorBoxText(std::string_view message) {
   std::string text(message);
@@ -32,7 +29,7 @@ double ReadNumber(std::string_view text) { return ToDouble(text::ReadFloat(text)
 
 std::string EndValueText(double end_value) { return text::Format("%0.2f", {end_value}); }
 
-Box SessionCore::RefusalBox(const std::exception& failure) {
+Box RefusalBox(const std::exception& failure) {
   if (const auto* refusal = dynamic_cast<const ExpressionError*>(&failure)) {
     return {BoxKind::Plain, refusal->message()};
   }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/canvas.h"
@@ -90,6 +91,27 @@ struct Outcome {
 // The end value as EditYB shows it.
 std::string EndValueText(double end_value);
 
+// A typed text's refusal is the input's, not the arithmetic's: a plain box with its line; any
+// other failure an error box.
+Box RefusalBox(const std::exception& failure);
+
+// Runs `body`: a fault ends it where it happened and becomes the error box, a refused typed text
+// a plain box with its line; nothing done before it is undone.
+template <typename Body>
+std::optional<Box> GuardedBox(Body&& body) {
+  try {
+    body();
+  } catch (const Fault& fault) {
+    return Box{BoxKind::Error, ErrorBoxText(fault.message())};
+  } catch (const std::exception& failure) {
+    return RefusalBox(failure);
+  }
+  return std::nullopt;
+}
+
+// One of the program's own refusals as its box.
+Box PlainBox(Refusal refusal);
+
 class SessionCore {
  public:
   const WorksheetView& view() const { return view_; }
@@ -111,19 +133,11 @@ class SessionCore {
   SessionCore() = default;
   ~SessionCore() = default;
 
-  // Every action runs in here: a fault ends it where it happened and becomes the error box, a
-  // refused typed text a plain box with its line; nothing done before it is undone. Nothing else
-  // may escape to the front end either.
+  // Every action runs in here (GuardedBox). Nothing else may escape to the front end either.
   template <typename Body>
   Outcome Guarded(Body&& body) {
     Outcome outcome;
-    try {
-      body(outcome);
-    } catch (const Fault& fault) {
-      outcome.box = Box{BoxKind::Error, ErrorBoxText(fault.message())};
-    } catch (const std::exception& failure) {
-      outcome.box = RefusalBox(failure);
-    }
+    if (std::optional<Box> box = GuardedBox([&] { body(outcome); })) outcome.box = std::move(box);
     return outcome;
   }
 
@@ -149,10 +163,6 @@ class SessionCore {
   int32_t division_count_ = 0;
   WorksheetView view_;
   std::optional<CalculationInputs> last_calculation_;
-
- private:
-  // A typed text's refusal is the input's, not the arithmetic's: a plain box with its line.
-  static Box RefusalBox(const std::exception& failure);
 };
 
 }  // namespace odestep

@@ -40,21 +40,30 @@ void AppendCsvLine(std::string& csv, const std::vector<std::string>& fields) {
   csv += '\n';
 }
 
-std::string TableCsv(const SolutionTable& table, const ColumnTitleList& titles,
-                     int32_t last_index) {
-  const auto method_count = static_cast<int32_t>(titles.size()) - 1;
+std::string ColumnsCsv(const SolutionColumn& x_values,
+                       const std::vector<const SolutionColumn*>& columns,
+                       const std::vector<std::string>& titles, int32_t last_index) {
   std::vector<std::string> fields = {std::string(kAbscissaTitle)};
-  for (const std::string_view title : titles) fields.emplace_back(title);
+  fields.insert(fields.end(), titles.begin(), titles.end());
   std::string csv;
   AppendCsvLine(csv, fields);
   for (int32_t i = 0; i <= last_index; ++i) {
-    fields.assign(1, FormatRoundTrip(At(table.XValues, i)));
-    for (int32_t slot = 0; slot <= method_count; ++slot) {
-      fields.push_back(FormatRoundTrip(At(ColumnOfSlot(table, slot, method_count), i)));
-    }
+    fields.assign(1, FormatRoundTrip(At(x_values, i)));
+    for (const SolutionColumn* column : columns) fields.push_back(FormatRoundTrip(At(*column, i)));
     AppendCsvLine(csv, fields);
   }
   return csv;
+}
+
+std::string TableCsv(const SolutionTable& table, const ColumnTitleList& titles,
+                     int32_t last_index) {
+  const auto method_count = static_cast<int32_t>(titles.size()) - 1;
+  std::vector<const SolutionColumn*> columns;
+  for (int32_t slot = 0; slot <= method_count; ++slot) {
+    columns.push_back(&ColumnOfSlot(table, slot, method_count));
+  }
+  return ColumnsCsv(table.XValues, columns, std::vector<std::string>(titles.begin(), titles.end()),
+                    last_index);
 }
 
 }  // namespace odestep

@@ -19,6 +19,11 @@ namespace odestep {
 std::string TableCsv(const SolutionTable& table, const ColumnTitleList& titles,
                      int32_t last_index);
 
+// The same for any columns under their titles (a system's: "Euler y1", …).
+std::string ColumnsCsv(const SolutionColumn& x_values,
+                       const std::vector<const SolutionColumn*>& columns,
+                       const std::vector<std::string>& titles, int32_t last_index);
+
 // The shortest text that the floating-point reader turns back into exactly `value` (with the
 // current decimal separator); 17 significant digits where the shortest one would not survive
 // the reader's rounding through the extended format.

@@ -13,6 +13,7 @@
 #include "numeric/method_columns.h"
 #include "numeric/methods.h"
 #include "numeric/system_state.h"
+#include "tests/numeric/oscillator_by_hand.h"
 
 namespace odestep {
 namespace {
@@ -74,35 +75,6 @@ TEST(SystemMethods, OneComponentIsTheEquationBitForBit) {
 
 // y'' = −y as y1' = y2, y2' = −y1.
 SystemState Oscillator(double, const SystemState& y) { return {2, {y.value[1], -y.value[0]}}; }
-
-struct LongState {
-  long double y1, y2;
-};
-LongState Derivative(LongState y) { return {y.y2, -y.y1}; }
-LongState Plus(LongState y, long double t, LongState k) { return {y.y1 + t * k.y1, y.y2 + t * k.y2}; }
-
-struct HandCase {
-  MethodId method;
-  std::function<LongState(LongState, long double)> step;
-};
-
-const HandCase kHandSteps[] = {
-    {MethodId::kEuler, [](LongState y, long double h) { return Plus(y, h, Derivative(y)); }},
-    {MethodId::kHeun,
-     [](LongState y, long double h) {
-       const LongState k1 = Derivative(y);
-       const LongState k2 = Derivative(Plus(y, h, k1));
-       return Plus(Plus(y, h / 2, k1), h / 2, k2);
-     }},
-    {MethodId::kRunge,
-     [](LongState y, long double h) {
-       const LongState k1 = Derivative(y);
-       const LongState k2 = Derivative(Plus(y, h / 2, k1));
-       const LongState k3 = Derivative(Plus(y, h / 2, k2));
-       const LongState k4 = Derivative(Plus(y, h, k3));
-       return Plus(Plus(Plus(Plus(y, h / 6, k1), h / 3, k2), h / 3, k3), h / 6, k4);
-     }},
-};
 
 // From x = 0, (1, 0), to 2π at N = 100: every row of both components as the listing's 7
 // decimals show it.

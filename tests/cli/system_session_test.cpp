@@ -1,0 +1,197 @@
+// Typed systems on the command line: the oscillator y'' = −y agrees with the classic rules
+// written out and shows their orders, a system of one component is the equation itself, and
+// every refusal reaches standard error with its status.
+
+#include <gtest/gtest.h>
+
+#include <QByteArrayList>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "tests/cli/run_cli.h"
+#include "text/number_text.h"
+#include "tests/numeric/oscillator_by_hand.h"
+
+namespace odestep {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The numbers of a line, split at blanks or the CSV's commas.
+std::vector<double> Numbers(std::string line) {
+  for (char& c : line) c = c == ',' ? ' ' : c;
+  std::vector<double> numbers;
+  std::istringstream in(line);
+  for (std::string field; in >> field;) numbers.push_back(ToDouble(text::ReadFloat(field)));
+  return numbers;
+}
+
+const std::string kTwoPi = "6.283185307179586";
+const std::vector<std::string> kOscillator = {"--f", "y'' = -y", "--start-x", "0", "--start-y",
+                                              "1; 0", "--end-x", kTwoPi, "--steps", "100"};
+
+std::vector<std::string> With(std::vector<std::string> options,
+                              std::initializer_list<std::string> more) {
+  options.insert(options.end(), more);
+  return options;
+}
+
+// From x = 0, (1, 0), to 2π at N = 100: every listed row of both components within the
+// listing's half unit of the 7th decimal of the rules written out.
+TEST(SystemSession, OscillatorListingAgreesWithTheRulesWrittenOut) {
+  const Ran ran = RunCli(With(kOscillator, {"--every", "1"}));
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> lines = Lines(ran.out);
+  ASSERT_EQ(lines[0],
+            "      ｘ  Ｅｕｌｅｒ ｙ₁  Ｅｕｌｅｒ ｙ₂    Ｈｅｕｎ ｙ₁    Ｈｅｕｎ ｙ₂ "
+            "Runge-Kutta ｙ₁ Runge-Kutta ｙ₂      参照解 ｙ₁      参照解 ｙ₂");
+  const long double h = std::numbers::pi_v<long double> * 2 / 100;
+  for (size_t m = 0; m < std::size(kHandSteps); ++m) {
+    SCOPED_TRACE(static_cast<int>(m));
+    LongState y{1, 0};
+    for (int32_t row = 0; row <= 100; ++row) {
+      if (row > 0) y = kHandSteps[m].step(y, h);
+      const std::vector<double> listed = Numbers(lines[static_cast<size_t>(row) + 2]);
+      ASSERT_EQ(listed.size(), 9u) << "row " << row;
+      EXPECT_NEAR(listed[1 + 2 * m], static_cast<double>(y.y1), 0.5e-7 + 1e-12) << "row " << row;
+      EXPECT_NEAR(listed[2 + 2 * m], static_cast<double>(y.y2), 0.5e-7 + 1e-12) << "row " << row;
+    }
+  }
+}
+
+struct LastColumnsCase {
+  const char* exact;
+  const char* header;
+};
+
+// Each component's last column is its closed form where one is typed, else the reference the
+// analysis trusts, walked over the whole system: either is the oscillator's solution to the
+// digits the CSV keeps.
+TEST(SystemSession, LastColumnsAreClosedFormsOrTheReference) {
+  const LastColumnsCase cases[] = {
+      {"", "ｘ,Heun y1,Heun y2,参照解 y1,参照解 y2"},
+      {"cos(x); -sin(x)", "ｘ,Heun y1,Heun y2,真の値 y1,真の値 y2"},
+      {"y0*cos(x - x0);", "ｘ,Heun y1,Heun y2,真の値 y1,参照解 y2"},
+      {" ; -sin(x)", "ｘ,Heun y1,Heun y2,参照解 y1,真の値 y2"},
+  };
+  for (const LastColumnsCase& c : cases) {
+    SCOPED_TRACE(c.exact);
+    const Ran ran =
+        RunCli(With(kOscillator, {"--format", "csv", "--methods", "heun", "--exact", c.exact}));
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::vector<std::string> lines = Lines(ran.out);
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0], c.header);
+    for (size_t row = 1; row < lines.size(); ++row) {
+      const std::vector<double> values = Numbers(lines[row]);
+      EXPECT_NEAR(values[3], std::cos(values[0]), 1e-13) << lines[row];
+      EXPECT_NEAR(values[4], -std::sin(values[0]), 1e-13) << lines[row];
+    }
+  }
+}
+
+// Against cos x and −sin x, the error the largest over the components: orders near 1, 2, 4
+// from N = 80 on.
+TEST(SystemSession, ConvergenceShowsTheClassicOrders) {
+  const Ran ran = RunCli(With(kOscillator, {"--exact", "cos(x); -sin(x)", "--convergence"}));
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> lines = Lines(ran.out);
+  ASSERT_EQ(lines.size(), 9u);
+  const double orders[] = {1, 2, 4};
+  for (size_t line = 4; line < lines.size(); ++line) {
+    const std::vector<double> values = Numbers(lines[line]);
+    ASSERT_EQ(values.size(), 7u) << lines[line];
+    for (size_t m = 0; m < 3; ++m) EXPECT_NEAR(values[4 + m], orders[m], 0.2) << lines[line];
+  }
+}
+
+struct OneComponentCase {
+  const char* equation;
+  const char* system;
+  const char* exact;
+  std::vector<std::string> points;  // start x, start y, end x, steps
+};
+
+// A system of one component gives the equation's numbers, bit for bit, by every method.
+TEST(SystemSession, OneComponentIsTheEquation) {
+  const OneComponentCase cases[] = {
+      {"x*y + x^2 - 3", "x*y1 + x^2 - 3", "", {"-3", "4", "5", "80"}},
+      {"cos(x) - y", "cos(x) - y1", "(cos(x) + sin(x))/2 + (y0 - (cos(x0) + sin(x0))/2)*exp(x0 - x)",
+       {"0", "1", "10", "50"}},
+      {"y*(1 - y)", "y1*(1 - y1)", "", {"0", "0.1", "8", "1000"}},
+  };
+  const std::string all = "euler,heun,runge,midpoint,ralston,rk38";
+  for (const OneComponentCase& c : cases) {
+    SCOPED_TRACE(c.equation);
+    const auto run = [&](const char* f) {
+      std::vector<std::string> options = {"--f", f, "--start-x", c.points[0], "--start-y",
+                                          c.points[1], "--end-x", c.points[2], "--steps",
+                                          c.points[3], "--format", "csv", "--methods", all};
+      if (*c.exact != '\0') options.insert(options.end(), {"--exact", c.exact});
+      return RunCli(options);
+    };
+    const Ran equation = run(c.equation);
+    const Ran system = run(c.system);
+    ASSERT_EQ(equation.status, 0) << equation.err;
+    ASSERT_EQ(system.status, 0) << system.err;
+    const std::vector<std::string> equation_lines = Lines(equation.out);
+    const std::vector<std::string> system_lines = Lines(system.out);
+    ASSERT_EQ(equation_lines.size(), system_lines.size());
+    for (size_t row = 1; row < equation_lines.size(); ++row) {
+      ASSERT_EQ(equation_lines[row], system_lines[row]) << "row " << row - 1;
+    }
+  }
+}
+
+struct RefusedCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string err;
+};
+
+TEST(SystemSession, RefusalsReachStandardError) {
+  const RefusedCase cases[] = {
+      {{"--f", "y2; -y3", "--start-y", "1; 0"},
+       cli::kRefusalStatus,
+       "6 文字目: y3 はこの式では使えません（この連立方程式は 2 成分です。使える変数: x y1 y2）\n"},
+      {{"--f", "y'' = -y", "--start-y", "1"},
+       cli::kRefusalStatus,
+       "始点のｙ座標: 2 文字目: 連立方程式は 2 成分なので、始点のｙ座標を ; で区切って 2 個書いて"
+       "ください（1 個あります）\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--exact", "cos(x)"},
+       cli::kRefusalStatus,
+       "真の解: 7 文字目: 連立方程式は 2 成分なので、真の解を ; で区切って 2 個書いてください"
+       "（1 個あります）\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--exact", "cos(x); -sin(y)"},
+       cli::kRefusalStatus,
+       "真の解: 14 文字目: y はこの式では使えません（使える変数: x x0 y0）\n"},
+      {{"--f", "y2; 1/(x - 1)", "--start-y", "1; 0", "--steps", "2", "--end-x", "2",
+        "--start-x", "0"},
+       cli::kFaultStatus, "0 による浮動小数点数除算.\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; a"}, cli::kFaultStatus, ""},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png"},
+       cli::kUsageStatus,
+       "odestep: --graph は連立方程式と 2 階の方程式にはまだ使えません\n詳しくは odestep --help "
+       "を見てください。\n"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments[3]);
+    const Ran ran = RunCli(c.arguments);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.out, "");
+    if (!c.err.empty()) EXPECT_EQ(ran.err, c.err);
+    EXPECT_FALSE(ran.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace odestep
