@@ -16,25 +16,10 @@
 #include "cli/command_line.h"
 #include "display/png_file.h"
 #include "session/own_worksheet.h"
+#include "tests/cli/run_cli.h"
 
 namespace odestep {
 namespace {
-
-struct Ran {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Ran RunCli(const std::vector<std::string>& arguments) {
-  QByteArrayList bytes = {"odestep"};
-  for (const std::string& argument : arguments) bytes << QByteArray::fromStdString(argument);
-  std::ostringstream out;
-  std::ostringstream err;
-  const std::optional<int> status = cli::Run(bytes, out, err);
-  EXPECT_TRUE(status);
-  return {status.value_or(-1), out.str(), err.str()};
-}
 
 // The boxes' texts as options; a blank closed form is left out.
 std::vector<std::string> Options(const OwnTexts& t) {
