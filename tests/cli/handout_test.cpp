@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "analysis/exercises.h"
 #include "session/own_equation.h"
 #include "tests/cli/run_cli.h"
+#include "tests/pdf_tools.h"
 #include "text/number_text.h"
 
 namespace odestep {
@@ -26,16 +26,12 @@ namespace {
 constexpr const char* kListingPitch = "5";
 
 // A tool's standard output; it must run and succeed.
+std::string Tool(const ToolRun& run) {
+  EXPECT_TRUE(run.succeeded) << run.err.toStdString();
+  return run.out.toStdString();
+}
 std::string Tool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << program.toStdString() << " did not run (make deps installs it)";
-    return {};
-  }
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                   << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput().toStdString();
+  return Tool(RunTool(program, arguments));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -52,8 +48,8 @@ std::string Words(const std::string& line) {
   return words;
 }
 
-std::string PdfText(const QString& path, const QStringList& options = {}) {
-  return Tool(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
+std::string Text(const QString& path, const QStringList& options = {}) {
+  return Tool(PdfText(path, options));
 }
 
 // Every font of the file embedded, and the file sound.
@@ -111,7 +107,7 @@ TEST_F(HandoutTest, ListedRowsAsTheListingShowsThem) {
       if (text::DisplayWidth(listing[i]) == text::DisplayWidth(header)) rows.push_back(listing[i]);
     }
     ASSERT_EQ(rows.size(), test.rows) << test.name;
-    const std::string fixed = PdfText(Path("handout.pdf"), {"-fixed", kListingPitch, "-layout"});
+    const std::string fixed = Text(Path("handout.pdf"), {"-fixed", kListingPitch, "-layout"});
     for (const std::string& row : rows) {
       EXPECT_NE(fixed.find(row), std::string::npos) << test.name << ": " << row;
     }
@@ -121,7 +117,7 @@ TEST_F(HandoutTest, ListedRowsAsTheListingShowsThem) {
     for (int page = 1; page <= pages; ++page) {
       const std::string number = std::to_string(page);
       const std::vector<std::string> lines = Lines(
-          PdfText(Path("handout.pdf"),
+          Text(Path("handout.pdf"),
                   {"-fixed", kListingPitch, "-layout", "-f", QString::fromStdString(number), "-l",
                    QString::fromStdString(number)}));
       const auto first_row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -145,7 +141,7 @@ TEST_F(HandoutTest, KeyHoldsEachValueAsStepGivesIt) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   ExpectSound(Path("sheet.pdf"));
   ExpectSound(Path("key.pdf"));
-  const std::vector<std::string> key = Lines(PdfText(Path("key.pdf")));
+  const std::vector<std::string> key = Lines(Text(Path("key.pdf")));
 
   const analysis::ExerciseSet set = analysis::MakeExercises(
       {.count = 6, .seed = 11, .methods = {MethodId::kHeun, MethodId::kRunge, MethodId::kRalston}});
@@ -176,7 +172,7 @@ TEST_F(HandoutTest, TheSeedGivesTheSameText) {
     const Ran ran = RunCli({"--exercises", "4", "--seed", seed, "--methods", "euler,kutta3",
                             "--handout", PathText(sheet), "--answers", PathText(key)});
     EXPECT_EQ(ran.status, 0) << ran.err;
-    return std::pair(PdfText(Path(sheet)), PdfText(Path(key)));
+    return std::pair(Text(Path(sheet)), Text(Path(key)));
   };
   const auto first = make("3", "a.pdf", "a-key.pdf");
   const auto again = make("3", "b.pdf", "b-key.pdf");
