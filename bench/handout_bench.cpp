@@ -4,9 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "analysis/handout.h"
+#include "window_bench_main.h"
 #include "qt/print_pdf.h"
 #include "session/own_worksheet.h"
 #include "session/worksheet.h"
@@ -35,13 +34,8 @@ BENCHMARK(BM_HandoutTypedEquation)->Unit(benchmark::kMillisecond)->Repetitions(9
 }  // namespace
 }  // namespace odestep
 
-// The fonts need a QGuiApplication, on the platform that needs no display.
+// The fonts need an application object; this one needs no display.
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }
