@@ -168,7 +168,24 @@ void Canvas::SketchLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
       return;
     }
   }
+  ForgetRepeatedStroke();
   sketch_->items.push_back(SketchStroke{pen_color_, pen_width_, clip, {{x0, y0}, {x1, y1}}});
+}
+
+// A stroke drawn again paints each of its pixels again in the same colour, after everything
+// drawn between: the earlier one can go, so that choosing methods back and forth does not grow
+// the sketch. Each stroke is checked once it is complete, when the next begins.
+void Canvas::ForgetRepeatedStroke() {
+  std::vector<SketchItem>& items = sketch_->items;
+  const auto* last = items.empty() ? nullptr : std::get_if<SketchStroke>(&items.back());
+  if (!last) return;
+  for (auto item = items.begin(); item + 1 != items.end(); ++item) {
+    const auto* earlier = std::get_if<SketchStroke>(&*item);
+    if (earlier && *earlier == *last) {
+      items.erase(item);
+      return;
+    }
+  }
 }
 
 }  // namespace odestep

@@ -71,6 +71,7 @@ class Canvas {
  private:
   void PaintBlock(int64_t x, int64_t y);
   void SketchLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void ForgetRepeatedStroke();
 
   Bitmap bitmap_;
   Rgb pen_color_ = kBlack;

@@ -36,6 +36,7 @@ struct SketchStroke {
   int32_t pen_width = 1;
   SketchRect clip;
   std::vector<SketchPoint> points;
+  friend bool operator==(const SketchStroke&, const SketchStroke&) = default;
 };
 
 // A text painted into `box` (its pixel font's ink, one line high).

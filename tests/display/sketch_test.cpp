@@ -67,6 +67,18 @@ TEST(Sketch, PaintedBackItGivesTheSamePixels) {
          c.LineTo(10, 10);
        },
        2},
+      {"a stroke drawn again replaces the first once the next begins",
+       [](Canvas& c) {
+         Polyline(c);
+         c.SetPenColor(kOtherInk);
+         c.MoveTo(40, 2);
+         c.LineTo(2, 44);
+         c.SetPenColor(kInk);
+         Polyline(c);
+         c.MoveTo(0, 0);
+         c.LineTo(3, 3);
+       },
+       3},
       {"a text is one item, not its dots",
        [](Canvas& c) {
          DrawText(c, 3, 5, "-1.5E3", kInk);
