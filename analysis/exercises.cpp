@@ -16,10 +16,10 @@ namespace {
 const HandoutTexts& kTexts = kHandoutTexts;
 
 // The ranges of the picks, in tenths and twentieths.
-constexpr int32_t kStartTenths = 11;           // x₀ = 0, 0.1, … 1
-constexpr int32_t kLeastStartTwentieths = 2;   // y₀ = 0.1, 0.15, … 2
+constexpr int32_t kStartTenths = 11;          // x₀ = 0, 0.1, … 1
+constexpr int32_t kLeastStartTwentieths = 2;  // y₀ = 0.1, 0.15, … 2
 constexpr int32_t kStartTwentieths = 39;
-constexpr int32_t kWidthTenths = 2;            // h = 0.1 or 0.2
+constexpr int32_t kWidthTenths = 2;  // h = 0.1 or 0.2
 constexpr int32_t kMostSteps = 2;
 
 // The value a box holding the number's shortest text reads.
@@ -32,12 +32,13 @@ Exercise Pick(SeedPicks& picks, const ExerciseRequest& request) {
   if (request.typed) {
     std::tie(f, exact) = *request.typed;
   } else {
-    const OwnTexts& example = OwnExamples()[static_cast<size_t>(picks.Below(kOwnExampleCount))].texts;
+    const OwnTexts& example =
+        OwnExamples()[static_cast<size_t>(picks.Below(kOwnExampleCount))].texts;
     f = example.f;
     exact = example.exact;
   }
-  const MethodId method =
-      request.methods[static_cast<size_t>(picks.Below(static_cast<int32_t>(request.methods.size())))];
+  const int32_t method_count = static_cast<int32_t>(request.methods.size());
+  const MethodId method = request.methods[static_cast<size_t>(picks.Below(method_count))];
   const int32_t x0 = picks.Below(kStartTenths);
   const int32_t y0 = kLeastStartTwentieths + picks.Below(kStartTwentieths);
   const int32_t h = 1 + picks.Below(kWidthTenths);
@@ -134,15 +135,16 @@ PrintDocument ExerciseSheet(const ExerciseSet& set) {
 }
 
 PrintDocument AnswerKey(const ExerciseSet& set) {
-  PrintDocument key{std::string(kTexts.key_title), text::Format(kTexts.seed_format, {set.seed}),
+  PrintDocument key{std::string(kTexts.key_title),
+                    text::Format(kTexts.seed_format, {set.seed}),
                     {PrintParagraph{text::Format(kTexts.key_instructions, {kAnswerDecimals})}}};
   for (size_t i = 0; i < set.exercises.size(); ++i) {
     const Exercise& exercise = set.exercises[i];
     AddQuestion(exercise, static_cast<int32_t>(i + 1), key.blocks);
     for (int32_t row = 0; row < exercise.inputs.n; ++row) {
-      key.blocks.emplace_back(PrintLines{
-          StepCaption(exercise, row),
-          MethodLines(exercise.steps[static_cast<size_t>(row)], 0, Digits::kSeven)});
+      key.blocks.emplace_back(
+          PrintLines{StepCaption(exercise, row),
+                     MethodLines(exercise.steps[static_cast<size_t>(row)], 0, Digits::kSeven)});
     }
   }
   return key;

@@ -39,8 +39,8 @@ class SeedPicks {
 };
 
 struct ExerciseRequest {
-  int32_t count = 1;  // 1 … kMostExercises
-  int32_t seed = 0;   // 0 or more
+  int32_t count = 1;                               // 1 … kMostExercises
+  int32_t seed = 0;                                // 0 or more
   std::vector<MethodId> methods{MethodId::kHeun};  // each exercise takes one of these
   // f and its closed form (blank for none) for every exercise, instead of the examples.
   std::optional<std::pair<std::string, std::string>> typed{};
@@ -51,7 +51,7 @@ struct Exercise {
   std::vector<std::string> x_texts{};  // x₀ … xₙ as printed (and as a box would hold them)
   std::string y_text{};                // y₀
   std::string h_text{};
-  std::vector<StepWork> steps{};       // rows 0 … n − 1
+  std::vector<StepWork> steps{};  // rows 0 … n − 1
 };
 
 struct ExerciseSet {

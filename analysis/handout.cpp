@@ -47,9 +47,8 @@ PrintFacts Conditions(const SessionCore& sheet) {
     add(kTexts.curve, curve);
   }
   add(kTexts.methods, MethodNames(in.methods));
-  add(kTexts.start, text::Format(kTexts.start_format,
-                                 {std::string_view(FormatRoundTrip(in.xa)),
-                                  std::string_view(FormatRoundTrip(in.ya))}));
+  add(kTexts.start, text::Format(kTexts.start_format, {std::string_view(FormatRoundTrip(in.xa)),
+                                                       std::string_view(FormatRoundTrip(in.ya))}));
   add(kTexts.end_x, FormatRoundTrip(in.xb));
   add(kTexts.n, text::Format("%d", {in.n}));
   add(kTexts.h, FormatRoundTrip(StepWidth(in.xa, in.xb, in.n)));
@@ -63,8 +62,8 @@ PrintListing Listing(const SessionCore& sheet) {
   const std::vector<std::string>& lines = sheet.view().listing;
   const ListedRows& listed = sheet.Listed();
   const size_t first_row = 2;
-  const size_t rows_end =
-      std::min(lines.size(), first_row + static_cast<size_t>(listed.last_index / listed.row_step) + 1);
+  const size_t rows_end = std::min(
+      lines.size(), first_row + static_cast<size_t>(listed.last_index / listed.row_step) + 1);
   PrintListing listing{lines.empty() ? std::string() : lines.front(), {}, {}};
   for (size_t i = first_row; i < lines.size(); ++i) {
     (i < rows_end ? listing.rows : listing.notes).push_back(lines[i]);
@@ -80,8 +79,8 @@ void AddConvergence(const SessionCore& sheet, std::vector<PrintBlock>& blocks) {
     blocks.emplace_back(PrintParagraph{part.reason});
     return;
   }
-  blocks.emplace_back(PrintTable{OrderTableHeader(part.result->methods),
-                                 OrderTableRows(*part.result)});
+  blocks.emplace_back(
+      PrintTable{OrderTableHeader(part.result->methods), OrderTableRows(*part.result)});
   blocks.emplace_back(PrintParagraph{OrderRuleNote(part.result->against)});
   blocks.emplace_back(PrintParagraph{RoundingRuleNote(part.result->against)});
 }

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/handout.h"
-#include "window_bench_main.h"
 #include "qt/print_pdf.h"
 #include "session/own_worksheet.h"
 #include "session/worksheet.h"
+#include "window_bench_main.h"
 
 namespace odestep {
 namespace {

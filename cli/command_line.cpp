@@ -697,7 +697,8 @@ analysis::ExerciseRequest RequireExercises(const Arguments& arguments, const Opt
       .seed = RequireInteger(arguments.value(options.seed), 0, INT32_MAX, "--seed", "整数"),
       .methods = RequireExerciseMethods(arguments.value(options.methods))};
   if (arguments.isSet(options.f)) {
-    request.typed.emplace(ToUtf8(arguments.value(options.f)), ToUtf8(arguments.value(options.exact)));
+    request.typed.emplace(ToUtf8(arguments.value(options.f)),
+                          ToUtf8(arguments.value(options.exact)));
   }
   return request;
 }

@@ -106,7 +106,9 @@ class Setter {
   }
   QFont Body() const { return FontOf(Face::kProportionalGothic, kBodyPoints); }
   QFontMetricsF Metrics(const QFont& font) const { return QFontMetricsF(font, &writer_); }
-  double LineHeight(const QFont& font) const { return font.pointSizeF() * kLineSpacing * kResolution / 72; }
+  double LineHeight(const QFont& font) const {
+    return font.pointSizeF() * kLineSpacing * kResolution / 72;
+  }
 
   double WrappedHeight(const QFont& font, double width, const QString& text) const {
     const double height =
@@ -177,6 +179,10 @@ class Setter {
     y_ += Mm(kBlockSpace);
   }
 
+  // A block stays on one page where it fits in half of one; a longer one begins where half a
+  // page is free, and runs on over the pages.
+  double Kept(double whole) const { return std::min(whole, (bottom_ - top_) / 2); }
+
   // How much of a block must stand on the page below the heading before it.
   double FirstHeight(const PrintBlock& block) const {
     return std::visit([&](const auto& b) { return FirstHeightOf(b); }, block);
@@ -194,7 +200,10 @@ class Setter {
     return height;
   }
 
-  double HeadingHeight() const { return Mm(kHeadingSpace) + LineHeight(FontOf(Face::kProportionalGothic, kHeadingPoints)) + Mm(1.5); }
+  double HeadingHeight() const {
+    return Mm(kHeadingSpace) + LineHeight(FontOf(Face::kProportionalGothic, kHeadingPoints)) +
+           Mm(1.5);
+  }
 
   // Headings.
   double FirstHeightOf(const PrintHeading&) const { return HeadingHeight(); }
@@ -252,14 +261,19 @@ class Setter {
   // Fixed-pitch lines whose columns stay aligned: the size that fits the widest.
   QFont ListingFont(const PrintListing& listing) const {
     int32_t columns = text::DisplayWidth(listing.header);
-    for (const std::string& row : listing.rows) columns = std::max(columns, text::DisplayWidth(row));
+    for (const std::string& row : listing.rows) {
+      columns = std::max(columns, text::DisplayWidth(row));
+    }
     QFont font = FontOf(Face::kFixedGothic, kMostListingPoints);
     const double column = Metrics(font).horizontalAdvance(QStringLiteral("0"));
-    if (columns * column > width_) font.setPointSizeF(kMostListingPoints * width_ / (columns * column));
+    if (columns * column > width_) {
+      font.setPointSizeF(kMostListingPoints * width_ / (columns * column));
+    }
     return font;
   }
   double FirstHeightOf(const PrintListing& listing) const {
-    return 2 * LineHeight(ListingFont(listing)) + Mm(1);
+    const size_t lines = 1 + listing.rows.size() + listing.notes.size();
+    return Kept(lines * LineHeight(ListingFont(listing)) + Mm(1));
   }
   void ListingHeader(const PrintListing& listing, const QFont& font) {
     Line(left_, y_ + Metrics(font).ascent(), font, FromUtf8(listing.header));
@@ -294,7 +308,8 @@ class Setter {
     if (graph.sketch.width <= 0 || graph.sketch.height <= 0) return {};
     double width = std::min(width_, Mm(kMostGraphWidth));
     double height = width * graph.sketch.height / graph.sketch.width;
-    const double most_height = (bottom_ - top_) - KeyHeight(graph) - Mm(kBlockSpace);
+    const double most_height =
+        (bottom_ - top_) - HeadingHeight() - KeyHeight(graph) - Mm(kBlockSpace);
     if (height > most_height) {
       width *= most_height / height;
       height = most_height;
@@ -347,8 +362,8 @@ class Setter {
         const double half = stroke->pen_width / 2.0;
         QPolygonF line;
         for (const SketchPoint& p : stroke->points) line << at(p.x + half, p.y + half);
-        QPen pen(ColourOf(stroke->colour), stroke->pen_width * scale, Qt::SolidLine,
-                 Qt::SquareCap, Qt::MiterJoin);
+        QPen pen(ColourOf(stroke->colour), stroke->pen_width * scale, Qt::SolidLine, Qt::SquareCap,
+                 Qt::MiterJoin);
         painter_->setClipRect(area(stroke->clip));
         painter_->setPen(pen);
         painter_->drawPolyline(line);
@@ -362,15 +377,16 @@ class Setter {
     painter_->drawRect(rect);
   }
 
-  // A label of the pixel font in a face whose digits stand as high as its box, centred on it.
+  // A label of the pixel font in a face whose digits stand as high as its box, its ink centred
+  // on the box (a "y" hangs below the digits' line as the pixel font's does).
   void SketchLabel(const SketchText& label, const QRectF& box) {
     QFont font = FontOf(Face::kProportionalGothic, kBodyPoints);
     const double cap = Metrics(font).capHeight();
     if (cap <= 0) return;
     font.setPointSizeF(kBodyPoints * box.height() / cap);
     const QString text = FromUtf8(label.text);
-    const double x = box.center().x() - Metrics(font).horizontalAdvance(text) / 2;
-    Line(x, box.bottom(), font, text, ColourOf(label.colour));
+    const QPointF origin = box.center() - Metrics(font).tightBoundingRect(text).center();
+    Line(origin.x(), origin.y(), font, text, ColourOf(label.colour));
   }
 
   // A table, right-aligned, at the size that fits the page's width.
@@ -398,7 +414,8 @@ class Setter {
   }
   double FirstHeightOf(const PrintTable& table) const {
     std::vector<double> widths;
-    return (table.rows.size() + 1) * LineHeight(TableFont(table, widths)) + Mm(1 + kBlockSpace);
+    const double line = LineHeight(TableFont(table, widths));
+    return Kept((table.rows.size() + 1) * line + Mm(1 + kBlockSpace));
   }
   void TableRow(const std::vector<std::string>& cells, const std::vector<double>& widths,
                 const QFont& font) {
@@ -414,7 +431,7 @@ class Setter {
   void Place(const PrintTable& table, size_t) {
     std::vector<double> widths;
     const QFont font = TableFont(table, widths);
-    Room(std::min(FirstHeightOf(table), bottom_ - top_));
+    Room(FirstHeightOf(table));
     TableRow(table.header, widths, font);
     Rule(y_);
     y_ += Mm(1);
@@ -433,10 +450,10 @@ class Setter {
   double FirstHeightOf(const PrintAnswerBoxes& boxes) const {
     double height = LineHeight(Body());
     for (const std::string& label : boxes.labels) height += BoxRowHeight(label);
-    return height + Mm(kBlockSpace);
+    return Kept(height + Mm(kBlockSpace));
   }
   void Place(const PrintAnswerBoxes& boxes, size_t) {
-    Room(std::min(FirstHeightOf(boxes), bottom_ - top_));
+    Room(FirstHeightOf(boxes));
     const QFont font = Body();
     Line(left_, y_ + Metrics(font).ascent(), font, FromUtf8(boxes.caption));
     y_ += LineHeight(font);
@@ -461,13 +478,13 @@ class Setter {
 
   // A caption and its lines, indented.
   double FirstHeightOf(const PrintLines& lines) const {
-    return (lines.lines.size() + 1) * LineHeight(Body()) + Mm(kBlockSpace);
+    return Kept((lines.lines.size() + 1) * LineHeight(Body()) + Mm(kBlockSpace));
   }
   void Place(const PrintLines& lines, size_t) {
     const QFont font = Body();
     const double line = LineHeight(font);
     const double ascent = Metrics(font).ascent();
-    Room(std::min(FirstHeightOf(lines), bottom_ - top_));
+    Room(FirstHeightOf(lines));
     Line(left_, y_ + ascent, font, FromUtf8(lines.caption));
     y_ += line;
     for (const std::string& text : lines.lines) {

@@ -24,7 +24,8 @@ std::vector<std::string> TextsOf(const PrintDocument& document) {
   std::vector<std::string> texts{document.title, document.subtitle};
   for (const PrintBlock& block : document.blocks) {
     if (const auto* heading = std::get_if<PrintHeading>(&block)) texts.push_back(heading->text);
-    if (const auto* paragraph = std::get_if<PrintParagraph>(&block)) texts.push_back(paragraph->text);
+    if (const auto* paragraph = std::get_if<PrintParagraph>(&block))
+      texts.push_back(paragraph->text);
     if (const auto* boxes = std::get_if<PrintAnswerBoxes>(&block)) {
       texts.push_back(boxes->caption);
       texts.insert(texts.end(), boxes->labels.begin(), boxes->labels.end());
@@ -71,7 +72,8 @@ bool HasDecimals(const std::string& text, size_t most) {
 }
 
 TEST(Exercises, EachWithinItsRanges) {
-  const ExerciseRequest request{.count = kMostExercises, .seed = 2024,
+  const ExerciseRequest request{.count = kMostExercises,
+                                .seed = 2024,
                                 .methods = {MethodId::kEuler, MethodId::kRunge, MethodId::kRk38}};
   const ExerciseSet set = MakeExercises(request);
   ASSERT_EQ(set.exercises.size(), static_cast<size_t>(kMostExercises));
@@ -96,9 +98,9 @@ TEST(Exercises, EachWithinItsRanges) {
     equations.insert(in.own->f_text);
   }
   for (const std::string& f : equations) {
-    EXPECT_TRUE(std::any_of(OwnExamples().begin(), OwnExamples().end(),
-                            [&f](const OwnExample& e) { return e.texts.f == f; }))
-        << f;
+    EXPECT_TRUE(std::any_of(OwnExamples().begin(), OwnExamples().end(), [&f](const OwnExample& e) {
+      return e.texts.f == f;
+    })) << f;
   }
   EXPECT_GT(equations.size(), 1u);
 }
@@ -167,13 +169,13 @@ TEST(Exercises, KeyIsTheStepWork) {
 }
 
 TEST(Exercises, TypedEquationsAndTheirFaults) {
-  const ExerciseSet typed =
-      MakeExercises({.count = 3, .seed = 1, .typed = std::pair<std::string, std::string>{"x - y", ""}});
+  const ExerciseSet typed = MakeExercises(
+      {.count = 3, .seed = 1, .typed = std::pair<std::string, std::string>{"x - y", ""}});
   for (const Exercise& exercise : typed.exercises) EXPECT_EQ(exercise.inputs.own->f_text, "x - y");
   EXPECT_THROW(MakeExercises({.typed = std::pair<std::string, std::string>{"x +", ""}}),
                ExpressionError);
-  const ExerciseSet faulting =
-      MakeExercises({.count = 2, .seed = 1, .typed = std::pair<std::string, std::string>{"1/(x - x)", ""}});
+  const ExerciseSet faulting = MakeExercises(
+      {.count = 2, .seed = 1, .typed = std::pair<std::string, std::string>{"1/(x - x)", ""}});
   EXPECT_EQ(ExerciseFault(faulting), "問 1 の計算で止まりました: 0 による浮動小数点数除算.");
 }
 

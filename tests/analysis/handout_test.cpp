@@ -75,7 +75,10 @@ struct ListingCase {
 TEST(Handout, ListingIsTheMemosLineForLine) {
   const ListingCase cases[] = {
       {"built-in, N not a multiple of M",
-       [] { return std::make_shared<Worksheet>(Main(1, {"0", "1", "1"}, "10", "3")); }, 0},
+       [] {
+         return std::make_shared<Worksheet>(Main(1, {"0", "1", "1"}, "10", "3"));
+       },
+       0},
       {"built-in, listed again up to N as EditN says now",
        [] {
          auto sheet = std::make_shared<Worksheet>(Main(0, {"-3", "4", "3"}, "10", "3"));
@@ -85,7 +88,10 @@ TEST(Handout, ListingIsTheMemosLineForLine) {
        },
        0},
       {"typed, with its closed form",
-       [] { return std::make_shared<OwnWorksheet>(Own("x + y", "(x0 + y0 + 1)*exp(x - x0) - x - 1", "4")); },
+       [] {
+         return std::make_shared<OwnWorksheet>(
+             Own("x + y", "(x0 + y0 + 1)*exp(x - x0) - x - 1", "4"));
+       },
        0},
       {"typed, against the reference",
        [] { return std::make_shared<OwnWorksheet>(Own("cos(x) - y", "", "5")); }, 2},

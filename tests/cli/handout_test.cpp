@@ -116,13 +116,14 @@ TEST_F(HandoutTest, ListedRowsAsTheListingShowsThem) {
     int pages_with_rows = 0;
     for (int page = 1; page <= pages; ++page) {
       const std::string number = std::to_string(page);
-      const std::vector<std::string> lines = Lines(
-          Text(Path("handout.pdf"),
-                  {"-fixed", kListingPitch, "-layout", "-f", QString::fromStdString(number), "-l",
-                   QString::fromStdString(number)}));
+      const std::vector<std::string> lines =
+          Lines(Text(Path("handout.pdf"),
+                     {"-fixed", kListingPitch, "-layout", "-f", QString::fromStdString(number),
+                      "-l", QString::fromStdString(number)}));
       const auto first_row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const std::string& row) { return l.find(row) != std::string::npos; });
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+          return l.find(row) != std::string::npos;
+        });
       });
       if (first_row == lines.end()) continue;
       ++pages_with_rows;
@@ -149,11 +150,11 @@ TEST_F(HandoutTest, KeyHoldsEachValueAsStepGivesIt) {
   for (const analysis::Exercise& exercise : set.exercises) {
     const CalculationInputs& in = exercise.inputs;
     for (int32_t row = 0; row < in.n; ++row) {
-      std::vector<std::string> step = {"--f", in.own->f_text, "--start-x", exercise.x_texts.front(),
-                                       "--start-y", exercise.y_text, "--end-x",
-                                       exercise.x_texts.back(), "--steps", std::to_string(in.n),
-                                       "--methods", std::string(in.methods.at(0).key), "--step",
-                                       std::to_string(row)};
+      std::vector<std::string> step = {
+          "--f",       in.own->f_text,       "--start-x", exercise.x_texts.front(),
+          "--start-y", exercise.y_text,      "--end-x",   exercise.x_texts.back(),
+          "--steps",   std::to_string(in.n), "--methods", std::string(in.methods.at(0).key),
+          "--step",    std::to_string(row)};
       if (in.own->HasClosedForm()) step.insert(step.end(), {"--exact", in.own->exact_text});
       const Ran work = RunCli(step);
       ASSERT_EQ(work.status, 0) << work.err;

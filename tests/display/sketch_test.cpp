@@ -117,7 +117,8 @@ TEST(Sketch, OwnGraphPaintedBackIsTheSame) {
   request.drawn = {{&table.Y[0], kInk, 2}, {&table.YTrue, kOtherInk, 2}};
   request.framed = request.drawn;
   Sketch sketch;
-  const Bitmap bitmap = DrawOwnGraph(request, [](double x, double y) { return x - y; }, &sketch);
+  const Bitmap bitmap = DrawOwnGraph(
+      request, [](double x, double y) { return x - y; }, &sketch);
   EXPECT_EQ(FirstDifference(ReplaySketch(sketch), bitmap), "");
   const GraphFrame frame = OwnGraphFrame(table, n, request.framed, request.width, request.height);
   size_t texts = 0;
