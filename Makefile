@@ -11,11 +11,12 @@ DEBUG_FLAGS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" -DCM
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian's qt6-charts-dev needs the OpenGL module's CMake files without depending on them; the
-# command line's tests make a comma locale from the sources in locales.
+# command line's tests make a comma locale from the sources in locales; the handout's tests read
+# its PDF files with poppler-utils (pdffonts, pdftotext) and qpdf.
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-dev libfmt-dev libstb-dev \
             qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth desktop-file-utils appstream man-db mandoc \
-            locales
+            locales poppler-utils qpdf
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
 # The Debian package: dpkg-shlibdeps and dpkg-buildflags, the checks that judge it, and xwininfo to

@@ -245,23 +245,30 @@ Label CheckLabel(Check check, Against against) {
   return {};
 }
 
-// Calls visit(label, value) for every value of the method's work in order.
-template <class Visit>
-void ForEachValue(const StepWork& work, int method, Visit&& visit) {
+}  // namespace
+
+std::vector<NamedValue> NamedValues(const StepWork& work, int method) {
   const MethodWork& values = work.methods[static_cast<size_t>(method)];
   const RuleKind rule = work.inputs.methods.at(method).rule;
+  std::vector<NamedValue> named;
   for (const StepValue& v : values.step) {
     const Label label = StepLabel(rule, v.quantity);
     if (!label.text.empty()) {
-      visit(label, v.value);
+      named.push_back({std::string(label.symbol), std::string(label.text), v.value, v.quantity});
       continue;
     }
-    const StageLabel stage = TableauStageLabel(v.quantity, v.stage);
-    visit(Label{stage.symbol, stage.text}, v.value);
+    StageLabel stage = TableauStageLabel(v.quantity, v.stage);
+    named.push_back({std::move(stage.symbol), std::move(stage.text), v.value, v.quantity});
   }
   const Against against = AgainstOf(work.inputs);
-  for (const auto& [check, value] : values.checks) visit(CheckLabel(check, against), value);
+  for (const auto& [check, value] : values.checks) {
+    const Label label = CheckLabel(check, against);
+    named.push_back({std::string(label.symbol), std::string(label.text), value, std::nullopt});
+  }
+  return named;
 }
+
+namespace {
 
 std::string Number(double value, Digits digits) {
   return digits == Digits::kSeven ? text::Format("%0.7f", {value}) : FormatRoundTrip(value);
@@ -282,9 +289,9 @@ std::string MethodTitle(const MethodSet& methods, int slot) {
 std::vector<std::string> MethodLines(const StepWork& work, int method, Digits digits) {
   const MethodWork& values = work.methods[static_cast<size_t>(method)];
   std::vector<std::string> lines;
-  ForEachValue(work, method, [&](const Label& label, double value) {
-    lines.push_back(std::string(label.text) + " = " + Number(value, digits));
-  });
+  for (const NamedValue& named : NamedValues(work, method)) {
+    lines.push_back(named.text + " = " + Number(named.value, digits));
+  }
   if (!values.stop.empty()) lines.push_back(values.stop);
   return lines;
 }
@@ -309,9 +316,9 @@ std::string StepWorkCsv(const StepWork& work) {
   for (int method = 0; method < work.inputs.methods.size(); ++method) {
     const MethodWork& values = work.methods[static_cast<size_t>(method)];
     const std::string_view name = MethodName(work.inputs.methods, method);
-    ForEachValue(work, method, [&](const Label& label, double value) {
-      csv += line(name, label.symbol, FormatRoundTrip(value));
-    });
+    for (const NamedValue& named : NamedValues(work, method)) {
+      csv += line(name, named.symbol, FormatRoundTrip(named.value));
+    }
     if (!values.stop.empty()) csv += line(name, kStopQuantity, values.stop);
   }
   return csv;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,16 @@ int32_t RowAtPixel(const SessionCore& sheet, int32_t pixel_x);
 // when there is no calculation. The listing's last row, N itself, begins no step: its line
 // gives the step that reaches it.
 int32_t RowOfListingLine(const SessionCore& sheet, int32_t line);
+
+// A value of a method's work with its names, in the order the work shows them: the rule's
+// values as it formed them, then the checks against the closed form (which have no quantity).
+struct NamedValue {
+  std::string symbol;  // the CSV's quantity: "k₁"
+  std::string text;    // the line's text before " = value": "k₁ = h·f(xᵢ, yᵢ)"
+  double value = 0.0;
+  std::optional<StepQuantity> quantity{};
+};
+std::vector<NamedValue> NamedValues(const StepWork& work, int method);
 
 // How the numbers read: seven decimals, or the shortest text that reads back exactly.
 enum class Digits { kSeven, kRoundTrip };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <string>
@@ -14,14 +15,19 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_csv.h"
+#include "analysis/exercises.h"
+#include "analysis/handout.h"
 #include "analysis/step_work.h"
 #include "display/png_file.h"
+#include "expression/expression.h"
 #include "fault/fault.h"
 #include "qt/bitmap_image.h"
+#include "qt/print_pdf.h"
 #include "qt/text.h"
 #include "qt/whole_file.h"
 #include "numeric/solution_table.h"
 #include "session/design.h"
+#include "session/handout_texts.h"
 #include "session/interface_texts.h"
 #include "session/own_tableau.h"
 #include "session/own_system.h"
@@ -118,6 +124,29 @@ struct Options {
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
                                          u"なら一行に一つの値）"),
                           QStringLiteral("I")};
+  QCommandLineOption handout{
+      QStringLiteral("handout"),
+      QStringLiteral(u"印刷用の PDF（A4）を書く: 計算の条件、グラフ（--methods の解法）、一覧。"
+                     u"--convergence なら収束の表、--step ならその行の内訳も。--exercises では"
+                     u"演習プリント"),
+      QStringLiteral(u"ファイル")};
+  QCommandLineOption exercises{
+      QStringLiteral("exercises"),
+      FromUtf8(text::Format("演習プリントを作る: K 問（1～%d）。各問は教科書の例（--f があれば"
+                            "その式）、始点、刻み幅 0.1 か 0.2 をシードから選び、--methods の"
+                            "解法のどれかで 1 歩か 2 歩進めさせる。--seed と --handout と共に",
+                            {analysis::kMostExercises})),
+      QStringLiteral("K")};
+  QCommandLineOption seed{QStringLiteral("seed"),
+                          QStringLiteral(u"演習プリントのシード（0～2147483647）。"
+                                         u"同じシードから同じプリントと解答ができる"),
+                          QStringLiteral("S")};
+  QCommandLineOption answers{
+      QStringLiteral("answers"),
+      FromUtf8(text::Format("--exercises の解答の PDF を書く: 各歩の途中の値をすべて、"
+                            "小数第 %d 位まで（--step と同じ）",
+                            {analysis::kAnswerDecimals})),
+      QStringLiteral(u"ファイル")};
   QCommandLineOption scale{QStringLiteral("scale"),
                            QStringLiteral(u"ウィンドウ全体を N 倍（1～4）に拡大して表示する"
                                           u"（環境変数 ODESTEP_SCALE でも）"),
@@ -128,14 +157,20 @@ struct Options {
                              QStringLiteral(u"版を表示する")};
 
   std::vector<const QCommandLineOption*> All() const {
-    return {&equation, &f,       &exact,   &start_x,     &start_y, &end_x,
-            &steps,    &every,   &format,  &graph,       &methods, &tableau,
-            &errors,   &convergence, &step, &order_conditions, &scale, &help, &version};
+    return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
+            &steps,    &every,    &format,  &graph,       &methods, &tableau,
+            &errors,   &convergence, &step, &handout, &exercises, &seed, &answers,
+            &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
-            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step};
+            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
+            &handout};
+  }
+  // An exercise sheet takes these besides --exercises.
+  std::vector<const QCommandLineOption*> Exercises() const {
+    return {&exercises, &seed, &methods, &f, &exact, &handout, &answers};
   }
 };
 
@@ -148,8 +183,8 @@ const StatusMeaning kStatusMeanings[] = {
     {0, "成功（等分する数を 1～1000 に収めたときや、一覧が始点の行だけになるときは、\n"
         "      その旨を標準エラーへ）"},
     {kFaultStatus, "計算の誤り（エラーの箱のメッセージを標準エラーへ。--step では内訳がその誤りで"
-                   "\n      終わるとき）、または標準出力か\n"
-                   "      --graph のファイルを書けなかった（書けなかったものと理由を標準エラーへ）"},
+                   "\n      終わるとき）、または標準出力か --graph、--handout、--answers の\n"
+                   "      ファイルを書けなかった（書けなかったものと理由を標準エラーへ）"},
     {kRefusalStatus, "入力の拒否（ウィンドウが箱で示すメッセージを標準エラーへ）"},
     {kUsageStatus, "使い方の誤り（odestep: で始まるメッセージを標準エラーへ）"},
 };
@@ -324,9 +359,18 @@ struct SessionRequest {
   bool errors = false;
   bool convergence = false;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
+  std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
   std::string tableau;
 };
+
+// A file option's name as the shell passed it, if given; an empty one is refused.
+std::optional<QByteArray> FileName(const Arguments& arguments, const QCommandLineOption& option) {
+  if (!arguments.isSet(option)) return std::nullopt;
+  const QByteArray name = arguments.bytes(option);
+  if (name.isEmpty()) throw UsageError{NameOf(option) + " のファイル名が空です"};
+  return name;
+}
 
 SessionRequest RequireSession(const Arguments& arguments, const Options& options) {
   if (arguments.isSet(options.scale)) {
@@ -361,11 +405,10 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   if ((request.errors || request.convergence) && arguments.isSet(options.step)) {
     throw UsageError{"--errors と --convergence は --step と共には使えません"};
   }
-  if (arguments.isSet(options.graph)) {
-    request.graph = arguments.bytes(options.graph);
-    if (request.graph->isEmpty()) throw UsageError{"--graph のファイル名が空です"};
-  } else if (arguments.isSet(options.methods) && !request.f) {
-    throw UsageError{"--methods は --graph と共に使ってください"};
+  request.graph = FileName(arguments, options.graph);
+  request.handout = FileName(arguments, options.handout);
+  if (!request.graph && !request.handout && arguments.isSet(options.methods) && !request.f) {
+    throw UsageError{"--methods は --graph か --handout と共に使ってください"};
   }
   request.methods = RequireMethodKeys(arguments.value(options.methods), request.f.has_value());
   if (arguments.isSet(options.tableau)) {
@@ -471,19 +514,61 @@ void NoteAdjustments(const Arguments& arguments, const Options& options, int32_t
   }
 }
 
+// A file to write once everything has succeeded: its name as the shell passed it, what it holds
+// (for the message) and its bytes.
+struct OutputFile {
+  QByteArray name;
+  const char* what;
+  QByteArray bytes;
+};
+
+// Says on `err` that `name` could not be written, and why.
+void CannotWrite(const QByteArray& name, const char* what, const std::string& reason,
+                 std::ostream& err) {
+  err << "odestep: '" << TextOf(name) << "' に" << what << "を書けません: " << reason << '\n';
+}
+
+constexpr const char* kPictureFile = "画像";
+constexpr const char* kPdfFile = " PDF ";
+
+// The files whole, all of them or none; a failure is said on `err`.
+bool WriteFiles(const std::vector<OutputFile>& files, std::ostream& err) {
+  std::vector<std::pair<QByteArray, QByteArray>> named;
+  for (const OutputFile& file : files) named.emplace_back(file.name, file.bytes);
+  const WholeFileFailure failure = WriteWholeFiles(named);
+  if (failure.file < 0) return true;
+  const OutputFile& file = files[static_cast<size_t>(failure.file)];
+  CannotWrite(file.name, file.what, ToUtf8(failure.reason), err);
+  return false;
+}
+
+// The document as a PDF file to write, or nothing after saying on `err` why it cannot be made.
+std::optional<OutputFile> PdfFile(const QByteArray& name, const PrintDocument& document,
+                                  std::ostream& err) {
+  try {
+    return OutputFile{name, kPdfFile, PdfBytes(document)};
+  } catch (const PrintFailure& failure) {
+    CannotWrite(name, kPdfFile, failure.what(), err);
+    return std::nullopt;
+  }
+}
+
 // Everything after the calculation, the same for both worksheets: the output asked for, then
-// the picture's file, then the output printed.
+// the files, then the output printed.
 template <class Sheet>
 int Finish(const Arguments& arguments, const Options& options, const SessionRequest& request,
            const Sheet& sheet, const std::string& listing, const Bitmap* picture,
            std::ostream& out, std::ostream& err) {
   const CalculationInputs& inputs = *sheet.LastCalculation();
-  // Its range is the calculation's, known only now.
+  // A handout holds what the run prints besides its listing.
+  analysis::HandoutParts parts{.convergence = request.convergence};
+  if (arguments.isSet(options.step)) {
+    // Its range is the calculation's, known only now.
+    parts.step_rows.push_back(RequireInteger(arguments.value(options.step), 0, inputs.n - 1,
+                                             "--step", "行番号"));
+  }
   const std::optional<int32_t> step_row =
-      arguments.isSet(options.step)
-          ? std::optional(RequireInteger(arguments.value(options.step), 0, inputs.n - 1,
-                                         "--step", "行番号"))
-          : std::nullopt;
+      parts.step_rows.empty() ? std::nullopt : std::optional(parts.step_rows.front());
   const bool analysed = request.errors || request.convergence;
   NoteAdjustments(arguments, options, inputs.n, !analysed && !step_row && !request.csv, err);
 
@@ -507,15 +592,21 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
   } else {
     printed = request.csv ? sheet.CalculationCsv().value_or("") : listing;
   }
-  // The file comes last, so that no failure leaves it behind.
-  if (request.graph) {
-    const QString reason = WriteWholeFile(*request.graph, BytesOf(PngBytes(*picture)));
-    if (!reason.isEmpty()) {
-      err << "odestep: '" << TextOf(*request.graph) << "' に画像を書けません: " << ToUtf8(reason)
-          << '\n';
-      return kFaultStatus;
+  // The files come last, so that no failure leaves them behind.
+  std::vector<OutputFile> files;
+  if (request.graph) files.push_back({*request.graph, kPictureFile, BytesOf(PngBytes(*picture))});
+  if (request.handout) {
+    const std::optional<PrintDocument> handout = analysis::HandoutOf(sheet, parts);
+    if (!handout) {
+      err << kHandoutTexts.no_listing << '\n';
+      return kRefusalStatus;
     }
+    const PrintApplication application;
+    std::optional<OutputFile> file = PdfFile(*request.handout, *handout, err);
+    if (!file) return kFaultStatus;
+    files.push_back(std::move(*file));
   }
+  if (!WriteFiles(files, err)) return kFaultStatus;
   out << printed;
   return 0;
 }
@@ -604,7 +695,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
        boxes.Act(sheet.EditNExit(ToUtf8(arguments.value(options.steps))))) &&
       boxes.Act(sheet.ComboBoxEquationChange(static_cast<int32_t>(request.equation), xa, ya)) &&
       boxes.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
-      (!request.graph || Draw(boxes, sheet, RadioItems(request.methods)));
+      (!(request.graph || request.handout) || Draw(boxes, sheet, RadioItems(request.methods)));
   if (!done) return boxes.status();
   return Finish(arguments, options, request, sheet, Listing(sheet.view(), true),
                 sheet.picture().bitmap(), out, err);
@@ -620,6 +711,85 @@ int OrderConditions(const std::string& tableau, std::ostream& out, std::ostream&
     err << refusal.what() << '\n';
     return kRefusalStatus;
   }
+}
+
+// The methods an exercise may ask for: every entry of the method table but 自分の表.
+std::vector<MethodId> RequireExerciseMethods(const QString& value) {
+  std::vector<MethodId> methods;
+  for (const QString& name : value.split(QLatin1Char(','))) {
+    const std::optional<MethodId> method = MethodByKey(ToUtf8(name));
+    if (!method || *method == MethodId::kOwn) {
+      std::string keys;
+      for (const Method& known : kMethods) {
+        if (known.id == MethodId::kOwn) continue;
+        keys += (keys.empty() ? "" : "、") + std::string(known.key);
+      }
+      throw UsageError{"--exercises の --methods は " + keys + " のいずれかです: '" +
+                       ToUtf8(name) + "'"};
+    }
+    methods.push_back(*method);
+  }
+  return methods;
+}
+
+analysis::ExerciseRequest RequireExercises(const Arguments& arguments, const Options& options) {
+  const std::vector<const QCommandLineOption*> allowed = options.Exercises();
+  for (const QCommandLineOption* option : options.All()) {
+    if (arguments.isSet(*option) &&
+        std::find(allowed.begin(), allowed.end(), option) == allowed.end()) {
+      throw UsageError{NameOf(*option) + " は --exercises と共には使えません"};
+    }
+  }
+  if (!arguments.isSet(options.seed)) throw UsageError{"--exercises には --seed が要ります"};
+  if (!arguments.isSet(options.handout)) {
+    throw UsageError{"--exercises には --handout（演習プリントの PDF）が要ります"};
+  }
+  if (arguments.isSet(options.exact) && !arguments.isSet(options.f)) {
+    throw UsageError{"--exact は --f と共に使ってください"};
+  }
+  analysis::ExerciseRequest request{
+      .count = RequireInteger(arguments.value(options.exercises), 1, analysis::kMostExercises,
+                              "--exercises", "問の数"),
+      .seed = RequireInteger(arguments.value(options.seed), 0, INT32_MAX, "--seed", "整数"),
+      .methods = RequireExerciseMethods(arguments.value(options.methods))};
+  if (arguments.isSet(options.f)) {
+    request.typed.emplace(ToUtf8(arguments.value(options.f)),
+                          ToUtf8(arguments.value(options.exact)));
+  }
+  return request;
+}
+
+// The exercise sheet and, if asked, its key, each written whole once both are made.
+int RunExercises(const Arguments& arguments, const Options& options, std::ostream& err) {
+  const analysis::ExerciseRequest request = RequireExercises(arguments, options);
+  const std::optional<QByteArray> sheet_file = FileName(arguments, options.handout);
+  const std::optional<QByteArray> key_file = FileName(arguments, options.answers);
+  if (key_file && *key_file == *sheet_file) {
+    throw UsageError{"--handout と --answers に同じファイルは書けません"};
+  }
+  FollowLocaleDecimalSeparator();
+  analysis::ExerciseSet set;
+  try {
+    set = analysis::MakeExercises(request);
+  } catch (const ExpressionError& refusal) {
+    err << refusal.message() << '\n';
+    return kRefusalStatus;
+  }
+  if (const std::optional<std::string> fault = analysis::ExerciseFault(set)) {
+    err << *fault << '\n';
+    return kFaultStatus;
+  }
+  const PrintApplication application;
+  std::vector<OutputFile> files;
+  for (const auto& [name, document] :
+       {std::pair(sheet_file, analysis::ExerciseSheet(set)),
+        std::pair(key_file, analysis::AnswerKey(set))}) {
+    if (!name) continue;
+    std::optional<OutputFile> file = PdfFile(*name, document, err);
+    if (!file) return kFaultStatus;
+    files.push_back(std::move(*file));
+  }
+  return WriteFiles(files, err) ? 0 : kFaultStatus;
 }
 
 WindowChoices RequireWindowChoices(const Arguments& arguments, const Options& options) {
@@ -646,6 +816,12 @@ std::optional<int> Run(const QByteArrayList& arguments, std::ostream& out, std::
     if (parsed.isSet(options.version)) {
       out << "odestep " ODESTEP_VERSION "\n";
       return 0;
+    }
+    if (parsed.isSet(options.exercises)) return RunExercises(parsed, options, err);
+    for (const QCommandLineOption* option : {&options.seed, &options.answers}) {
+      if (parsed.isSet(*option)) {
+        throw UsageError{NameOf(*option) + " は --exercises と共に使ってください"};
+      }
     }
     const std::vector<const QCommandLineOption*> session = options.Session();
     const bool asks_session = std::any_of(session.begin(), session.end(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace odestep {
 namespace {
@@ -55,6 +56,11 @@ void Canvas::ResetClip() { SetClip(0, 0, bitmap_.width - 1, bitmap_.height - 1);
 
 void Canvas::FillRect() {
   if (clip_left_ > clip_right_) return;
+  if (sketch_) {
+    const SketchRect rect{clip_left_, clip_top_, clip_right_, clip_bottom_};
+    if (rect == SketchRect{0, 0, bitmap_.width - 1, bitmap_.height - 1}) sketch_->items.clear();
+    sketch_->items.emplace_back(std::in_place_type<SketchFill>, rect, brush_color_);
+  }
   for (int64_t row = clip_top_; row <= clip_bottom_; ++row) {
     Rgb* line = bitmap_.pixels.data() + row * bitmap_.width;
     std::fill(line + clip_left_, line + int64_t{clip_right_} + 1, brush_color_);
@@ -82,6 +88,7 @@ void Canvas::PaintBlock(int64_t x, int64_t y) {
 // going back toward the start: m(k) = floor((2 k minor + length - 1) / (2 length)). Since m is
 // monotone, the steps that land on the bitmap form one interval, found without walking.
 void Canvas::LineTo(int32_t x, int32_t y) {
+  if (sketch_ && !in_text_ && (x != x_ || y != y_)) SketchLine(x_, y_, x, y);
   const int64_t dx = int64_t{x} - x_;
   const int64_t dy = int64_t{y} - y_;
   const Axis ax{x_, dx < 0 ? -1 : 1};
@@ -137,6 +144,46 @@ void Canvas::LineTo(int32_t x, int32_t y) {
         remainder -= limit;
         ++offset;
       }
+    }
+  }
+}
+
+void Canvas::KeepSketch() {
+  if (!sketch_) sketch_ = Sketch{bitmap_.width, bitmap_.height, {}};
+}
+
+void Canvas::BeginText(SketchText text) {
+  in_text_ = true;
+  if (sketch_) sketch_->items.push_back(std::move(text));
+}
+
+// A line that goes on from where the last stroke ended, with its pen and clip, lengthens it.
+void Canvas::SketchLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const SketchRect clip{clip_left_, clip_top_, clip_right_, clip_bottom_};
+  if (!sketch_->items.empty()) {
+    auto* last = std::get_if<SketchStroke>(&sketch_->items.back());
+    if (last && last->colour == pen_color_ && last->pen_width == pen_width_ &&
+        last->clip == clip && last->points.back() == SketchPoint{x0, y0}) {
+      last->points.push_back({x1, y1});
+      return;
+    }
+  }
+  ForgetRepeatedStroke();
+  sketch_->items.push_back(SketchStroke{pen_color_, pen_width_, clip, {{x0, y0}, {x1, y1}}});
+}
+
+// A stroke drawn again paints each of its pixels again in the same colour, after everything
+// drawn between: the earlier one can go, so that choosing methods back and forth does not grow
+// the sketch. Each stroke is checked once it is complete, when the next begins.
+void Canvas::ForgetRepeatedStroke() {
+  std::vector<SketchItem>& items = sketch_->items;
+  const auto* last = items.empty() ? nullptr : std::get_if<SketchStroke>(&items.back());
+  if (!last) return;
+  for (auto item = items.begin(); item + 1 != items.end(); ++item) {
+    const auto* earlier = std::get_if<SketchStroke>(&*item);
+    if (earlier && *earlier == *last) {
+      items.erase(item);
+      return;
     }
   }
 }

@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-namespace odestep {
+#include "display/sketch.h"
 
-using Rgb = uint32_t;
+namespace odestep {
 
 constexpr Rgb RgbOf(uint32_t red, uint32_t green, uint32_t blue) {
   return 0xff000000u | red << 16 | green << 8 | blue;
@@ -58,8 +59,19 @@ class Canvas {
   // pixel of the 1-pixel line becomes a PenWidth x PenWidth block extending right and down.
   void LineTo(int32_t x, int32_t y);
 
+  // From now on the canvas keeps a sketch of what it draws (display/sketch.h) beside its pixels;
+  // a fill of the whole bitmap starts the sketch afresh, since it covers all before it.
+  void KeepSketch();
+  // Null unless kept.
+  const Sketch* sketch() const { return sketch_ ? &*sketch_ : nullptr; }
+  // The caller paints `text` in pixels until EndText: the sketch keeps the text, not its strokes.
+  void BeginText(SketchText text);
+  void EndText() { in_text_ = false; }
+
  private:
   void PaintBlock(int64_t x, int64_t y);
+  void SketchLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void ForgetRepeatedStroke();
 
   Bitmap bitmap_;
   Rgb pen_color_ = kBlack;
@@ -68,6 +80,8 @@ class Canvas {
   int32_t x_ = 0;
   int32_t y_ = 0;
   int32_t clip_left_ = 0, clip_top_ = 0, clip_right_ = -1, clip_bottom_ = -1;
+  std::optional<Sketch> sketch_;
+  bool in_text_ = false;
 };
 
 }  // namespace odestep

@@ -23,9 +23,14 @@ class Picture {
   bool Exists() const { return canvas_.has_value(); }
   // The picture as drawn so far; null before the first drawing.
   const Bitmap* bitmap() const { return canvas_ ? &canvas_->bitmap() : nullptr; }
+  // The same in vectors, for print; null before the first drawing.
+  const Sketch* sketch() const { return canvas_ ? canvas_->sketch() : nullptr; }
   // The drawing surface, created at the first call.
   Canvas& Surface() {
-    if (!canvas_) canvas_.emplace(area_width_, area_height_);
+    if (!canvas_) {
+      canvas_.emplace(area_width_, area_height_);
+      canvas_->KeepSketch();
+    }
     return *canvas_;
   }
 

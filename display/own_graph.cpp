@@ -355,9 +355,14 @@ GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
   return frame;
 }
 
-Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope) {
+Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope, Sketch* sketch) {
   Canvas canvas(request.width, request.height);
-  if (!request.table) return canvas.bitmap();
+  if (sketch) canvas.KeepSketch();
+  const auto finished = [&canvas, sketch] {
+    if (sketch) *sketch = *canvas.sketch();
+    return canvas.bitmap();
+  };
+  if (!request.table) return finished();
   const SolutionTable& table = *request.table;
   const GraphFrame frame =
       OwnGraphFrame(table, request.n, request.framed, request.width, request.height);
@@ -370,7 +375,7 @@ Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope) {
     canvas.SetPenColor(column.colour);
     DrawColumn(canvas, frame, table.XValues, *column.values, request.n);
   }
-  return canvas.bitmap();
+  return finished();
 }
 
 }  // namespace odestep

@@ -61,7 +61,9 @@ struct OwnGraphRequest {
 };
 
 // The whole picture: white ground, frame, ticks and labels, the direction field in grey under
-// the curves, then the drawn columns. `slope` is asked only for the field.
-Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope);
+// the curves, then the drawn columns. `slope` is asked only for the field. `sketch`, if given,
+// receives the same drawing in vectors.
+Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope,
+                    Sketch* sketch = nullptr);
 
 }  // namespace odestep

@@ -1,6 +1,7 @@
 #include "display/pixel_font.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "text/utf8.h"
@@ -81,6 +82,9 @@ int32_t TextWidth(std::string_view text) {
 void DrawText(Canvas& canvas, int32_t left, int32_t top, std::string_view text, Rgb color) {
   canvas.SetPenColor(color);
   canvas.SetPenWidth(1);
+  canvas.BeginText({{left, top, left + TextWidth(text) - 1, top + kGlyphHeight - 1},
+                    std::string(text),
+                    color});
   int32_t x = left;
   ForEachGlyph(text, [&](const Glyph& glyph) {
     for (int32_t row = 0; row < kGlyphHeight; ++row) {
@@ -96,6 +100,7 @@ void DrawText(Canvas& canvas, int32_t left, int32_t top, std::string_view text, 
     }
     x += GlyphWidth(glyph) + kGlyphSpacing;
   });
+  canvas.EndText();
 }
 
 }  // namespace odestep

@@ -58,26 +58,55 @@ int Fill(int fd, const struct stat* existing, const QByteArray& bytes) {
   return error;
 }
 
-}  // namespace
+// A file written beside its target, ready to take the target's name.
+struct Prepared {
+  QByteArray target;
+  QByteArray temporary;
+};
 
-QString WriteWholeFile(const QByteArray& file_name, const QByteArray& bytes) {
+// Writes the temporary file of `file_name`; the reason on failure, when nothing stays behind.
+QString Prepare(const QByteArray& file_name, const QByteArray& bytes, Prepared& prepared) {
   if (file_name.isEmpty()) return Reason(ENOENT);
-  const QByteArray target = Target(file_name);
+  prepared.target = Target(file_name);
   struct stat existing {};
-  const bool exists = stat(target.constData(), &existing) == 0;
+  const bool exists = stat(prepared.target.constData(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) return Reason(EISDIR);
   // A device or a pipe would be replaced by a plain file: /dev/null must stay what it is.
   if (exists && !S_ISREG(existing.st_mode)) return QStringLiteral(u"通常のファイルではありません");
-  if (exists && access(target.constData(), W_OK) != 0) return Reason(errno);
+  if (exists && access(prepared.target.constData(), W_OK) != 0) return Reason(errno);
 
-  QByteArray temporary;
-  const int fd = CreateBeside(target, temporary);
-  if (fd < 0) return Reason(errno);
-  int error = Fill(fd, exists ? &existing : nullptr, bytes);
-  if (error == 0 && rename(temporary.constData(), target.constData()) != 0) error = errno;
+  const int fd = CreateBeside(prepared.target, prepared.temporary);
+  const int error = fd < 0 ? errno : Fill(fd, exists ? &existing : nullptr, bytes);
   if (error == 0) return QString();
-  unlink(temporary.constData());
+  if (fd >= 0) unlink(prepared.temporary.constData());
+  prepared.temporary.clear();
   return Reason(error);
+}
+
+}  // namespace
+
+WholeFileFailure WriteWholeFiles(const std::vector<std::pair<QByteArray, QByteArray>>& files) {
+  std::vector<Prepared> prepared(files.size());
+  WholeFileFailure failure;
+  for (size_t i = 0; i < files.size() && failure.reason.isEmpty(); ++i) {
+    failure.reason = Prepare(files[i].first, files[i].second, prepared[i]);
+    failure.file = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (prepared[i].temporary.isEmpty()) continue;
+    // Once all are written, each takes its name; a refusal then leaves the rest unnamed.
+    if (failure.reason.isEmpty() &&
+        rename(prepared[i].temporary.constData(), prepared[i].target.constData()) != 0) {
+      failure = {static_cast<int>(i), Reason(errno)};
+    }
+    if (!failure.reason.isEmpty()) unlink(prepared[i].temporary.constData());
+  }
+  if (failure.reason.isEmpty()) failure.file = -1;
+  return failure;
+}
+
+QString WriteWholeFile(const QByteArray& file_name, const QByteArray& bytes) {
+  return WriteWholeFiles({{file_name, bytes}}).reason;
 }
 
 }  // namespace odestep

@@ -130,8 +130,19 @@ void OwnWorksheet::Redraw(Outcome& outcome) {
   if (truth_shown_) request.drawn.push_back(truth);
   if (!request.drawn.empty()) request.framed = request.drawn;
   frame_ = OwnGraphFrame(table_, request.n, request.framed, image_width_, image_height_);
-  picture_ = DrawOwnGraph(request, slope);
+  picture_ = DrawOwnGraph(request, slope, &sketch_);
   outcome.picture = true;
+}
+
+ColourKey OwnWorksheet::PictureKey() const {
+  if (!picture_ || !last_calculation_) return {};
+  const CalculationInputs& last = *last_calculation_;
+  ColourKey key;
+  for (int32_t slot = 0; slot < last.methods.size(); ++slot) {
+    key.emplace_back(last.methods.at(slot).colour, std::string(last.methods.at(slot).legend));
+  }
+  if (truth_shown_) key.emplace_back(kTruthColour, std::string(TruthTitle(last)));
+  return key;
 }
 
 Outcome OwnWorksheet::EditFExit(std::string_view f_text) {

@@ -63,6 +63,8 @@ class OwnWorksheet final : public SessionCore {
   OwnWorksheet();
 
   const Bitmap* PictureBitmap() const override { return picture_ ? &*picture_ : nullptr; }
+  const Sketch* PictureSketch() const override { return picture_ ? &sketch_ : nullptr; }
+  ColourKey PictureKey() const override;
   double AbscissaAtPixel(int32_t pixel_x) const override { return frame_.AbscissaAt(pixel_x); }
   const GraphFrame& frame() const { return frame_; }
   // The methods the next calculation tabulates, in the method table's order.
@@ -113,6 +115,7 @@ class OwnWorksheet final : public SessionCore {
   bool truth_shown_ = true;
   bool direction_field_ = true;
   std::optional<Bitmap> picture_;
+  Sketch sketch_;  // the picture in vectors
   GraphFrame frame_;
 };
 

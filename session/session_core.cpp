@@ -50,7 +50,8 @@ ResultsAvailable SessionCore::Results() const {
           .table = calculated,
           .picture = PictureBitmap() != nullptr,
           .analysis = calculated,
-          .step_work = calculated};
+          .step_work = calculated,
+          .handout = calculated && static_cast<bool>(view_.listed)};
 }
 
 void SessionCore::SetButtons(Buttons buttons, Outcome& outcome) {

@@ -18,6 +18,7 @@
 
 #include "display/canvas.h"
 #include "display/listing_lines.h"
+#include "display/print_document.h"
 #include "fault/fault.h"
 #include "numeric/solution_table.h"
 #include "session/problem.h"
@@ -74,6 +75,7 @@ struct ResultsAvailable {
   bool picture = false;    // 画像を保存…, 画像をコピー
   bool analysis = false;   // 誤差と収束…
   bool step_work = false;  // この点の内訳, この行の内訳 (where a row is under the pointer)
+  bool handout = false;    // 印刷用 PDF…: a listing of a calculation that stands
 };
 
 // What an action wrote (in the order a front end should show it), and the one box it ends with,
@@ -126,6 +128,10 @@ class SessionCore {
   ResultsAvailable Results() const;
   // The picture as last drawn; null before the first drawing.
   virtual const Bitmap* PictureBitmap() const = 0;
+  // The same picture in vectors (display/sketch.h), for print; null with the bitmap.
+  virtual const Sketch* PictureSketch() const = 0;
+  // The columns the picture shows, in the order drawn, each once.
+  virtual ColourKey PictureKey() const = 0;
   // The abscissa under pixel column `pixel_x` of the picture's graph.
   virtual double AbscissaAtPixel(int32_t pixel_x) const = 0;
 

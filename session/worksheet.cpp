@@ -1,5 +1,6 @@
 #include "session/worksheet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "display/listing_lines.h"
@@ -41,6 +42,23 @@ void Worksheet::UpdateCurveLabel(std::string_view xa_text, std::string_view ya_t
   curve_const_ = CurveConstant(equation_, xa, ya);
   view_.caption = text::Format(CaptionFormat(equation_), {curve_const_});
   outcome.caption = view_.caption;
+}
+
+ColourKey Worksheet::PictureKey() const {
+  const MethodSet classic;
+  ColourKey key;
+  std::vector<int32_t> named;
+  for (const int32_t item : drawn_methods_) {
+    // An item past the closed form draws nothing.
+    if (item < 0 || item > classic.size()) continue;
+    if (std::find(named.begin(), named.end(), item) != named.end()) continue;
+    named.push_back(item);
+    const bool truth = item == classic.size();
+    key.emplace_back(kMethodColors[static_cast<size_t>(item)],
+                     truth ? std::string(TruthTitle(Against::kClosedForm))
+                           : std::string(classic.at(item).legend));
+  }
+  return key;
 }
 
 Outcome Worksheet::FormCreate(std::string_view n_text) {

@@ -38,6 +38,8 @@ class Worksheet final : public SessionCore {
   const PlotGeometry& geometry() const { return geometry_; }
   const Picture& picture() const { return picture_; }
   const Bitmap* PictureBitmap() const override { return picture_.bitmap(); }
+  const Sketch* PictureSketch() const override { return picture_.sketch(); }
+  ColourKey PictureKey() const override;
   double AbscissaAtPixel(int32_t pixel_x) const override;
   // The methods drawn over the picture since it was last cleared, in the order drawn: what
   // reproduces it.

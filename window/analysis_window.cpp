@@ -11,7 +11,7 @@
 #include "analysis/analysis_texts.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
-#include "window/fonts.h"
+#include "qt/fonts.h"
 #include "window/log_chart.h"
 
 namespace odestep {

@@ -9,7 +9,7 @@
 
 #include "numeric/methods.h"
 #include "qt/text.h"
-#include "window/fonts.h"
+#include "qt/fonts.h"
 
 namespace odestep {
 namespace {

@@ -12,7 +12,7 @@
 #include "session/design.h"
 #include "session/interface_texts.h"
 #include "window/align_layout.h"
-#include "window/fonts.h"
+#include "qt/fonts.h"
 #include "window/start_up.h"
 #include "window/window_icon.xpm"
 #include "window/write_table.h"

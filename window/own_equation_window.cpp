@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "qt/text.h"
-#include "window/fonts.h"
+#include "qt/fonts.h"
 #include "window/write_table.h"
 
 namespace odestep {

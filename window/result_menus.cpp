@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/handout.h"
 #include "analysis/step_work.h"
 #include "display/png_file.h"
 #include "qt/bitmap_image.h"
+#include "qt/print_pdf.h"
 #include "qt/text.h"
+#include "session/handout_texts.h"
 #include "session/session_core.h"
 #include "window/image_control.h"
 
@@ -34,6 +37,7 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
   SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));
   CopyImage = MakeAction(this, QStringLiteral(u"画像をコピー"));
+  SaveHandout = MakeAction(this, QStringLiteral(u"印刷用 PDF…"));
   OpenAnalysis = MakeAction(this, QStringLiteral(u"誤差と収束…"));
   OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   StepWorkAtPoint = MakeAction(this, QStringLiteral(u"この点の内訳"));
@@ -48,6 +52,7 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   connect(SaveCsv, &QAction::triggered, this, &ResultMenus::SaveCsvClick);
   connect(SaveImage, &QAction::triggered, this, &ResultMenus::SaveImageClick);
   connect(CopyImage, &QAction::triggered, this, &ResultMenus::CopyImageClick);
+  connect(SaveHandout, &QAction::triggered, this, &ResultMenus::SaveHandoutClick);
   connect(OpenAnalysis, &QAction::triggered, this, &ResultMenus::OpenAnalysisClick);
   for (QAction* action : {StepWorkAtPoint, StepWorkAtLine}) {
     connect(action, &QAction::triggered, this,
@@ -90,6 +95,7 @@ void ResultMenus::Update() {
   SaveCsv->setEnabled(results.table);
   SaveImage->setEnabled(results.picture);
   CopyImage->setEnabled(results.picture);
+  SaveHandout->setEnabled(results.handout);
   OpenAnalysis->setEnabled(results.analysis);
   // An open analysis follows each new calculation.
   if (results.analysis && analysis_window_ && analysis_window_->isVisible() &&
@@ -109,7 +115,7 @@ void ResultMenus::Update() {
 QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   QMenu* menu = memo_.createStandardContextMenu(position);
   menu->addSeparator();
-  menu->addActions({SaveListing, SaveCsv});
+  menu->addActions({SaveListing, SaveCsv, SaveHandout});
   menu->addSeparator();
   const int32_t row = analysis::RowOfListingLine(sheet_, memo_.cursorForPosition(position).blockNumber());
   StepWorkAtLine->setData(row);
@@ -124,7 +130,7 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
 
 QMenu* ResultMenus::ImageMenu(const QPoint& position) {
   auto* menu = new QMenu(&image_);
-  menu->addActions({SaveImage, CopyImage});
+  menu->addActions({SaveImage, CopyImage, SaveHandout});
   menu->addSeparator();
   const bool drawn = sheet_.LastCalculation() && sheet_.PictureBitmap() != nullptr;
   if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
@@ -156,6 +162,17 @@ void ResultMenus::SaveImageClick() {
                     {SaveImage->text(), QStringLiteral(u"グラフ.png"),
                      QStringLiteral(u"PNG 画像 (*.png)"),
                      [this] { return BytesOf(PngBytes(*sheet_.PictureBitmap())); }});
+}
+
+void ResultMenus::SaveHandoutClick() {
+  SaveThroughDialog(&window_, dialogs_,
+                    {SaveHandout->text(), FromUtf8(std::string(kHandoutTexts.title) + ".pdf"),
+                     QStringLiteral(u"PDF (*.pdf)"),
+                     [this] {
+                       const std::optional<PrintDocument> handout = analysis::HandoutOf(sheet_);
+                       if (!handout) throw PrintFailure(std::string(kHandoutTexts.no_listing));
+                       return PdfBytes(*handout);
+                     }});
 }
 
 void ResultMenus::CopyImageClick() {

@@ -19,7 +19,8 @@ class SessionCore;
 
 // What a window offers beyond its controls, on the context menus of the memo and of the image
 // area and by Ctrl+E: saving the listing, the table's CSV and the picture, copying the picture,
-// the analysis window and the step work of the row under the pointer. The entries are usable
+// the handout for print (both menus), the analysis window and the step work of the row under
+// the pointer. The entries are usable
 // only when there is something to save or analyse. The main window's menus end with 「自分の式…」
 // (Ctrl+K); that window's own menus offer the rest for its worksheet.
 class ResultMenus : public QObject {
@@ -51,6 +52,8 @@ class ResultMenus : public QObject {
   QAction* SaveCsv;
   QAction* SaveImage;
   QAction* CopyImage;
+  // The session as an A4 PDF (analysis/handout.h), in both menus.
+  QAction* SaveHandout;
   QAction* OpenAnalysis;
   // Each opens the step work at the row its menu was popped up over (the action's data).
   QAction* StepWorkAtPoint;
@@ -67,6 +70,7 @@ class ResultMenus : public QObject {
   void SaveCsvClick();
   void SaveImageClick();
   void CopyImageClick();
+  void SaveHandoutClick();
   void OpenAnalysisClick();
 
   QWidget& window_;

@@ -1,6 +1,7 @@
 #include "window/save_file.h"
 
 #include <QFileDialog>
+#include <exception>
 
 #include "qt/text.h"
 #include "qt/whole_file.h"
@@ -16,7 +17,12 @@ void SaveThroughDialog(QWidget* parent, const SaveDialogs& dialogs, const SaveRe
   const QString path =
       dialogs.choose_path(parent, request.title, request.suggested_name, request.filter);
   if (path.isEmpty()) return;
-  const QString reason = WriteWholeFile(path, request.bytes());
+  QString reason;
+  try {
+    reason = WriteWholeFile(path, request.bytes());
+  } catch (const std::exception& failure) {
+    reason = FromUtf8(failure.what());  // what could not be made: nothing is written
+  }
   if (reason.isEmpty()) return;
   const std::string message = ToUtf8(QStringLiteral(u"'%1' に保存できません: %2").arg(path, reason));
   dialogs.present_box(parent, BoxKind::Error, FromUtf8(ErrorBoxText(message)));

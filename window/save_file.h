@@ -36,7 +36,8 @@ struct SaveRequest {
   std::function<QByteArray()> bytes;
 };
 
-// Asks for the path, writes the file, and shows the error box if that fails.
+// Asks for the path, writes the file, and shows the error box if that fails or if its bytes
+// cannot be made (an exception from `bytes`, whose message the box gives).
 void SaveThroughDialog(QWidget* parent, const SaveDialogs& dialogs, const SaveRequest& request);
 
 }  // namespace odestep

@@ -11,7 +11,7 @@
 #include "fault/fault.h"
 #include "qt/text.h"
 #include "text/number_text.h"
-#include "window/fonts.h"
+#include "qt/fonts.h"
 
 namespace odestep {
 namespace {

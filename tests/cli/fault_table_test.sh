@@ -57,6 +57,9 @@ row() {
       +*.png) [ "$(head -c 4 "$tmp/row/${file#+}" 2>/dev/null)" = $'\x89PNG' ] ||
                 fail "$command" "no PNG ${file#+}"
               expected_files+=("${file#+}") ;;
+      +*.pdf) [ "$(head -c 5 "$tmp/row/${file#+}" 2>/dev/null)" = %PDF- ] ||
+                fail "$command" "no PDF ${file#+}"
+              expected_files+=("${file#+}") ;;
       +*) [ -e "$tmp/row/${file#+}" ] || fail "$command" "no ${file#+}"
           expected_files+=("${file#+}") ;;
       -*) [ ! -e "$tmp/row/${file#-}" ] || fail "$command" "${file#-} was written" ;;
@@ -103,6 +106,23 @@ row 1 '^0 による浮動小数点数除算\.$' '' '-g.png' \
 # The name as the shell passed it: Latin-1 here, not UTF-8.
 row 0 '' '' "+\$'caf\\xe9.png'" "\"\$odestep\" --equation 1 --graph \$'caf\\xe9.png'"
 
+# The handout and the exercise sheet: no file unless all of them can be made and written.
+printf '<fontconfig></fontconfig>\n' >"$tmp/no-fonts.conf"
+row 0 '' '' '+h.pdf +g.png' '"$odestep" --equation 1 --graph g.png --handout h.pdf'
+row 0 '' '' '+s.pdf +k.pdf' '"$odestep" --exercises 3 --seed 9 --methods runge --handout s.pdf --answers k.pdf'
+row 1 "^odestep: 'missing/h.pdf' に PDF を書けません: No such file or directory$" '' '-missing -g.png' \
+  '"$odestep" --equation 1 --graph g.png --handout missing/h.pdf'
+row 1 "^odestep: 'missing/k.pdf' に PDF を書けません: No such file or directory$" '' '-missing -s.pdf' \
+  '"$odestep" --exercises 2 --seed 1 --handout s.pdf --answers missing/k.pdf'
+row 1 "^odestep: 'h.pdf' に PDF を書けません: フォント IPAPGothic が見つからないので、PDF に埋め込めません$" \
+  '' '-h.pdf' 'FONTCONFIG_FILE="$tmp/no-fonts.conf" "$odestep" --f "x - y" --handout h.pdf'
+row 1 '^0 による浮動小数点数除算\.$' '' '-h.pdf' \
+  '"$odestep" --equation 1 --start-x 2 --start-y 0 --handout h.pdf'
+row 1 '^問 1 の計算で止まりました: 0 による浮動小数点数除算\.$' '' '-s.pdf' \
+  '"$odestep" --exercises 2 --seed 1 --f "1/(x - x)" --handout s.pdf'
+row 2 '^3 文字目: 数、変数、関数または \( がありません$' '' '-s.pdf' \
+  '"$odestep" --exercises 2 --seed 1 --f "x+" --handout s.pdf'
+
 # Usage errors: status 64, in Japanese, naming the option, ending with the hint to --help.
 row 64 "^odestep: '--bogus' というオプションはありません$" '' '' '"$odestep" --bogus=1'
 row 64 "^odestep: '-x' というオプションはありません$" '' '' '"$odestep" --equation 1 -x 2'
@@ -110,7 +130,24 @@ row 64 '^odestep: --steps の後に値がありません$' '' '' '"$odestep" --e
 row 64 '^odestep: --steps が二度指定されています$' '' '' '"$odestep" --equation 1 --steps 3 --steps=4'
 row 64 "^odestep: --errors は値を取りません: '--errors=yes'$" '' '' '"$odestep" --equation 1 --errors=yes'
 row 64 '^odestep: --graph のファイル名が空です$' '' '' "\"\$odestep\" --equation 1 --graph ''"
-row 64 '^odestep: --methods は --graph と共に使ってください$' '' '' '"$odestep" --equation 1 --methods heun'
+row 64 '^odestep: --methods は --graph か --handout と共に使ってください$' '' '' '"$odestep" --equation 1 --methods heun'
+row 64 '^odestep: --handout のファイル名が空です$' '' '' "\"\$odestep\" --equation 1 --handout ''"
+row 64 '^odestep: --exercises には --seed が要ります$' '' '' '"$odestep" --exercises 2 --handout s.pdf'
+row 64 '^odestep: --exercises には --handout（演習プリントの PDF）が要ります$' '' '' \
+  '"$odestep" --exercises 2 --seed 1 --answers k.pdf'
+row 64 '^odestep: --equation は --exercises と共には使えません$' '' '' \
+  '"$odestep" --exercises 2 --seed 1 --equation 1 --handout s.pdf'
+row 64 "^odestep: --exercises は 1 から 20 までの問の数にしてください: '21'$" '' '' \
+  '"$odestep" --exercises 21 --seed 1 --handout s.pdf'
+row 64 "^odestep: --seed は 0 から 2147483647 までの整数にしてください: '-1'$" '' '' \
+  '"$odestep" --exercises 1 --seed -1 --handout s.pdf'
+row 64 "^odestep: --exercises の --methods は euler、heun、runge、midpoint、ralston、kutta3、rk38 のいずれかです: 'own'$" \
+  '' '' '"$odestep" --exercises 1 --seed 1 --methods own --handout s.pdf'
+row 64 '^odestep: --seed は --exercises と共に使ってください$' '' '' '"$odestep" --equation 1 --seed 3'
+row 64 '^odestep: --answers は --exercises と共に使ってください$' '' '' \
+  '"$odestep" --equation 1 --answers k.pdf'
+row 64 '^odestep: --handout と --answers に同じファイルは書けません$' '' '' \
+  '"$odestep" --exercises 1 --seed 1 --handout s.pdf --answers s.pdf'
 row 64 "^odestep: --scale は 1 から 4 までの整数にしてください: '0'$" '' '' '"$odestep" --scale 0'
 row 64 '^odestep: --scale はウィンドウを開くときのものです' '' '' '"$odestep" --equation 1 --scale 2'
 row 64 "^odestep: --equation は 1 から 4 までの番号にしてください: '1.0'$" '' '' '"$odestep" --equation 1.0'

@@ -14,9 +14,9 @@
 
 #include "analysis/step_work.h"
 #include "cli/command_line.h"
-#include "tests/cli/run_cli.h"
 #include "display/png_file.h"
 #include "session/own_worksheet.h"
+#include "tests/cli/run_cli.h"
 
 namespace odestep {
 namespace {

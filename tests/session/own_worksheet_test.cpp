@@ -10,6 +10,8 @@
 #include "display/listing_lines.h"
 #include "fault/fault.h"
 #include "session/table_csv.h"
+#include "tests/display/bitmap_compare.h"
+#include "tests/display/sketch_replay.h"
 #include "text/number_text.h"
 
 namespace odestep {
@@ -140,6 +142,30 @@ TEST(OwnWorksheetTest, PictureFollowsTheSwitches) {
   sheet.ShowTruth(true);
   sheet.ShowDirectionField(true);
   EXPECT_EQ(*sheet.PictureBitmap(), all);
+}
+
+// The picture in vectors paints back to its pixels after each switch; its key names the
+// columns drawn, the last column only while it is shown.
+TEST(OwnWorksheetTest, SketchAndKeyFollowThePicture) {
+  OwnWorksheet sheet;
+  EXPECT_EQ(sheet.PictureSketch(), nullptr);
+  EXPECT_TRUE(sheet.PictureKey().empty());
+  sheet.ButtonGoClick(Texts("cos(x) - y", ""));
+  const struct {
+    bool truth;
+    bool field;
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const auto& test : cases) {
+    sheet.ShowTruth(test.truth);
+    sheet.ShowDirectionField(test.field);
+    EXPECT_EQ(FirstDifference(ReplaySketch(*sheet.PictureSketch()), *sheet.PictureBitmap()), "");
+    ColourKey expected;
+    for (const MethodId method : kClassicMethods) {
+      expected.emplace_back(MethodOf(method).colour, std::string(MethodOf(method).legend));
+    }
+    if (test.truth) expected.emplace_back(kTruthColour, "参照解");
+    EXPECT_EQ(sheet.PictureKey(), expected) << test.truth << test.field;
+  }
 }
 
 struct RefusalCase {

@@ -11,6 +11,8 @@
 #include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "session/table_csv.h"
+#include "tests/display/bitmap_compare.h"
+#include "tests/display/sketch_replay.h"
 #include "tests/random_samples.h"
 #include "tests/session/worksheet_model.h"
 #include "text/number_text.h"
@@ -163,6 +165,7 @@ TEST(WorksheetTest, ResultsFollowWhatTheSheetHolds) {
     EXPECT_EQ(results.picture, expected.picture) << when;
     EXPECT_EQ(results.analysis, expected.analysis) << when;
     EXPECT_EQ(results.step_work, expected.step_work) << when;
+    EXPECT_EQ(results.handout, expected.handout) << when;
   };
   expect({}, "started");
   sheet.ComboBoxEquationChange(0, "-3", "4");
@@ -170,9 +173,11 @@ TEST(WorksheetTest, ResultsFollowWhatTheSheetHolds) {
   sheet.ButtonGoClick({"-3", "4", "5"}, "0");
   expect({.table = true, .picture = true, .analysis = true, .step_work = true}, "unlisted");
   sheet.ButtonWriteClick("8");
-  expect({true, true, true, true, true}, "listed");
+  expect({true, true, true, true, true, true}, "listed");
   sheet.ButtonGoClick({"1", "4", "-1"}, "8");  // through zero: the calculation before stays
-  expect({true, true, true, true, true}, "refused");
+  expect({true, true, true, true, true, true}, "refused");
+  sheet.ButtonGoClick({"2", "0", "5"}, "8");  // y = 0 divides: the listing stays, its calculation not
+  expect({.listing = true, .picture = true}, "faulted");
 }
 
 struct DrawnCase {
@@ -205,6 +210,14 @@ TEST(WorksheetTest, DrawnMethodsSinceTheLastClear) {
       }
     }
     EXPECT_EQ(sheet.DrawnMethods(), test.drawn) << test.actions;
+    // The picture in vectors paints back to its pixels, its key names each drawn column once.
+    EXPECT_EQ(FirstDifference(ReplaySketch(*sheet.PictureSketch()), *sheet.PictureBitmap()), "")
+        << test.actions;
+    std::vector<Rgb> key;
+    for (const auto& [colour, name] : sheet.PictureKey()) key.push_back(colour);
+    std::vector<Rgb> drawn;
+    for (const int32_t item : test.drawn) drawn.push_back(kMethodColors[item]);
+    EXPECT_EQ(key, drawn) << test.actions;
   }
 }
 

@@ -11,13 +11,19 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <utility>
 
+#include "cli/command_line.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
+#include "tests/pdf_tools.h"
 #include "window/main_window.h"
 #include "window/own_equation_window.h"
 
@@ -360,6 +366,58 @@ class OwnEquationWindowTest : public QObject {
     QCOMPARE(work->RowChooser->value(), 0);
     QCOMPARE(form_->Results().StepWork(), nullptr);
     QVERIFY(boxes_.isEmpty());
+  }
+
+  // 印刷用 PDF… in either menu of 「自分の式」 gives the command line's handout of the same texts.
+  void handoutFromEitherMenuIsTheCommandLines_data() {
+    QTest::addColumn<bool>("memo");
+    QTest::addColumn<int>("example");
+    QTest::newRow("memo menu, with a closed form") << true << 1;
+    QTest::newRow("graph menu, y(1 - y)") << false << 2;
+  }
+
+  void handoutFromEitherMenuIsTheCommandLines() {
+    QFETCH(bool, memo);
+    QFETCH(int, example);
+    QVERIFY(OpenOwn() != nullptr);
+    ChooseExample(example);
+    Calculate();
+    QTemporaryDir folder;
+    const QString shown_path = folder.filePath(QStringLiteral("shown.pdf"));
+    form_->SetSavePathChooser([&](QWidget*, const QString& title, const QString& name,
+                                  const QString&) {
+      return title == QStringLiteral(u"印刷用 PDF…") && name.endsWith(QLatin1String(".pdf"))
+                 ? shown_path
+                 : QString();
+    });
+    odestep::ResultMenus& menus = Own()->Results();
+    const std::unique_ptr<QMenu> menu(memo ? menus.MemoMenu(QPoint(5, 5)) : menus.ImageMenu());
+    QVERIFY(menu->actions().contains(menus.SaveHandout));
+    QVERIFY(menus.SaveHandout->isEnabled());
+    menus.SaveHandout->trigger();
+    QVERIFY(boxes_.isEmpty());
+
+    const OwnTexts& t = Own()->Texts();
+    const QString printed_path = folder.filePath(QStringLiteral("printed.pdf"));
+    QByteArrayList arguments = {"odestep", "--f", QByteArray::fromStdString(t.f)};
+    if (!t.exact.empty()) arguments << "--exact" << QByteArray::fromStdString(t.exact);
+    for (const auto& [option, value] : {std::pair("--start-x", t.xa), std::pair("--start-y", t.ya),
+                                        std::pair("--end-x", t.xb), std::pair("--steps", t.n),
+                                        std::pair("--every", t.m)}) {
+      arguments << option << QByteArray::fromStdString(value);
+    }
+    arguments << "--handout" << QFile::encodeName(printed_path);
+    std::ostringstream out, err;
+    QCOMPARE(odestep::cli::Run(arguments, out, err), std::optional<int>(0));
+
+    // At the listing's pitch pdftotext sets each row as the memo has it.
+    const QStringList layout = {QStringLiteral("-fixed"), QStringLiteral("5"),
+                                QStringLiteral("-layout")};
+    const odestep::ToolRun shown = odestep::PdfText(shown_path, layout);
+    const odestep::ToolRun printed = odestep::PdfText(printed_path, layout);
+    QVERIFY2(shown.succeeded && printed.succeeded, shown.err + printed.err);
+    QVERIFY(shown.out.contains(Own()->Memo->document()->findBlockByNumber(2).text().toUtf8()));
+    QCOMPARE(shown.out, printed.out);
   }
 
   // A switch per entry of the method table, in its order, named by its key and captioned by its

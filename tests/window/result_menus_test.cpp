@@ -23,6 +23,7 @@
 #include "cli/command_line.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
+#include "tests/pdf_tools.h"
 #include "window/analysis_window.h"
 #include "window/main_window.h"
 
@@ -164,21 +165,22 @@ class ResultMenusTest : public QObject {
     auto enabled = [this] {
       QList<bool> flags;
       for (QAction* action : {Menus().SaveListing, Menus().SaveCsv, Menus().SaveImage,
-                              Menus().CopyImage, Menus().OpenAnalysis, Menus().StepWorkAtPoint}) {
+                              Menus().CopyImage, Menus().OpenAnalysis, Menus().StepWorkAtPoint,
+                              Menus().SaveHandout}) {
         flags << action->isEnabled();
       }
       return flags;
     };
-    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false, false}));
     QTest::keyClick(form_.get(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(Menus().Analysis() == nullptr);
 
     form_->ComboBoxEquation->setCurrentIndex(1);
     emit form_->ComboBoxEquation->activated(1);  // clears the graph: a picture exists
-    QCOMPARE(enabled(), (QList<bool>{false, false, true, true, false, false}));
+    QCOMPARE(enabled(), (QList<bool>{false, false, true, true, false, false, false}));
     Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
               QStringLiteral("10"));
-    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
+    QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, true}));
 
     // The memo keeps Qt's own entries first; the graph's menu has its own.
     const std::unique_ptr<QMenu> standard(form_->Memo->createStandardContextMenu());
@@ -187,11 +189,12 @@ class ResultMenusTest : public QObject {
     QCOMPARE(memo_texts.mid(0, standard->actions().size()), ActionTexts(*standard));
     QCOMPARE(memo_texts.mid(standard->actions().size()),
              (QStringList{QString(), QStringLiteral(u"一覧を保存…"), QStringLiteral(u"CSV で保存…"),
-                          QString(), QStringLiteral(u"この行の内訳"),
+                          QStringLiteral(u"印刷用 PDF…"), QString(), QStringLiteral(u"この行の内訳"),
                           QStringLiteral(u"誤差と収束…"), QString(), QStringLiteral(u"自分の式…")}));
     const std::unique_ptr<QMenu> image_menu(Menus().ImageMenu());
     QCOMPARE(ActionTexts(*image_menu),
-             (QStringList{QStringLiteral(u"画像を保存…"), QStringLiteral(u"画像をコピー"), QString(),
+             (QStringList{QStringLiteral(u"画像を保存…"), QStringLiteral(u"画像をコピー"),
+                          QStringLiteral(u"印刷用 PDF…"), QString(),
                           QStringLiteral(u"この点の内訳"), QStringLiteral(u"誤差と収束…"),
                           QString(), QStringLiteral(u"自分の式…")}));
     // These are what a right click shows.
@@ -239,8 +242,66 @@ class ResultMenusTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), shown);
   }
 
+  // The handout of what the window shows is the command line's of the same session, as text;
+  // making it leaves the main window as it was.
+  void handoutIsTheCommandLines_data() {
+    QTest::addColumn<int>("equation");
+    QTest::addColumn<QStringList>("points");  // xa, ya, xb, N, M
+    QTest::addColumn<QString>("methods");     // drawn in this order after 描画
+    QTest::newRow("hyperbola, three drawn")
+        << 1 << QStringList{"0", "1", "1", "40", "3"} << QStringLiteral("euler,heun,true");
+    QTest::newRow("parabola, over pages")
+        << 3 << QStringList{"1", "1", "2", "1000", "1"} << QStringLiteral("runge");
+  }
+
+  void handoutIsTheCommandLines() {
+    QFETCH(int, equation);
+    QFETCH(QStringList, points);
+    QFETCH(QString, methods);
+    Calculate(equation, points[0], points[1], points[2], points[3], points[4]);
+    const QStringList keys = methods.split(QLatin1Char(','));
+    const QStringList items = {QStringLiteral("euler"), QStringLiteral("heun"),
+                               QStringLiteral("runge"), QStringLiteral("true")};
+    form_->RadioGroupHou->Item(static_cast<int>(items.indexOf(keys[0])))->click();
+    QTest::mouseClick(form_->ButtonGraph, Qt::LeftButton);
+    for (const QString& key : keys.mid(1)) {
+      form_->RadioGroupHou->Item(static_cast<int>(items.indexOf(key)))->click();
+    }
+    const QByteArray before = MainWindowState();
+    chosen_path_ = PathIn(QStringLiteral("handout.pdf"));
+    Menus().SaveHandout->trigger();
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(MainWindowState(), before);
+
+    const QString cli_path = PathIn(QStringLiteral("cli.pdf"));
+    const QStringList arguments = {
+        QStringLiteral("--equation"), QString::number(equation + 1), QStringLiteral("--start-x"),
+        points[0], QStringLiteral("--start-y"), points[1], QStringLiteral("--end-x"), points[2],
+        QStringLiteral("--steps"), points[3], QStringLiteral("--every"), points[4],
+        QStringLiteral("--methods"), methods, QStringLiteral("--handout"), cli_path};
+    CommandLineOutput(arguments);
+    // At the listing's pitch pdftotext sets each row as the memo has it.
+    const QStringList layout = {QStringLiteral("-fixed"), QStringLiteral("5"),
+                                QStringLiteral("-layout")};
+    const odestep::ToolRun shown = odestep::PdfText(chosen_path_, layout);
+    const odestep::ToolRun printed = odestep::PdfText(cli_path, layout);
+    QVERIFY2(shown.succeeded && printed.succeeded, shown.err + printed.err);
+    const QTextDocument& memo = *form_->Memo->document();
+    for (const int line : {2, memo.blockCount() - 1}) {
+      QVERIFY(shown.out.contains(memo.findBlockByNumber(line).text().toUtf8()));
+    }
+    QCOMPARE(shown.out, printed.out);
+  }
+
   // Nothing is left behind where writing fails, and the box gives the system's reason.
+  void failedSaveShowsTheErrorBoxAndLeavesNothing_data() {
+    QTest::addColumn<bool>("handout");
+    QTest::newRow("CSV") << false;
+    QTest::newRow("handout") << true;
+  }
+
   void failedSaveShowsTheErrorBoxAndLeavesNothing() {
+    QFETCH(bool, handout);
     Calculate(1, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
               QStringLiteral("10"));
     QFile blocker(PathIn(QStringLiteral("not-a-folder")));
@@ -259,7 +320,7 @@ class ResultMenusTest : public QObject {
     for (const QString& path : unwritable) {
       boxes_.clear();
       chosen_path_ = path;
-      Menus().SaveCsv->trigger();
+      (handout ? Menus().SaveHandout : Menus().SaveCsv)->trigger();
       QCOMPARE(boxes_.size(), 1);
       QCOMPARE(boxes_[0].kind, BoxKind::Error);
       QVERIFY2(boxes_[0].text.startsWith(QStringLiteral(u"'%1' に保存できません: ").arg(path)),

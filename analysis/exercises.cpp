@@ -1,0 +1,153 @@
+#include "analysis/exercises.h"
+
+#include <memory>
+#include <tuple>
+
+#include "session/handout_texts.h"
+#include "session/own_equation.h"
+#include "session/own_worksheet.h"
+#include "session/session_core.h"
+#include "session/table_csv.h"
+#include "text/number_text.h"
+
+namespace odestep::analysis {
+namespace {
+
+const HandoutTexts& kTexts = kHandoutTexts;
+
+// The ranges of the picks, in tenths and twentieths.
+constexpr int32_t kStartTenths = 11;          // x₀ = 0, 0.1, … 1
+constexpr int32_t kLeastStartTwentieths = 2;  // y₀ = 0.1, 0.15, … 2
+constexpr int32_t kStartTwentieths = 39;
+constexpr int32_t kWidthTenths = 2;  // h = 0.1 or 0.2
+constexpr int32_t kMostSteps = 2;
+
+// The value a box holding the number's shortest text reads.
+std::string Decimal(int32_t numerator, int32_t denominator) {
+  return FormatRoundTrip(static_cast<double>(numerator) / denominator);
+}
+
+Exercise Pick(SeedPicks& picks, const ExerciseRequest& request) {
+  std::string f, exact;
+  if (request.typed) {
+    std::tie(f, exact) = *request.typed;
+  } else {
+    const OwnTexts& example =
+        OwnExamples()[static_cast<size_t>(picks.Below(kOwnExampleCount))].texts;
+    f = example.f;
+    exact = example.exact;
+  }
+  const int32_t method_count = static_cast<int32_t>(request.methods.size());
+  const MethodId method = request.methods[static_cast<size_t>(picks.Below(method_count))];
+  const int32_t x0 = picks.Below(kStartTenths);
+  const int32_t y0 = kLeastStartTwentieths + picks.Below(kStartTwentieths);
+  const int32_t h = 1 + picks.Below(kWidthTenths);
+  const int32_t steps = 1 + picks.Below(kMostSteps);
+
+  Exercise exercise{.y_text = Decimal(y0, 20), .h_text = Decimal(h, 10)};
+  for (int32_t i = 0; i <= steps; ++i) exercise.x_texts.push_back(Decimal(x0 + i * h, 10));
+  exercise.inputs = {.n = steps,
+                     .xa = ReadNumber(exercise.x_texts.front()),
+                     .ya = ReadNumber(exercise.y_text),
+                     .xb = ReadNumber(exercise.x_texts.back()),
+                     .own = std::make_shared<const OwnEquation>(ParseOwnEquation(f, exact)),
+                     .methods = MethodSet{.ids = {method}}};
+  for (int32_t row = 0; row < steps; ++row) {
+    exercise.steps.push_back(WorkOfStep(exercise.inputs, row));
+  }
+  return exercise;
+}
+
+std::string Question(const Exercise& exercise) {
+  const std::string equation = EquationText(exercise.inputs);
+  const std::string method = MethodTitle(exercise.inputs.methods, 0);
+  return text::Format(kTexts.question_format,
+                      {std::string_view(equation), std::string_view(exercise.x_texts.front()),
+                       std::string_view(exercise.y_text), std::string_view(exercise.h_text),
+                       std::string_view(method), exercise.inputs.n});
+}
+
+std::string StepCaption(const Exercise& exercise, int32_t row) {
+  return text::Format(kTexts.step_format,
+                      {row + 1, std::string_view(exercise.x_texts[static_cast<size_t>(row)]),
+                       std::string_view(exercise.x_texts[static_cast<size_t>(row) + 1])});
+}
+
+// What the student is given rather than forms: h and the step's start.
+bool Given(StepQuantity quantity) {
+  return quantity == StepQuantity::kWidth || quantity == StepQuantity::kAbscissa ||
+         quantity == StepQuantity::kOrdinate;
+}
+
+// Both documents begin each exercise alike.
+void AddQuestion(const Exercise& exercise, int32_t number, std::vector<PrintBlock>& blocks) {
+  blocks.emplace_back(PrintHeading{text::Format(kTexts.exercise_format, {number})});
+  blocks.emplace_back(PrintParagraph{Question(exercise)});
+}
+
+}  // namespace
+
+int32_t SeedPicks::Below(int32_t count) {
+  const uint64_t range = uint64_t{1} << 32;
+  const uint64_t limit = range - range % static_cast<uint64_t>(count);
+  uint64_t draw = engine_();
+  while (draw >= limit) draw = engine_();
+  return static_cast<int32_t>(draw % static_cast<uint64_t>(count));
+}
+
+ExerciseSet MakeExercises(const ExerciseRequest& request) {
+  ExerciseSet set{.seed = request.seed};
+  SeedPicks picks(static_cast<uint32_t>(request.seed));
+  for (int32_t i = 0; i < request.count; ++i) set.exercises.push_back(Pick(picks, request));
+  return set;
+}
+
+std::optional<std::string> ExerciseFault(const ExerciseSet& set) {
+  for (size_t i = 0; i < set.exercises.size(); ++i) {
+    for (const StepWork& work : set.exercises[i].steps) {
+      const MethodWork& method = work.methods.front();
+      if (method.faulted) {
+        return text::Format(kTexts.exercise_stopped,
+                            {static_cast<int32_t>(i + 1), std::string_view(method.stop)});
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+PrintDocument ExerciseSheet(const ExerciseSet& set) {
+  PrintDocument sheet{std::string(kTexts.sheet_title),
+                      text::Format(kTexts.seed_format, {set.seed}),
+                      {PrintParagraph{std::string(kTexts.name_line)},
+                       PrintParagraph{text::Format(kTexts.sheet_instructions, {kAnswerDecimals})}}};
+  for (size_t i = 0; i < set.exercises.size(); ++i) {
+    const Exercise& exercise = set.exercises[i];
+    AddQuestion(exercise, static_cast<int32_t>(i + 1), sheet.blocks);
+    for (int32_t row = 0; row < exercise.inputs.n; ++row) {
+      PrintAnswerBoxes boxes{StepCaption(exercise, row), {}};
+      for (const NamedValue& named : NamedValues(exercise.steps[static_cast<size_t>(row)], 0)) {
+        if (named.quantity && !Given(*named.quantity)) boxes.labels.push_back(named.text);
+      }
+      sheet.blocks.emplace_back(std::move(boxes));
+    }
+  }
+  return sheet;
+}
+
+PrintDocument AnswerKey(const ExerciseSet& set) {
+  PrintDocument key{std::string(kTexts.key_title),
+                    text::Format(kTexts.seed_format, {set.seed}),
+                    {PrintParagraph{text::Format(kTexts.key_instructions, {kAnswerDecimals})}}};
+  for (size_t i = 0; i < set.exercises.size(); ++i) {
+    const Exercise& exercise = set.exercises[i];
+    AddQuestion(exercise, static_cast<int32_t>(i + 1), key.blocks);
+    for (int32_t row = 0; row < exercise.inputs.n; ++row) {
+      key.blocks.emplace_back(
+          PrintLines{StepCaption(exercise, row),
+                     MethodLines(exercise.steps[static_cast<size_t>(row)], 0, Digits::kSeven)});
+    }
+  }
+  return key;
+}
+
+}  // namespace odestep::analysis
