@@ -427,10 +427,11 @@ class Boxes {
   explicit Boxes(std::ostream& err) : err_(err) {}
 
   // Whether the action ended without a box; a box is reported and sets the status.
-  bool Act(const Outcome& outcome) {
-    if (!outcome.box) return true;
-    err_ << outcome.box->text << '\n';
-    status_ = outcome.box->kind == BoxKind::Error ? kFaultStatus : kRefusalStatus;
+  bool Act(const Outcome& outcome) { return Act(outcome.box); }
+  bool Act(const std::optional<Box>& box) {
+    if (!box) return true;
+    err_ << box->text << '\n';
+    status_ = box->kind == BoxKind::Error ? kFaultStatus : kRefusalStatus;
     return false;
   }
 
@@ -628,14 +629,14 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
     if (const std::optional<MethodId> method = MethodByKey(key)) ids.push_back(*method);
   }
   if (!arguments.isSet(options.methods) || ids.empty()) ids = OwnStartMethods().ids;
-  if (!boxes.Act({.box = RefusedChoice(ids)})) return boxes.status();
+  if (!boxes.Act(RefusedChoice(ids))) return boxes.status();
   MethodSet methods;
   std::vector<std::string> report;
-  if (!boxes.Act({.box = GuardedBox([&] { methods = ReadMethodSet(ids, texts.tableau, report); })})) {
+  if (!boxes.Act(GuardedBox([&] { methods = ReadMethodSet(ids, texts.tableau, report); }))) {
     return boxes.status();
   }
   SystemSheet sheet;
-  if (!boxes.Act({.box = sheet.ButtonGoClick(texts, methods)})) return boxes.status();
+  if (!boxes.Act(sheet.ButtonGoClick(texts, methods))) return boxes.status();
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
                   !request.csv && !request.convergence, err);
   if (request.convergence) {
@@ -653,7 +654,7 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
     return 0;
   }
   std::vector<std::string> lines;
-  if (!boxes.Act({.box = sheet.List(texts.m, lines)})) return boxes.status();
+  if (!boxes.Act(sheet.List(texts.m, lines))) return boxes.status();
   std::string printed;
   for (const std::string& line : lines) printed += line + '\n';
   out << printed << sheet.EndValues() << '\n';

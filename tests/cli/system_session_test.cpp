@@ -188,7 +188,9 @@ TEST(SystemSession, RefusalsReachStandardError) {
     const Ran ran = RunCli(c.arguments);
     EXPECT_EQ(ran.status, c.status);
     EXPECT_EQ(ran.out, "");
-    if (!c.err.empty()) EXPECT_EQ(ran.err, c.err);
+    if (!c.err.empty()) {
+      EXPECT_EQ(ran.err, c.err);
+    }
     EXPECT_FALSE(ran.err.empty());
   }
 }
