@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -67,6 +66,7 @@ class OwnEquationWindowTest : public QObject {
   Q_OBJECT
 
  private:
+  QTemporaryDir config_;
   std::unique_ptr<TForm1> form_;
   QList<Box> boxes_;
 
@@ -121,13 +121,13 @@ class OwnEquationWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    // The kept texts go to a folder of the tests', never the user's own settings.
-    QStandardPaths::setTestModeEnabled(true);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QVERIFY(config.contains(QLatin1String(".qttest")));
+    // The kept texts go to a folder of this run's own, never the user's settings nor those of
+    // another run of the tests at the same time.
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     QVERIFY(QSettings(QStringLiteral("odestep"), QStringLiteral("odestep"))
                 .fileName()
-                .startsWith(config));
+                .startsWith(config_.path()));
   }
 
   void init() {
