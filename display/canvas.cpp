@@ -59,7 +59,7 @@ void Canvas::FillRect() {
   if (sketch_) {
     const SketchRect rect{clip_left_, clip_top_, clip_right_, clip_bottom_};
     if (rect == SketchRect{0, 0, bitmap_.width - 1, bitmap_.height - 1}) sketch_->items.clear();
-    sketch_->items.emplace_back(std::in_place_type<SketchFill>, rect, brush_color_);
+    sketch_->items.emplace_back(SketchFill{rect, brush_color_});
   }
   for (int64_t row = clip_top_; row <= clip_bottom_; ++row) {
     Rgb* line = bitmap_.pixels.data() + row * bitmap_.width;
