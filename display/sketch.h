@@ -13,7 +13,7 @@
 
 namespace odestep {
 
-using Rgb = uint32_t;  // as display/canvas.h: 0xffRRGGBB
+using Rgb = uint32_t;  // 0xffRRGGBB, the colour of every picture (display/canvas.h)
 
 struct SketchPoint {
   int32_t x = 0;
