@@ -57,7 +57,9 @@ inline Tableau TableauOf(const FractionTableau& exact) {
     const auto row = static_cast<size_t>(i);
     t.c[row] = ValueOf(exact.c[row]);
     t.b[row] = ValueOf(exact.b[row]);
-    for (int32_t j = 0; j < i; ++j) t.a[row][static_cast<size_t>(j)] = ValueOf(exact.a[row][static_cast<size_t>(j)]);
+    for (int32_t j = 0; j < exact.stages; ++j) {
+      t.a[row][static_cast<size_t>(j)] = ValueOf(exact.a[row][static_cast<size_t>(j)]);
+    }
   }
   return t;
 }
