@@ -1,9 +1,14 @@
 #include "analysis/exercises.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <tuple>
 
+#include "fault/fault.h"
 #include "session/handout_texts.h"
+#include "session/interface_texts.h"
 #include "session/own_equation.h"
 #include "session/own_worksheet.h"
 #include "session/session_core.h"
@@ -25,6 +30,41 @@ constexpr int32_t kMostSteps = 2;
 // The value a box holding the number's shortest text reads.
 std::string Decimal(int32_t numerator, int32_t denominator) {
   return FormatRoundTrip(static_cast<double>(numerator) / denominator);
+}
+
+int32_t ReadInRange(std::string_view text, std::string_view name, int32_t low, int32_t high,
+                    std::string_view noun) {
+  int32_t number = low - 1;
+  try {
+    number = text::ReadInteger(text);
+  } catch (const Fault&) {
+    // an unreadable text is as wrong as one out of range
+  }
+  if (number < low || number > high) {
+    throw ExerciseRefusal(text::Format(kRangeRefusalFormat, {name, low, high, noun, text}));
+  }
+  return number;
+}
+
+std::vector<MethodId> ReadMethods(std::string_view keys, std::string_view name) {
+  std::vector<MethodId> methods;
+  for (size_t at = 0; at <= keys.size();) {
+    const size_t comma = std::min(keys.find(',', at), keys.size());
+    const std::string_view key = keys.substr(at, comma - at);
+    const std::optional<MethodId> method = MethodByKey(key);
+    const std::vector<MethodId> askable = ExerciseMethods();
+    if (!method || std::find(askable.begin(), askable.end(), *method) == askable.end()) {
+      std::string known;
+      for (const MethodId each : askable) {
+        known += (known.empty() ? "" : "、") + std::string(MethodOf(each).key);
+      }
+      throw ExerciseRefusal(
+          text::Format("%s は %s のいずれかです: '%s'", {name, std::string_view(known), key}));
+    }
+    methods.push_back(*method);
+    at = comma + 1;
+  }
+  return methods;
 }
 
 Exercise Pick(SeedPicks& picks, const ExerciseRequest& request) {
@@ -86,6 +126,21 @@ void AddQuestion(const Exercise& exercise, int32_t number, std::vector<PrintBloc
 }
 
 }  // namespace
+
+std::vector<MethodId> ExerciseMethods() {
+  std::vector<MethodId> methods;
+  for (const Method& method : kMethods) {
+    if (method.id != MethodId::kOwn) methods.push_back(method.id);
+  }
+  return methods;
+}
+
+ExerciseRequest ReadExerciseRequest(const ExerciseFields& fields) {
+  return {.count = ReadInRange(fields.count, fields.count_name, 1, kMostExercises, "問の数"),
+          .seed = ReadInRange(fields.seed, fields.seed_name, 0,
+                              std::numeric_limits<int32_t>::max(), "整数"),
+          .methods = ReadMethods(fields.methods, fields.methods_name)};
+}
 
 int32_t SeedPicks::Below(int32_t count) {
   const uint64_t range = uint64_t{1} << 32;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,35 @@ struct ExerciseRequest {
   // f and its closed form (blank for none) for every exercise, instead of the examples.
   std::optional<std::pair<std::string, std::string>> typed{};
 };
+
+// A request as typed (the command line's arguments, the page's form), each field with the name
+// its face gives it: the numbers read as the boxes read integers, the methods as keys of the
+// method table separated by commas.
+struct ExerciseFields {
+  std::string_view count;
+  std::string_view count_name;
+  std::string_view seed;
+  std::string_view seed_name;
+  std::string_view methods;
+  std::string_view methods_name;
+};
+
+// A field that is refused, with the message every face shows for it.
+class ExerciseRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The methods an exercise may ask for, in the table's order: every one but 自分の表, whose tableau
+// an exercise has none of.
+std::vector<MethodId> ExerciseMethods();
+
+// The request the fields ask for (no typed equation); throws ExerciseRefusal for a count outside
+// 1 … kMostExercises, a seed outside 0 … 2147483647, or a method that is not one of the table's
+// but 自分の表:
+//   count "0" named "--exercises"  ->  --exercises は 1 から 20 までの問の数にしてください: '0'
+//   methods "heun,own" named "解法"  ->  解法 は euler、heun、… のいずれかです: 'own'
+ExerciseRequest ReadExerciseRequest(const ExerciseFields& fields);
 
 struct Exercise {
   CalculationInputs inputs{};          // its one method, n the steps asked for

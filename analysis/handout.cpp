@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_plot.h"
 #include "analysis/analysis_texts.h"
+#include "analysis/plot_sketch.h"
 #include "analysis/step_work.h"
 #include "numeric/step_methods.h"
 #include "session/handout_texts.h"
@@ -71,18 +73,34 @@ PrintListing Listing(const SessionCore& sheet) {
   return listing;
 }
 
-void AddConvergence(const SessionCore& sheet, std::vector<PrintBlock>& blocks) {
-  blocks.emplace_back(PrintHeading{std::string(kTexts.convergence)});
-  const Analysis analysis = Analyse(*sheet.LastCalculation(), sheet.table());
-  const Part<Convergence>& part = analysis.convergence;
+// A part of the analysis: its plot and what follows it, or why there is none (said once where
+// both parts have the same reason).
+template <class Result, class Follow>
+void AddPart(const Part<Result>& part, Plot (*make_plot)(const Result&), Follow follow,
+             std::vector<PrintBlock>& blocks) {
   if (!part.result) {
-    blocks.emplace_back(PrintParagraph{part.reason});
+    const auto* said = blocks.empty() ? nullptr : std::get_if<PrintParagraph>(&blocks.back());
+    if (!said || said->text != part.reason) blocks.emplace_back(PrintParagraph{part.reason});
     return;
   }
-  blocks.emplace_back(
-      PrintTable{OrderTableHeader(part.result->methods), OrderTableRows(*part.result)});
-  blocks.emplace_back(PrintParagraph{OrderRuleNote(part.result->against)});
-  blocks.emplace_back(PrintParagraph{RoundingRuleNote(part.result->against)});
+  const Plot plot = make_plot(*part.result);
+  blocks.emplace_back(PlotGraph(plot));
+  if (!plot.note.empty()) blocks.emplace_back(PrintParagraph{plot.note});
+  follow(*part.result);
+}
+
+void AddAnalysis(const SessionCore& sheet, const HandoutParts& parts,
+                 std::vector<PrintBlock>& blocks) {
+  blocks.emplace_back(PrintHeading{std::string(kTexts.convergence)});
+  const Analysis analysis = Analyse(*sheet.LastCalculation(), sheet.table());
+  if (parts.errors) AddPart(analysis.errors, &ErrorPlot, [](const ErrorProfile&) {}, blocks);
+  if (!parts.convergence) return;
+  AddPart(analysis.convergence, &ConvergencePlot, [&blocks](const Convergence& convergence) {
+    blocks.emplace_back(PrintTable{OrderTableHeader(convergence.methods),
+                                   OrderTableRows(convergence)});
+    blocks.emplace_back(PrintParagraph{OrderRuleNote(convergence.against)});
+    blocks.emplace_back(PrintParagraph{RoundingRuleNote(convergence.against)});
+  }, blocks);
 }
 
 void AddStepWork(const CalculationInputs& in, int32_t row, std::vector<PrintBlock>& blocks) {
@@ -111,7 +129,7 @@ std::optional<PrintDocument> HandoutOf(const SessionCore& sheet, const HandoutPa
   }
   blocks.emplace_back(PrintHeading{std::string(kTexts.listing)});
   blocks.emplace_back(Listing(sheet));
-  if (parts.convergence) AddConvergence(sheet, blocks);
+  if (parts.errors || parts.convergence) AddAnalysis(sheet, parts, blocks);
   for (const int32_t row : parts.step_rows) AddStepWork(in, row, blocks);
   return document;
 }

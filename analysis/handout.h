@@ -16,7 +16,8 @@
 namespace odestep::analysis {
 
 struct HandoutParts {
-  bool convergence = false;          // the table of end-point errors and orders
+  bool errors = false;               // the plot of the errors along x
+  bool convergence = false;          // the plot and the table of end-point errors and orders
   std::vector<int32_t> step_rows{};  // the step work of these rows, in this order
 };
 

@@ -127,7 +127,8 @@ struct Options {
   QCommandLineOption handout{
       QStringLiteral("handout"),
       QStringLiteral(u"印刷用の PDF（A4）を書く: 計算の条件、グラフ（--methods の解法）、一覧。"
-                     u"--convergence なら収束の表、--step ならその行の内訳も。--exercises では"
+                     u"--errors なら誤差のグラフ、--convergence なら収束のグラフと表、--step ならその行の"
+                     u"内訳も。--exercises では"
                      u"演習プリント"),
       QStringLiteral(u"ファイル")};
   QCommandLineOption exercises{
@@ -315,8 +316,7 @@ int32_t RequireInteger(const QString& value, int32_t low, int32_t high, const st
     // an unreadable text is as wrong as one out of range
   }
   if (number < low || number > high) {
-    throw UsageError{text::Format("%s は %d から %d までの%sにしてください: '%s'",
-                                  {std::string_view(source), low, high, noun,
+    throw UsageError{text::Format(kRangeRefusalFormat, {std::string_view(source), low, high, noun,
                                    std::string_view(ToUtf8(value))})};
   }
   return number;
@@ -562,7 +562,7 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
            std::ostream& out, std::ostream& err) {
   const CalculationInputs& inputs = *sheet.LastCalculation();
   // A handout holds what the run prints besides its listing.
-  analysis::HandoutParts parts{.convergence = request.convergence};
+  analysis::HandoutParts parts{.errors = request.errors, .convergence = request.convergence};
   if (arguments.isSet(options.step)) {
     // Its range is the calculation's, known only now.
     parts.step_rows.push_back(RequireInteger(arguments.value(options.step), 0, inputs.n - 1,
@@ -714,25 +714,6 @@ int OrderConditions(const std::string& tableau, std::ostream& out, std::ostream&
   }
 }
 
-// The methods an exercise may ask for: every entry of the method table but 自分の表.
-std::vector<MethodId> RequireExerciseMethods(const QString& value) {
-  std::vector<MethodId> methods;
-  for (const QString& name : value.split(QLatin1Char(','))) {
-    const std::optional<MethodId> method = MethodByKey(ToUtf8(name));
-    if (!method || *method == MethodId::kOwn) {
-      std::string keys;
-      for (const Method& known : kMethods) {
-        if (known.id == MethodId::kOwn) continue;
-        keys += (keys.empty() ? "" : "、") + std::string(known.key);
-      }
-      throw UsageError{"--exercises の --methods は " + keys + " のいずれかです: '" +
-                       ToUtf8(name) + "'"};
-    }
-    methods.push_back(*method);
-  }
-  return methods;
-}
-
 analysis::ExerciseRequest RequireExercises(const Arguments& arguments, const Options& options) {
   const std::vector<const QCommandLineOption*> allowed = options.Exercises();
   for (const QCommandLineOption* option : options.All()) {
@@ -748,11 +729,16 @@ analysis::ExerciseRequest RequireExercises(const Arguments& arguments, const Opt
   if (arguments.isSet(options.exact) && !arguments.isSet(options.f)) {
     throw UsageError{"--exact は --f と共に使ってください"};
   }
-  analysis::ExerciseRequest request{
-      .count = RequireInteger(arguments.value(options.exercises), 1, analysis::kMostExercises,
-                              "--exercises", "問の数"),
-      .seed = RequireInteger(arguments.value(options.seed), 0, INT32_MAX, "--seed", "整数"),
-      .methods = RequireExerciseMethods(arguments.value(options.methods))};
+  const std::string count = ToUtf8(arguments.value(options.exercises));
+  const std::string seed = ToUtf8(arguments.value(options.seed));
+  const std::string methods = ToUtf8(arguments.value(options.methods));
+  analysis::ExerciseRequest request;
+  try {
+    request = analysis::ReadExerciseRequest({count, "--exercises", seed, "--seed", methods,
+                                             "--exercises の --methods"});
+  } catch (const analysis::ExerciseRefusal& refusal) {
+    throw UsageError{refusal.what()};
+  }
   if (arguments.isSet(options.f)) {
     request.typed.emplace(ToUtf8(arguments.value(options.f)),
                           ToUtf8(arguments.value(options.exact)));

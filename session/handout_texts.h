@@ -32,6 +32,11 @@ struct HandoutTexts {
   std::string_view step_work = "一歩の内訳";
   std::string_view list_separator = "、";
   std::string_view no_listing = "一覧がないので、印刷用 PDF は作れません";
+  // The entries that make it: the desktop's writes a PDF file, the page's prints through the
+  // browser (which offers a PDF as one of its printers).
+  std::string_view pdf_entry = "印刷用 PDF…";
+  std::string_view print_entry = "印刷…";
+  std::string_view exercises_entry = "演習プリント…";
 
   // The exercise sheet and its key.
   std::string_view sheet_title = "演習プリント";
@@ -51,6 +56,11 @@ struct HandoutTexts {
   // The step's number, xᵢ and xᵢ₊₁.
   std::string_view step_format = "%d 歩目: ｘ ＝ %s から ｘ ＝ %s へ";
   std::string_view exercise_stopped = "問 %d の計算で止まりました: %s";
+  // The page's form for a sheet: the number of exercises, the seed, the method, and its button.
+  std::string_view count_label = "問の数 ｋ";
+  std::string_view seed_label = "シード";
+  std::string_view method_label = "解法";
+  std::string_view make_sheet = "プリントと解答を印刷…";
 
   // Every page's foot: the title, the page and the pages.
   std::string_view page_format = "%s　　%d / %d";

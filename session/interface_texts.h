@@ -26,6 +26,11 @@ int32_t EquationIndexOfText(std::string_view text);
 // The curve caption's template, one "%0.2f" for the constant: Circle " ｘ^2＋ｙ^2＝%0.2f".
 std::string_view CaptionFormat(Equation equation);
 
+// A number typed outside its range, as the command line and the page's forms refuse it: where it
+// was typed, the least and the most, what it must be, and the text as typed:
+//   --exercises は 1 から 20 までの問の数にしてください: '0'
+inline constexpr std::string_view kRangeRefusalFormat = "%s は %d から %d までの%sにしてください: '%s'";
+
 inline constexpr std::size_t kHelpLineCount = 34;
 
 // The text the memo shows until the first listing replaces it, one entry per line.

@@ -14,14 +14,17 @@
 #include <string_view>
 #include <utility>
 
+#include "session/handout_texts.h"
 #include "session/own_equation.h"
 #include "session/own_worksheet.h"
 
 namespace {
 
+using odestep::kHandoutTexts;
 using odestep::kOwnWindowTexts;
 
-// The window 「自分の式」's texts, and the last column's title when it is the reference solution.
+// The window 「自分の式」's texts, the last column's title when it is the reference solution, and the
+// print view's entries and the exercise sheet's form.
 constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"own.title", kOwnWindowTexts.title},
     {"own.f_label", kOwnWindowTexts.f_label},
@@ -40,6 +43,13 @@ constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"own.tableau_hint", kOwnWindowTexts.tableau_hint},
     {"own.tableau_report", kOwnWindowTexts.tableau_report},
     {"own.reference", odestep::kReferenceTitle},
+    {"handout.print", kHandoutTexts.print_entry},
+    {"handout.exercises", kHandoutTexts.exercises_entry},
+    {"handout.sheet_title", kHandoutTexts.sheet_title},
+    {"handout.count_label", kHandoutTexts.count_label},
+    {"handout.seed_label", kHandoutTexts.seed_label},
+    {"handout.method_label", kHandoutTexts.method_label},
+    {"handout.make_sheet", kHandoutTexts.make_sheet},
 };
 
 constexpr std::string_view kOpen = "{{";

@@ -78,6 +78,12 @@ val PartValue(const analysis::Part<Result>& part, std::string_view title, MakePl
 
 }  // namespace
 
+std::string CssColour(uint32_t colour) {
+  return text::Format("rgb(%d, %d, %d)", {static_cast<int32_t>(colour >> 16 & 0xff),
+                                          static_cast<int32_t>(colour >> 8 & 0xff),
+                                          static_cast<int32_t>(colour & 0xff)});
+}
+
 val ByteArray(const uint8_t* bytes, size_t size) {
   return val::global("Uint8Array").new_(val(emscripten::typed_memory_view(size, bytes)));
 }
@@ -115,6 +121,7 @@ val ResultsValue(const ResultsAvailable& available) {
   results.set("picture", available.picture);
   results.set("analysis", available.analysis);
   results.set("stepWork", available.step_work);
+  results.set("handout", available.handout);
   return results;
 }
 

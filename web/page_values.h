@@ -32,12 +32,15 @@ val TextArray(const Texts& texts) {
 //  box?: {error, text}}; a part that did not change is left out.
 val OutcomeValue(const Outcome& outcome);
 
+// A colour of the pictures (0xAARRGGBB) as CSS writes it: "rgb(0, 0, 255)".
+std::string CssColour(uint32_t colour);
+
 // A copy the page keeps, not a view into the module's memory.
 val ByteArray(const uint8_t* bytes, size_t size);
 val ByteArray(const std::string& bytes);
 
 // Which of the results there are to save, copy or analyse:
-//   {listing, table, picture, analysis, stepWork}.
+//   {listing, table, picture, analysis, stepWork, handout}.
 val ResultsValue(const ResultsAvailable& available);
 
 // The picture as --graph writes it, or null before the first drawing.

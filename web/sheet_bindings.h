@@ -3,9 +3,9 @@
 // What the page's two worksheets answer alike, stated once: the main window's
 // (worksheet_bindings.cpp) and 「自分の式」's (own_bindings.cpp) derive from PageSheet and are
 // registered through RegisterSheet, each adding only its own actions. The step count's and the
-// row interval's boxes, the picture, which results there are, what is saved, the calculation's
-// copy for the analysis (calculation_copy.h) and the step work; each value is made in
-// page_values.h.
+// row interval's boxes, the picture, which results there are, what is saved, the handout, the
+// calculation's copy for the analysis (calculation_copy.h) and the step work; each value is
+// made in page_values.h or print_values.h.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/handout.h"
 #include "analysis/step_work.h"
 #include "calculation_copy.h"
 #include "page_values.h"
+#include "print_values.h"
 #include "session/own_worksheet.h"
 #include "session/worksheet.h"
 
@@ -43,6 +45,11 @@ class PageSheet {
   std::string TableCsv() const { return sheet_.CalculationCsv().value_or(""); }
   // The picture as --graph writes it, or null before the first drawing.
   val PicturePng() const { return PngValue(sheet_.PictureBitmap()); }
+  // The session's handout (analysis/handout.h) for the print view, or null without a listing.
+  val Handout() const {
+    const std::optional<PrintDocument> handout = analysis::HandoutOf(sheet_);
+    return handout ? PrintDocumentValue(*handout) : val::null();
+  }
   // The last calculation for the analysis (calculation_copy.h), or null before there is one.
   val CalculationCopy() const {
     return page::CalculationCopy(sheet_.LastCalculation(), sheet_.table());
@@ -93,6 +100,7 @@ const emscripten::class_<Page>& RegisterSheet(const emscripten::class_<Page>& pa
       .function("TableCsv", MemberOf<Page>(&Page::TableCsv))
       .function("PicturePng", MemberOf<Page>(&Page::PicturePng))
       .function("CalculationCopy", MemberOf<Page>(&Page::CalculationCopy))
+      .function("Handout", MemberOf<Page>(&Page::Handout))
       .function("StepWork", MemberOf<Page>(&Page::StepWork))
       .function("StepRowTexts", MemberOf<Page>(&Page::StepRowTexts))
       .function("StepRowAtPixel", MemberOf<Page>(&Page::StepRowAtPixel))

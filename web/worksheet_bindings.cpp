@@ -20,6 +20,7 @@ namespace odestep {
 namespace {
 
 using emscripten::val;
+using page::CssColour;
 using page::OutcomeValue;
 using page::TextArray;
 
@@ -66,13 +67,6 @@ val StartTextValues() {
   texts.set("caption", std::string(kStartTexts.caption));
   texts.set("prompt", std::string(kEquationPrompt));
   return texts;
-}
-
-// A colour of the pictures (0xAARRGGBB) as CSS writes it: "rgb(0, 0, 255)".
-std::string CssColour(uint32_t colour) {
-  return text::Format("rgb(%d, %d, %d)", {static_cast<int32_t>(colour >> 16 & 0xff),
-                                          static_cast<int32_t>(colour >> 8 & 0xff),
-                                          static_cast<int32_t>(colour & 0xff)});
 }
 
 // The method table in its order, for 「自分の式」's switches and the analysis's lines:

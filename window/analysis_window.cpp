@@ -9,6 +9,7 @@
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_plot.h"
 #include "analysis/analysis_texts.h"
+#include "session/handout_texts.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
 #include "qt/fonts.h"
@@ -100,6 +101,7 @@ void AnalysisWindow::Build() {
   SaveErrorPlot = MakeButton(this, "SaveErrorPlot", QStringLiteral(u"誤差のグラフを画像で保存…"));
   SaveConvergencePlot =
       MakeButton(this, "SaveConvergencePlot", QStringLiteral(u"収束のグラフを画像で保存…"));
+  SaveHandout = MakeButton(this, "SaveHandout", FromUtf8(kHandoutTexts.pdf_entry));
   CloseButton = MakeButton(this, "CloseButton", QStringLiteral(u"閉じる"));
 
   auto* grid = new QGridLayout;
@@ -112,7 +114,7 @@ void AnalysisWindow::Build() {
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button :
-       {SaveErrorTable, SaveErrorPlot, SaveConvergenceTable, SaveConvergencePlot}) {
+       {SaveErrorTable, SaveErrorPlot, SaveConvergenceTable, SaveConvergencePlot, SaveHandout}) {
     buttons->addWidget(button);
   }
   buttons->addStretch();

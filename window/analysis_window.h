@@ -15,7 +15,8 @@ namespace odestep {
 // "誤差と収束": a second top-level window over the analysis of one calculation. Two plots on
 // logarithmic axes (the error along x; the end-point error against N), the table of end-point
 // errors and orders, what is missing and why, and how the orders and the rounding level are
-// read. Its tables save as CSV and its plots as PNG.
+// read. Its tables save as CSV and its plots as PNG; 印刷用 PDF… (which the window that opens it
+// connects) puts both plots and the table into the session's handout.
 class AnalysisWindow : public QWidget {
   Q_OBJECT
 
@@ -40,6 +41,7 @@ class AnalysisWindow : public QWidget {
   QPushButton* SaveConvergenceTable;
   QPushButton* SaveErrorPlot;
   QPushButton* SaveConvergencePlot;
+  QPushButton* SaveHandout;
   QPushButton* CloseButton;
 
  private:

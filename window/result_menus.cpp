@@ -37,7 +37,7 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
   SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));
   CopyImage = MakeAction(this, QStringLiteral(u"画像をコピー"));
-  SaveHandout = MakeAction(this, QStringLiteral(u"印刷用 PDF…"));
+  SaveHandout = MakeAction(this, FromUtf8(kHandoutTexts.pdf_entry));
   OpenAnalysis = MakeAction(this, QStringLiteral(u"誤差と収束…"));
   OpenAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   StepWorkAtPoint = MakeAction(this, QStringLiteral(u"この点の内訳"));
@@ -52,7 +52,7 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
   connect(SaveCsv, &QAction::triggered, this, &ResultMenus::SaveCsvClick);
   connect(SaveImage, &QAction::triggered, this, &ResultMenus::SaveImageClick);
   connect(CopyImage, &QAction::triggered, this, &ResultMenus::CopyImageClick);
-  connect(SaveHandout, &QAction::triggered, this, &ResultMenus::SaveHandoutClick);
+  connect(SaveHandout, &QAction::triggered, this, [this] { SaveHandoutWith(&window_, {}); });
   connect(OpenAnalysis, &QAction::triggered, this, &ResultMenus::OpenAnalysisClick);
   for (QAction* action : {StepWorkAtPoint, StepWorkAtLine}) {
     connect(action, &QAction::triggered, this,
@@ -164,12 +164,13 @@ void ResultMenus::SaveImageClick() {
                      [this] { return BytesOf(PngBytes(*sheet_.PictureBitmap())); }});
 }
 
-void ResultMenus::SaveHandoutClick() {
-  SaveThroughDialog(&window_, dialogs_,
+void ResultMenus::SaveHandoutWith(QWidget* parent, const analysis::HandoutParts& parts) {
+  SaveThroughDialog(parent, dialogs_,
                     {SaveHandout->text(), FromUtf8(std::string(kHandoutTexts.title) + ".pdf"),
                      QStringLiteral(u"PDF (*.pdf)"),
-                     [this] {
-                       const std::optional<PrintDocument> handout = analysis::HandoutOf(sheet_);
+                     [this, parts] {
+                       const std::optional<PrintDocument> handout =
+                           analysis::HandoutOf(sheet_, parts);
                        if (!handout) throw PrintFailure(std::string(kHandoutTexts.no_listing));
                        return PdfBytes(*handout);
                      }});
@@ -181,7 +182,12 @@ void ResultMenus::CopyImageClick() {
 
 void ResultMenus::OpenStepWork(int32_t row) {
   if (!sheet_.LastCalculation()) return;
-  if (!step_work_window_) step_work_window_ = new StepWorkWindow(&window_);
+  if (!step_work_window_) {
+    step_work_window_ = new StepWorkWindow(&window_);
+    connect(step_work_window_->SaveHandout, &QPushButton::clicked, this, [this] {
+      SaveHandoutWith(step_work_window_, {.step_rows = {step_work_window_->RowChooser->value()}});
+    });
+  }
   step_work_window_->Show(*sheet_.LastCalculation(), sheet_.Listed(), row);
   step_work_window_->show();
   step_work_window_->raise();
@@ -191,7 +197,12 @@ void ResultMenus::OpenStepWork(int32_t row) {
 void ResultMenus::OpenAnalysisClick() {
   const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
   if (!analysis) return;
-  if (!analysis_window_) analysis_window_ = new AnalysisWindow(dialogs_, &window_);
+  if (!analysis_window_) {
+    analysis_window_ = new AnalysisWindow(dialogs_, &window_);
+    connect(analysis_window_->SaveHandout, &QPushButton::clicked, this, [this] {
+      SaveHandoutWith(analysis_window_, {.errors = true, .convergence = true});
+    });
+  }
   analysis_window_->Show(*analysis);
   analysis_window_->show();
   analysis_window_->raise();

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <memory>
 
+#include "analysis/handout.h"
 #include "window/analysis_window.h"
 #include "window/save_file.h"
 #include "window/step_work_window.h"
@@ -70,7 +71,8 @@ class ResultMenus : public QObject {
   void SaveCsvClick();
   void SaveImageClick();
   void CopyImageClick();
-  void SaveHandoutClick();
+  // The handout with `parts`, saved through a dialog over `parent`.
+  void SaveHandoutWith(QWidget* parent, const analysis::HandoutParts& parts);
   void OpenAnalysisClick();
 
   QWidget& window_;

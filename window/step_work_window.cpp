@@ -9,6 +9,7 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/step_work.h"
 #include "fault/fault.h"
+#include "session/handout_texts.h"
 #include "qt/text.h"
 #include "text/number_text.h"
 #include "qt/fonts.h"
@@ -97,10 +98,14 @@ void StepWorkWindow::Build() {
   methods_row_ = new QHBoxLayout;
   BuildMethodBoxes(MethodSet());
 
+  SaveHandout = new QPushButton(FromUtf8(kHandoutTexts.pdf_entry), this);
+  Name(SaveHandout, "SaveHandout", SaveHandout->text());
+  SaveHandout->setAutoDefault(false);
   CloseButton = new QPushButton(QStringLiteral(u"閉じる"), this);
   Name(CloseButton, "CloseButton", CloseButton->text());
   CloseButton->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(SaveHandout);
   buttons->addStretch();
   buttons->addWidget(CloseButton);
 

@@ -59,6 +59,9 @@ class StepWorkWindow : public QWidget {
   // One box a method of the calculation shown, in its columns' order.
   std::vector<QGroupBox*> MethodBoxes;
   std::vector<QLabel*> MethodPanes;
+  // The session's handout with the step work of the chosen row; the window that opens this one
+  // connects it.
+  QPushButton* SaveHandout;
   QPushButton* CloseButton;
 
  private:

@@ -15,6 +15,7 @@
 #include "expression/expression.h"
 #include "session/own_worksheet.h"
 #include "session/session_core.h"
+#include "text/number_text.h"
 
 namespace odestep::analysis {
 namespace {
@@ -177,6 +178,54 @@ TEST(Exercises, TypedEquationsAndTheirFaults) {
   const ExerciseSet faulting = MakeExercises(
       {.count = 2, .seed = 1, .typed = std::pair<std::string, std::string>{"1/(x - x)", ""}});
   EXPECT_EQ(ExerciseFault(faulting), "問 1 の計算で止まりました: 0 による浮動小数点数除算.");
+}
+
+// The form's fields as every face reads them: the ranges and the methods of the command line,
+// refused with the name the face gives each field.
+struct FieldsCase {
+  const char* name;
+  ExerciseFields fields;
+  const char* refusal;  // none where the request is read
+};
+
+TEST(Exercises, FieldsReadOrRefusedAlike) {
+  const FieldsCase cases[] = {
+      {"the least and the most", {"1", "k", "0", "s", "euler", "m"}, nullptr},
+      {"the largest seed, several methods",
+       {"20", "k", "2147483647", "s", "heun,rk38", "m"}, nullptr},
+      {"no exercise", {"0", "k", "1", "s", "heun", "m"},
+       "k は 1 から 20 までの問の数にしてください: '0'"},
+      {"too many", {"21", "--exercises", "1", "s", "heun", "m"},
+       "--exercises は 1 から 20 までの問の数にしてください: '21'"},
+      {"not an integer", {"2.5", "k", "1", "s", "heun", "m"},
+       "k は 1 から 20 までの問の数にしてください: '2.5'"},
+      {"a negative seed", {"2", "k", "-1", "シード", "heun", "m"},
+       "シード は 0 から 2147483647 までの整数にしてください: '-1'"},
+      {"a seed beyond 32 bits", {"2", "k", "2147483648", "s", "heun", "m"},
+       "s は 0 から 2147483647 までの整数にしてください: '2147483648'"},
+      {"an empty seed", {"2", "k", "", "s", "heun", "m"},
+       "s は 0 から 2147483647 までの整数にしてください: ''"},
+      {"自分の表 has no tableau here", {"2", "k", "1", "s", "heun,own", "解法"},
+       "解法 は euler、heun、runge、midpoint、ralston、kutta3、rk38 のいずれかです: 'own'"},
+      {"an empty method", {"2", "k", "1", "s", "heun,", "m"},
+       "m は euler、heun、runge、midpoint、ralston、kutta3、rk38 のいずれかです: ''"},
+  };
+  for (const FieldsCase& test : cases) {
+    if (!test.refusal) {
+      const ExerciseRequest request = ReadExerciseRequest(test.fields);
+      EXPECT_EQ(text::Format("%d", {request.count}), test.fields.count) << test.name;
+      EXPECT_EQ(text::Format("%d", {request.seed}), test.fields.seed) << test.name;
+      continue;
+    }
+    try {
+      ReadExerciseRequest(test.fields);
+      ADD_FAILURE() << test.name << ": read";
+    } catch (const ExerciseRefusal& refusal) {
+      EXPECT_STREQ(refusal.what(), test.refusal) << test.name;
+    }
+  }
+  EXPECT_EQ(ReadExerciseRequest({"2", "k", "1", "s", "heun,rk38,heun", "m"}).methods,
+            (std::vector<MethodId>{MethodId::kHeun, MethodId::kRk38, MethodId::kHeun}));
 }
 
 }  // namespace

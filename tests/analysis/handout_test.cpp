@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <variant>
@@ -14,6 +16,7 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_plot.h"
 #include "analysis/analysis_texts.h"
+#include "analysis/plot_sketch.h"
 #include "analysis/step_work.h"
 #include "fault/fault.h"
 #include "numeric/step_methods.h"
@@ -179,6 +182,85 @@ TEST(Handout, PartsAsTheAnalysisAndTheStepWorkGiveThem) {
     said = said || paragraph->text == NoClosedFormReason();
   }
   EXPECT_TRUE(said);
+}
+
+std::vector<const SketchStroke*> StrokesIn(const Sketch& sketch, Rgb colour) {
+  std::vector<const SketchStroke*> strokes;
+  for (const SketchItem& item : sketch.items) {
+    const auto* stroke = std::get_if<SketchStroke>(&item);
+    if (stroke && stroke->colour == colour) strokes.push_back(stroke);
+  }
+  return strokes;
+}
+
+bool HasText(const Sketch& sketch, const std::string& text) {
+  return std::any_of(sketch.items.begin(), sketch.items.end(), [&](const SketchItem& item) {
+    const auto* label = std::get_if<SketchText>(&item);
+    return label && label->text == text;
+  });
+}
+
+// Each plot of the analysis as vectors: its titles and ticks as texts, each line in its
+// method's colour (the rounding level grey, in dashes) with the key to them, and a larger value
+// drawn higher, as the chart draws it.
+TEST(Handout, AnalysisPlotsAsVectors) {
+  const Worksheet sheet = Main(1, {"0", "1", "1"}, "10", "5");
+  const Analysis analysis = *Analyse(sheet);
+  const Plot plots[] = {ErrorPlot(*analysis.errors.result),
+                        ConvergencePlot(*analysis.convergence.result)};
+  const PrintDocument handout = *HandoutOf(sheet, {.errors = true, .convergence = true});
+  const std::vector<const PrintGraph*> graphs = BlocksOf<PrintGraph>(handout);
+  ASSERT_EQ(graphs.size(), 3u);  // the window's picture, then the two plots
+  for (size_t p = 0; p < 2; ++p) {
+    const Plot& plot = plots[p];
+    const PrintGraph& graph = *graphs[p + 1];
+    for (const std::string& title : {plot.title, plot.x_axis.title, plot.y_axis.title}) {
+      EXPECT_TRUE(HasText(graph.sketch, title)) << title;
+    }
+    for (const PlotAxis* axis : {&plot.x_axis, &plot.y_axis}) {
+      for (const Tick& tick : axis->ticks) EXPECT_TRUE(HasText(graph.sketch, tick.label)) << tick.label;
+    }
+    ASSERT_EQ(graph.key.size(), plot.lines.size());
+    for (size_t l = 0; l < plot.lines.size(); ++l) {
+      const PlotLine& line = plot.lines[l];
+      const Rgb colour = line.method ? MethodOf(*line.method).colour : kRoundingLevelColour;
+      EXPECT_EQ(graph.key[l], std::pair(colour, line.label));
+      const std::vector<const SketchStroke*> strokes = StrokesIn(graph.sketch, colour);
+      ASSERT_FALSE(strokes.empty()) << line.label;
+      if (!line.method) {
+        EXPECT_GT(strokes.size(), 2u);  // dashes
+        continue;
+      }
+      ASSERT_EQ(strokes.size(), 1u) << line.label;
+      const std::vector<SketchPoint>& points = strokes[0]->points;
+      std::vector<double> values;
+      for (const double y : line.y) if (!std::isnan(y)) values.push_back(y);
+      ASSERT_EQ(points.size(), values.size()) << line.label;
+      for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_GT(points[i].x, points[i - 1].x) << line.label;
+        // Never lower for a larger value; values close together may share a pixel row.
+        if (values[i] > values[i - 1]) {
+          EXPECT_LE(points[i].y, points[i - 1].y) << line.label << i;
+        } else if (values[i] < values[i - 1]) {
+          EXPECT_GE(points[i].y, points[i - 1].y) << line.label << i;
+        }
+      }
+    }
+  }
+  // Only the parts asked for: the table comes with the convergence plot.
+  const PrintDocument errors_only = *HandoutOf(sheet, {.errors = true});
+  EXPECT_EQ(BlocksOf<PrintGraph>(errors_only).size(), 2u);
+  EXPECT_TRUE(BlocksOf<PrintTable>(errors_only).empty());
+
+  // Where neither part can be made, their one reason is said once.
+  const Worksheet no_curve = Main(1, {"0", "0", "1"}, "10", "5");
+  const PrintDocument reason = *HandoutOf(no_curve, {.errors = true, .convergence = true});
+  EXPECT_EQ(BlocksOf<PrintGraph>(reason).size(), 1u);
+  size_t said = 0;
+  for (const PrintParagraph* paragraph : BlocksOf<PrintParagraph>(reason)) {
+    said += paragraph->text == NoClosedFormReason();
+  }
+  EXPECT_EQ(said, 1u);
 }
 
 }  // namespace

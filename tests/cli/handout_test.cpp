@@ -1,7 +1,7 @@
 // The command line's PDF files read back with the tools a reader has: pdffonts finds every font
 // embedded, qpdf finds each file sound, pdftotext finds each listed row as the listing shows it
-// (with the header above the rows on every page), each value of the key as --step prints it, and
-// the same text again from the same seed.
+// (with the header above the rows on every page), the analysis's plots and table, each value of
+// the key as --step prints it, and the same text again from the same seed.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
+#include "analysis/analysis_plot.h"
 #include "analysis/exercises.h"
 #include "session/own_equation.h"
+#include "session/worksheet.h"
 #include "tests/cli/run_cli.h"
 #include "tests/pdf_tools.h"
 #include "text/number_text.h"
@@ -132,6 +135,41 @@ TEST_F(HandoutTest, ListedRowsAsTheListingShowsThem) {
           << test.name << ", page " << page;
     }
     EXPECT_GE(pages_with_rows, 1);
+  }
+}
+
+// With --errors and --convergence the handout has the analysis's two plots, as vectors (their
+// titles and tick labels are text the reader finds), and the table of orders cell for cell.
+TEST_F(HandoutTest, AnalysisPlotsAndTable) {
+  const std::vector<std::string> calculation = {"--equation", "2",   "--start-x", "0",
+                                                "--start-y",  "1",   "--end-x",   "1",
+                                                "--steps",    "10", "--every",   "5"};
+  std::vector<std::string> arguments = calculation;
+  arguments.insert(arguments.end(),
+                   {"--errors", "--convergence", "--handout", PathText("analysis.pdf")});
+  const Ran ran = RunCli(arguments);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  ExpectSound(Path("analysis.pdf"));
+  const std::string text = Text(Path("analysis.pdf"));
+  const std::string words = Words(Text(Path("analysis.pdf"), {"-layout"}));
+
+  Worksheet sheet;
+  sheet.FormCreate("10");
+  sheet.ComboBoxEquationChange(1, "0", "1");
+  sheet.ButtonGoClick({"0", "1", "1"}, "5");
+  const analysis::Analysis analysis = *analysis::Analyse(sheet);
+  const analysis::Plot plots[] = {analysis::ErrorPlot(*analysis.errors.result),
+                                  analysis::ConvergencePlot(*analysis.convergence.result)};
+  for (const analysis::Plot& plot : plots) {
+    EXPECT_NE(text.find(plot.title), std::string::npos) << plot.title;
+    for (const Tick& tick : plot.y_axis.ticks) {
+      EXPECT_NE(text.find(tick.label), std::string::npos) << tick.label;
+    }
+  }
+  for (const auto& row : analysis::OrderTableRows(*analysis.convergence.result)) {
+    std::string cells;
+    for (const std::string& cell : row) cells += (cells.empty() || cell.empty() ? "" : " ") + cell;
+    EXPECT_NE(words.find(Words(cells)), std::string::npos) << cells;
   }
 }
 

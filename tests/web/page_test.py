@@ -24,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 
 from PIL import Image
@@ -664,10 +665,10 @@ SAVED_SESSIONS = [SESSIONS[0], SESSIONS[1], SESSIONS[2], SESSIONS[3],
 
 
 class MenusAndSaving(BrowserTestCase):
-    MEMO_MENU = ["コピー", "すべて選択", "一覧を保存…", "CSV で保存…", "この行の内訳", "誤差と収束…",
-                 "自分の式…", "リンクをコピー"]
-    IMAGE_MENU = ["画像を保存…", "画像をコピー", "この点の内訳", "誤差と収束…", "自分の式…",
-                  "リンクをコピー"]
+    MEMO_MENU = ["コピー", "すべて選択", "一覧を保存…", "CSV で保存…", "印刷…", "この行の内訳",
+                 "誤差と収束…", "演習プリント…", "自分の式…", "リンクをコピー"]
+    IMAGE_MENU = ["画像を保存…", "画像をコピー", "印刷…", "この点の内訳", "誤差と収束…",
+                  "演習プリント…", "自分の式…", "リンクをコピー"]
 
     def close_menu(self):
         self.page.keys(Keys.ESCAPE)
@@ -676,20 +677,21 @@ class MenusAndSaving(BrowserTestCase):
     def test_entries_are_usable_once_there_is_something_for_them(self):
         page = self.page
         self.assertEqual(page.menu("Memo"), list(zip(
-            self.MEMO_MENU, [False, True, False, False, False, False, True, True])))
+            self.MEMO_MENU,
+            [False, True, False, False, False, False, False, True, True, True])))
         self.close_menu()
-        self.assertEqual(page.menu("Image"), list(zip(self.IMAGE_MENU,
-                                                      [False, False, False, False, True, True])))
+        self.assertEqual(page.menu("Image"), list(zip(
+            self.IMAGE_MENU, [False, False, False, False, False, True, True, True])))
         self.close_menu()
         page.choose_equation(0)  # the graph's axes are a picture already
         self.assertEqual([usable for _, usable in page.menu("Image")],
-                         [True, True, False, False, True, True])
+                         [True, True, False, False, False, True, True, True])
         self.close_menu()
         page.click("ButtonGo")
         self.assertEqual([usable for _, usable in page.menu("Image")],
-                         [True, True, True, True, True, True])
+                         [True, True, True, True, True, True, True, True])
         # The keys move through the usable entries and Enter chooses.
-        page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
+        page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
         self.assertEqual(page.focus_name(), "Menu-analysis")
         page.keys(Keys.ENTER)
         self.assertTrue(page.element("AnalysisWindow").is_displayed())
@@ -920,6 +922,148 @@ class StepWork(BrowserTestCase):
         page.element("StepRowChooser").send_keys(Keys.ESCAPE)
         self.assertFalse(page.element("StepWorkWindow").is_displayed())
         self.assertEqual(self.browser.console_errors(), [])
+
+
+def pdf_tool(*arguments):
+    """A poppler tool's standard output; it must succeed."""
+    done = subprocess.run(arguments, capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"{arguments[0]}: {done.stderr}")
+    return done.stdout
+
+
+def pdf_text(path, *options):
+    return pdf_tool("pdftotext", *options, str(path), "-")
+
+
+def words(text):
+    return " ".join(text.split())
+
+
+def squeezed(text):
+    """The text without its blanks: the print view's elements and a PDF's lines break and space
+    the same words differently."""
+    return "".join(text.split())
+
+
+def display_width(text):
+    """Columns as the listing counts them: a full-width character takes two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "FW" else 1 for c in text)
+
+
+class Printing(BrowserTestCase):
+    """The handout and the exercise sheet as the browser prints them: the print view holds the
+    core's print documents, and the PDF Chromium makes of it embeds its fonts."""
+
+    SESSION = Session("hyperbola, every third row", 2, xa="0", ya="1", xb="1", n="40", m="3",
+                      methods=("euler", "runge", "true"))
+
+    def setUp(self):
+        super().setUp()
+        # The browser's print dialog would wait for a person; the view is what it would print.
+        self.page.js("window.odestepPrinted = 0; window.print = () => window.odestepPrinted++;")
+
+    def printed_documents(self):
+        """The print view's documents: (title, subtitle, text) each."""
+        return [tuple(entry) for entry in self.page.js("""
+            return [...document.querySelectorAll('#PrintView .print-document')].map((doc) => [
+                doc.querySelector('.print-title').textContent,
+                doc.querySelector('.print-subtitle').textContent, doc.textContent]);""")]
+
+    def printed_pdf(self, folder):
+        """The page as Chromium prints it (A4, with its print stylesheet), saved in `folder`."""
+        printed = self.page.driver.execute_cdp_cmd("Page.printToPDF", {
+            "preferCSSPageSize": True, "printBackground": True})
+        path = pathlib.Path(folder) / "printed.pdf"
+        path.write_bytes(base64.b64decode(printed["data"]))
+        return path
+
+    def assertFontsEmbedded(self, path):
+        fonts = pdf_tool("pdffonts", str(path)).splitlines()[2:]
+        self.assertTrue(fonts)
+        for line in fonts:
+            self.assertEqual(line.split()[-5], "yes", line)  # emb sub uni object ID
+
+    def test_a_handout_holds_each_listed_row_as_the_listing_shows_it(self):
+        page = self.page
+        self.assertIsNone(page.run(self.SESSION))
+        page.choose_menu("Image", "print")
+        self.assertEqual(page.js("return window.odestepPrinted"), 1)
+        _, out, _ = command_line(self.SESSION)
+        listing = out.decode("utf-8").split("\n")
+        header = listing[0]
+        rows = [line for line in listing[2:]
+                if line and display_width(line) == display_width(header)]
+        self.assertEqual(len(rows), 14)
+        shown = page.js("""return [...document.querySelectorAll('#PrintView .print-row')]
+                               .map((row) => row.textContent);""")
+        self.assertEqual(shown, rows)
+        self.assertEqual(page.js("""return document.querySelector(
+            '#PrintView .print-listing-rows th').textContent"""), header)
+        # The picture as vectors with the key to its colours.
+        self.assertGreater(page.js("return document.querySelectorAll("
+                                   "'#PrintView svg polyline').length"), 3)
+        self.assertEqual(page.js("""return [...document.querySelectorAll(
+            '#PrintView .print-key-entry')].map((entry) => entry.textContent)"""),
+                         ["Euler法", "Runge-Kutta法", "真の値"])
+        with tempfile.TemporaryDirectory() as folder:
+            pdf = self.printed_pdf(folder)
+            self.assertFontsEmbedded(pdf)
+            text = pdf_text(pdf, "-layout")
+            for row in rows:
+                self.assertIn(words(row), words(text))
+            self.assertNotIn("ｙ'の方程式を選んでください", text)  # the window is not printed
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def exercise_sheet(self, count, seed, method):
+        page = self.page
+        page.choose_menu("Memo", "exercises")
+        self.assertTrue(page.element("ExerciseWindow").is_displayed())
+        page.type_into("ExerciseCount", count)
+        page.type_into("ExerciseSeed", seed)
+        page.js("document.getElementById('ExerciseMethod').value = arguments[0]", method)
+        return page.attempt(lambda: page.click("ExerciseMake"))
+
+    def test_the_exercise_sheet_is_the_command_lines_for_the_seed(self):
+        page = self.page
+        self.assertIsNone(self.exercise_sheet("5", "17", "runge"))
+        self.assertFalse(page.element("ExerciseWindow").is_displayed())
+        self.assertEqual(page.js("return window.odestepPrinted"), 1)
+        documents = self.printed_documents()
+        self.assertEqual([title for title, _, _ in documents], ["演習プリント", "演習プリントの解答"])
+        with tempfile.TemporaryDirectory() as folder:
+            sheet, key = pathlib.Path(folder, "sheet.pdf"), pathlib.Path(folder, "key.pdf")
+            done = subprocess.run([CLI, "--exercises=5", "--seed=17", "--methods=runge",
+                                   f"--handout={sheet}", f"--answers={key}"],
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            # Every line of the command line's files, but the pages' feet, as the page has it.
+            for (_, _, shown), path in zip(documents, (sheet, key)):
+                lines = [line for line in pdf_text(path).splitlines()
+                         if line.strip() and not re.fullmatch(r"\d+ ?/ ?\d+", line.strip())]
+                self.assertGreater(len(lines), 10)
+                for line in lines:
+                    self.assertIn(squeezed(line), squeezed(shown), path.name)
+            pdf = self.printed_pdf(folder)
+            self.assertFontsEmbedded(pdf)
+            printed = squeezed(pdf_text(pdf))
+            for line in pdf_text(key).splitlines():
+                if line.strip() and not re.fullmatch(r"\d+ ?/ ?\d+", line.strip()):
+                    self.assertIn(squeezed(line), printed)
+
+    def test_a_refused_field_gives_the_core_error_box(self):
+        cases = [("0", "1", "ErrorBox", "問の数 ｋ は 1 から 20 までの問の数にしてください: '0'"),
+                 ("21", "1", "ErrorBox", "問の数 ｋ は 1 から 20 までの問の数にしてください: '21'"),
+                 ("3", "-1", "ErrorBox",
+                  "シード は 0 から 2147483647 までの整数にしてください: '-1'"),
+                 ("3", "x", "ErrorBox", "シード は 0 から 2147483647 までの整数にしてください: 'x'")]
+        for count, seed, box, text in cases:
+            with self.subTest(count=count, seed=seed):
+                self.setUp()
+                self.assertEqual(self.exercise_sheet(count, seed, "heun"), (box, text))
+                self.assertEqual(self.page.js("return window.odestepPrinted"), 0)
+                self.page.keys(Keys.ENTER)
+                self.assertTrue(self.page.element("ExerciseWindow").is_displayed())
 
 
 @dataclasses.dataclass

@@ -39,10 +39,10 @@ const entries = new Map();
 export function AddMenuEntry(name, entry) { entries.set(name, entry); }
 
 // null: a separator.
-export const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', null,
-                          'stepAtLine', 'analysis', null, 'own', 'copyLink'];
-export const kImageMenu = ['saveImage', 'copyImage', null, 'stepAtPoint', 'analysis', null,
-                           'own', 'copyLink'];
+export const kMemoMenu = ['copy', 'selectAll', null, 'saveListing', 'saveCsv', 'print', null,
+                          'stepAtLine', 'analysis', 'exercises', null, 'own', 'copyLink'];
+export const kImageMenu = ['saveImage', 'copyImage', 'print', null, 'stepAtPoint', 'analysis',
+                           'exercises', null, 'own', 'copyLink'];
 
 /** @type {HTMLElement | null} */
 let menuReturnFocus = null;

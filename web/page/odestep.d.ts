@@ -46,6 +46,8 @@ export interface Results {
   picture: boolean;
   analysis: boolean;
   stepWork: boolean;
+  /** 印刷…: a listing of a calculation that stands. */
+  handout: boolean;
 }
 
 export interface Tick {
@@ -107,6 +109,42 @@ export interface StepWork {
   methods: StepMethod[];
 }
 
+/** An edge's pixels: [left, top, right, bottom], edges included. */
+export type SketchRect = [number, number, number, number];
+
+/** A picture as vectors (display/sketch.h), in its canvas's pixels. */
+export type SketchItem =
+  | {kind: 'stroke'; colour: string; width: number; clip: SketchRect; points: number[]}
+  | {kind: 'text'; box: SketchRect; text: string; colour: string}
+  | {kind: 'fill'; rect: SketchRect; colour: string};
+
+export interface Sketch {
+  width: number;
+  height: number;
+  items: SketchItem[];
+}
+
+/** A block of a print document (display/print_document.h), every text formatted by the core. */
+export type PrintBlock =
+  | {kind: 'heading'; text: string}
+  | {kind: 'paragraph'; text: string}
+  | {kind: 'facts'; rows: [string, string][]}
+  | {kind: 'listing'; header: string; rows: string[]; notes: string[]}
+  | {kind: 'graph'; sketch: Sketch; key: {colour: string; text: string}[]}
+  | {kind: 'table'; header: string[]; rows: string[][]}
+  | {kind: 'boxes'; caption: string; labels: string[]}
+  | {kind: 'lines'; caption: string; lines: string[]}
+  | {kind: 'break'};
+
+export interface PrintDocument {
+  title: string;
+  subtitle: string;
+  blocks: PrintBlock[];
+}
+
+/** The exercise sheet and its key, or the error box that refuses the form. */
+export type ExerciseDocuments = {sheet: PrintDocument; key: PrintDocument; box?: undefined} | {box: Box};
+
 /** What both windows' worksheets answer alike (sheet_bindings.h). */
 export interface Sheet {
   SetImageSize(width: number, height: number): void;
@@ -118,6 +156,8 @@ export interface Sheet {
   PicturePng(): Uint8Array<ArrayBuffer> | null;
   /** The last calculation as the analysis takes it (calculation_copy.h), null before one. */
   CalculationCopy(): Uint8Array<ArrayBuffer> | null;
+  /** The session's handout for the print view, null without a listing. */
+  Handout(): PrintDocument | null;
   StepWork(row: number, roundTrip: boolean): StepWork | null;
   StepRowTexts(): string[];
   StepRowAtPixel(pixelX: number): number;
@@ -205,6 +245,10 @@ export interface Odestep {
   OwnStartTexts(): OwnTexts;
   OwnGraphSize(): {width: number; height: number};
   ExpressionLengthLimit(): number;
+  /** The exercise sheet's form as typed (count, seed, a method's key). */
+  ExerciseDocuments(count: string, seed: string, method: string): ExerciseDocuments;
+  /** The methods an exercise may ask for. */
+  ExerciseMethods(): {key: string; name: string}[];
 }
 
 /** Instantiates the module's code from `imports` itself and hands the instance to `receive`. */

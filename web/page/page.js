@@ -2,7 +2,7 @@
 // replays a share link, and then makes what it will need next (the decimal separator, the chart
 // library, the analysis's worker, the service worker). Each part is a module of its own: the main
 // window (main_window.js) and 「自分の式」 (own_window.js), the menus, the analysis and the step
-// work they share, the share link.
+// work they share, the handout and the exercise sheet for print, the share link.
 import {StartAnalysisAhead, OpenAnalysis, WireAnalysisWindow} from './analysis_window.js';
 import {BoxOpen, WireBoxes} from './boxes.js';
 import {EnsureDecimalSeparator, LoadCore, ReadDecimalSeparator} from './core.js';
@@ -13,6 +13,7 @@ import {ImagePixelAt, MainFace, ShowMainWindow, StartSession, WireMainWindow}
     from './main_window.js';
 import {WireMenus} from './menus.js';
 import {ContainsOwn, OpenOwn, OwnFace, StartOwn} from './own_window.js';
+import {WirePrintView} from './print_view.js';
 import {ReplayLink} from './share.js';
 import {WireStepWork} from './step_work.js';
 
@@ -46,6 +47,7 @@ function Wire() {
   WireMenus();
   WireAnalysisWindow();
   WireStepWork();
+  WirePrintView();
   WireMemo();
   WireBoxes();
   window.addEventListener('languagechange', ReadDecimalSeparator);
