@@ -10,8 +10,9 @@ namespace {
 
 // A segment's half length, as a share of its cell: neighbours never touch.
 constexpr double kSegmentHalf = 0.35;
-// The second nullcline is dashed: each of its segments drawn over its middle part alone.
-constexpr double kDashShare = 0.6;
+// The second nullcline is dashed: its segments are drawn in alternate squares of this many
+// pixels, whichever way it runs.
+constexpr int32_t kDashPixels = 6;
 constexpr int32_t kMarkHalf = 3;  // pixels
 
 constexpr Rgb kFieldColour = RgbOf(170, 170, 170);
@@ -33,11 +34,18 @@ void DrawSegment(Canvas& canvas, const GraphFrame& frame, const PlaneSegment& se
   canvas.LineTo(to.x + 1, to.y);  // LineTo leaves out its end
 }
 
-PlaneSegment Middle(const PlaneSegment& s, double share) {
-  const double cut = (1.0 - share) / 2;
-  const double dx = s.to.x - s.from.x;
-  const double dy = s.to.y - s.from.y;
-  return {{s.from.x + cut * dx, s.from.y + cut * dy}, {s.to.x - cut * dx, s.to.y - cut * dy}};
+bool InDash(const GraphFrame& frame, const PlaneSegment& s) {
+  const PixelPoint middle = frame.Map((s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2);
+  return ((middle.x / kDashPixels + middle.y / kDashPixels) & 1) == 0;
+}
+
+// The field's direction: a dot at each segment's head.
+void DrawHead(Canvas& canvas, const GraphFrame& frame, const PlaneSegment& segment) {
+  const PixelPoint head = frame.Map(segment.to.x, segment.to.y);
+  canvas.SetPenWidth(2);
+  canvas.MoveTo(head.x, head.y);
+  canvas.LineTo(head.x + 1, head.y);
+  canvas.SetPenWidth(1);
 }
 
 void DrawSquare(Canvas& canvas, const GraphFrame& frame, PlanePoint p, bool filled) {
@@ -181,13 +189,16 @@ Bitmap DrawPhasePlane(const PhasePlaneRequest& request, Sketch* sketch) {
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   canvas.SetPenWidth(1);
   canvas.SetPenColor(kFieldColour);
-  for (const PlaneSegment& segment : request.field) DrawSegment(canvas, frame, segment);
+  for (const PlaneSegment& segment : request.field) {
+    DrawSegment(canvas, frame, segment);
+    DrawHead(canvas, frame, segment);
+  }
   canvas.SetPenWidth(2);
   canvas.SetPenColor(kFirstNullclineColour);
   for (const PlaneSegment& segment : request.first_nullcline) DrawSegment(canvas, frame, segment);
   canvas.SetPenColor(kSecondNullclineColour);
   for (const PlaneSegment& segment : request.second_nullcline) {
-    DrawSegment(canvas, frame, Middle(segment, kDashShare));
+    if (InDash(frame, segment)) DrawSegment(canvas, frame, segment);
   }
   for (const PlaneCurve& curve : request.curves) {
     canvas.SetPenWidth(curve.pen_width);

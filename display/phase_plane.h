@@ -98,7 +98,7 @@ GraphFrame PlaneFrame(const PlaneRect& rect, int32_t width, int32_t height);
 // The rectangle a frame shows: where the field and the nullclines are wanted.
 PlaneRect ShownRect(const GraphFrame& frame);
 
-// White ground, frame and ticks, the field in grey, the nullclines (the first solid, the second
+// White ground, frame and ticks, the field in grey with a dot at each head, the nullclines (the first solid, the second
 // dashed, each in its own colour), the curves, the starts and the marks.
 Bitmap DrawPhasePlane(const PhasePlaneRequest& request, Sketch* sketch = nullptr);
 

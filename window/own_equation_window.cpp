@@ -467,7 +467,10 @@ void OwnEquationWindow::UpdateMenus() {
   }
   // The last column is the closed form when one was typed, else the reference solution.
   const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
-  if (last && last->own) {
+  if (sheet_.SystemOnShow() && sheet_.Systems().Calculated()) {
+    const bool closed = sheet_.Systems().Sheet().LastCalculation()->against() == Against::kClosedForm;
+    TruthSwitch->setText(closed ? QStringLiteral("True") : Text(kReferenceTitle));
+  } else if (last && last->own) {
     TruthSwitch->setText(last->own->HasClosedForm() ? QStringLiteral("True")
                                                     : Text(kReferenceTitle));
   }
