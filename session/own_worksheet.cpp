@@ -94,6 +94,8 @@ MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text
 }
 
 OwnWorksheet::~OwnWorksheet() = default;
+OwnWorksheet::OwnWorksheet(OwnWorksheet&&) noexcept = default;
+OwnWorksheet& OwnWorksheet::operator=(OwnWorksheet&&) noexcept = default;
 
 OwnWorksheet::OwnWorksheet()
     : chosen_(OwnStartMethods().ids), systems_(std::make_unique<SystemViews>()) {

@@ -67,6 +67,8 @@ class OwnWorksheet final : public SessionCore {
  public:
   OwnWorksheet();
   ~OwnWorksheet();
+  OwnWorksheet(OwnWorksheet&&) noexcept;
+  OwnWorksheet& operator=(OwnWorksheet&&) noexcept;
 
   const Bitmap* PictureBitmap() const override;
   const Sketch* PictureSketch() const override;
