@@ -169,7 +169,8 @@ void DrawGridAndTicks(Canvas& canvas, const GraphFrame& frame) {
   canvas.LineTo(frame.left, frame.top);
 }
 
-void DrawLabels(Canvas& canvas, const GraphFrame& frame) {
+void DrawLabels(Canvas& canvas, const GraphFrame& frame, std::string_view x_name,
+                std::string_view y_name) {
   const int32_t half_glyph = kGlyphHeight / 2;
   const int32_t x_label_top = frame.bottom + 1 + kTickLength + kLabelGap;
   for (const Tick& tick : frame.x_ticks) {
@@ -182,8 +183,8 @@ void DrawLabels(Canvas& canvas, const GraphFrame& frame) {
     DrawText(canvas, y_label_right - TextWidth(tick.label) + 1, y - half_glyph, tick.label,
              kLabelColor);
   }
-  DrawText(canvas, frame.right + kNameGap, frame.bottom - half_glyph, "x", kLabelColor);
-  DrawText(canvas, frame.left - TextWidth("y") / 2, frame.top - kNameGap - kGlyphHeight, "y",
+  DrawText(canvas, frame.right + kNameGap, frame.bottom - half_glyph, x_name, kLabelColor);
+  DrawText(canvas, frame.left - TextWidth(y_name) / 2, frame.top - kNameGap - kGlyphHeight, y_name,
            kLabelColor);
 }
 
@@ -319,13 +320,16 @@ double GraphFrame::AbscissaAt(int32_t pixel_x) const {
                   Extended(column - left) * (Extended(x_high) - x_low) / Extended(right - left));
 }
 
-GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
-                         const std::vector<GraphColumn>& columns, int32_t width, int32_t height) {
-  std::vector<const SolutionColumn*> ordinates;
-  for (const GraphColumn& column : columns) ordinates.push_back(column.values);
-  const Range x_range = Framable(DataRange(n, {&table.XValues}));
-  const Range y_range = Framable(DataRange(n, ordinates));
+double GraphFrame::OrdinateAt(int32_t pixel_y) const {
+  const int32_t row = std::clamp(pixel_y, top, bottom);
+  return ToDouble(Extended(y_high) -
+                  Extended(row - top) * (Extended(y_high) - y_low) / Extended(bottom - top));
+}
 
+namespace {
+
+GraphFrame FrameOf(Range x_range, Range y_range, int32_t width, int32_t height,
+                   std::string_view x_name) {
   GraphFrame frame;
   frame.top = kOuterGap + kGlyphHeight + kNameGap;
   frame.bottom =
@@ -333,7 +337,7 @@ GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
   frame.y_ticks = ReadableTicks(y_range, std::max(1, (frame.bottom - frame.top) / kYTickSpacing));
   const int32_t y_labels_left =
       kOuterGap + WidestLabel(frame.y_ticks) + kLabelGap + kTickLength + 1;
-  const int32_t name_right = kNameGap + TextWidth("x") + kOuterGap;
+  const int32_t name_right = kNameGap + TextWidth(x_name) + kOuterGap;
 
   // Fewer x ticks until their labels fit side by side; the outer labels reach into the margins.
   for (int most = std::max(1, (width - y_labels_left - name_right) / kXTickSpacing);; --most) {
@@ -355,6 +359,59 @@ GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
   return frame;
 }
 
+// A component's name just above and left of its column's last finite point, inside the frame.
+void DrawColumnName(Canvas& canvas, const GraphFrame& frame, const SolutionColumn& xs,
+                    const GraphColumn& column, int32_t n) {
+  constexpr int32_t kNameOffset = 3;
+  for (int32_t i = n; i >= 0; --i) {
+    const double x = At(xs, i);
+    const double y = At(*column.values, i);
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    const PixelPoint end = frame.Map(x, y);
+    const int32_t left = std::max(frame.left + 1, end.x - TextWidth(column.name) - kNameOffset);
+    const int32_t top = std::clamp(end.y - kGlyphHeight - kNameOffset, frame.top + 1,
+                                   frame.bottom - kGlyphHeight);
+    DrawText(canvas, left, top, column.name, column.colour);
+    return;
+  }
+}
+
+}  // namespace
+
+std::pair<double, double> FramedSpan(double low, double high) {
+  const Range range = Framable({low, high});
+  return {range.low, range.high};
+}
+
+GraphFrame RangeFrame(double x_low, double x_high, double y_low, double y_high, int32_t width,
+                      int32_t height, std::string_view x_name) {
+  return FrameOf(Framable({x_low, x_high}), Framable({y_low, y_high}), width, height, x_name);
+}
+
+GraphFrame OwnGraphFrame(const SolutionColumn& abscissae, int32_t n,
+                         const std::vector<GraphColumn>& columns, int32_t width, int32_t height) {
+  std::vector<const SolutionColumn*> ordinates;
+  for (const GraphColumn& column : columns) ordinates.push_back(column.values);
+  return FrameOf(Framable(DataRange(n, {&abscissae})), Framable(DataRange(n, ordinates)), width,
+                 height, "x");
+}
+
+GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
+                         const std::vector<GraphColumn>& columns, int32_t width, int32_t height) {
+  return OwnGraphFrame(table.XValues, n, columns, width, height);
+}
+
+void DrawAxes(Canvas& canvas, const GraphFrame& frame, std::string_view x_name,
+              std::string_view y_name) {
+  DrawGridAndTicks(canvas, frame);
+  DrawLabels(canvas, frame, x_name, y_name);
+}
+
+void DrawCurve(Canvas& canvas, const GraphFrame& frame, const SolutionColumn& xs,
+               const SolutionColumn& ys, int32_t n) {
+  DrawColumn(canvas, frame, xs, ys, n);
+}
+
 Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope, Sketch* sketch) {
   Canvas canvas(request.width, request.height);
   if (sketch) canvas.KeepSketch();
@@ -362,18 +419,20 @@ Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope, Sketch
     if (sketch) *sketch = *canvas.sketch();
     return canvas.bitmap();
   };
-  if (!request.table) return finished();
-  const SolutionTable& table = *request.table;
+  if (!request.table && !request.abscissae) return finished();
+  const SolutionColumn& xs = request.abscissae ? *request.abscissae : request.table->XValues;
   const GraphFrame frame =
-      OwnGraphFrame(table, request.n, request.framed, request.width, request.height);
-  DrawGridAndTicks(canvas, frame);
-  DrawLabels(canvas, frame);
+      OwnGraphFrame(xs, request.n, request.framed, request.width, request.height);
+  DrawAxes(canvas, frame, "x", "y");
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   if (request.direction_field && slope) DrawDirectionField(canvas, frame, slope);
   for (const GraphColumn& column : request.drawn) {
     canvas.SetPenWidth(column.pen_width);
     canvas.SetPenColor(column.colour);
-    DrawColumn(canvas, frame, table.XValues, *column.values, request.n);
+    DrawColumn(canvas, frame, xs, *column.values, request.n);
+  }
+  for (const GraphColumn& column : request.drawn) {
+    if (!column.name.empty()) DrawColumnName(canvas, frame, xs, column, request.n);
   }
   return finished();
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/axis_ticks.h"
@@ -27,6 +29,9 @@ struct GraphColumn {
   const SolutionColumn* values = nullptr;
   Rgb colour = 0;
   int32_t pen_width = 2;
+  // Written in the pixel font beside the column's last finite point, in its colour, where the
+  // picture holds several components ("y1"); nothing where empty.
+  std::string_view name{};
 };
 
 // f at a point, or nothing where evaluating it faults (no segment is drawn there).
@@ -44,14 +49,28 @@ struct GraphFrame {
   PixelPoint Map(double x, double y) const;
   // The abscissa under pixel column `pixel_x` (clamped to the rectangle).
   double AbscissaAt(int32_t pixel_x) const;
+  // The ordinate on pixel row `pixel_y` (clamped to the rectangle).
+  double OrdinateAt(int32_t pixel_y) const;
 };
 
 // The frame for rows 0 … n of `columns` in a picture of width × height pixels.
 GraphFrame OwnGraphFrame(const SolutionTable& table, int32_t n,
                          const std::vector<GraphColumn>& columns, int32_t width, int32_t height);
+GraphFrame OwnGraphFrame(const SolutionColumn& abscissae, int32_t n,
+                         const std::vector<GraphColumn>& columns, int32_t width, int32_t height);
+// The frame for data spanning x_low … x_high and y_low … y_high, an empty span widened.
+// The span a frame shows for data from low to high: clamped at ±1e300, and an empty span
+// widened by a unit either side (a tenth of the value for large values).
+std::pair<double, double> FramedSpan(double low, double high);
+// `x_name` is the name the frame leaves room for right of its x axis.
+GraphFrame RangeFrame(double x_low, double x_high, double y_low, double y_high, int32_t width,
+                      int32_t height, std::string_view x_name);
 
 struct OwnGraphRequest {
   const SolutionTable* table = nullptr;
+  // A system's table keeps its abscissae apart; where given, these are drawn over, not the
+  // table's.
+  const SolutionColumn* abscissae = nullptr;
   int32_t n = 0;
   std::vector<GraphColumn> drawn{};   // in the order drawn, the last on top
   std::vector<GraphColumn> framed{};  // what the frame fits: the drawn ones, or all if none is
@@ -65,5 +84,13 @@ struct OwnGraphRequest {
 // receives the same drawing in vectors.
 Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope,
                     Sketch* sketch = nullptr);
+
+// The parts of that picture, for another picture in the same frame (display/phase_plane.h):
+// the grid, the ticks and their labels with the axes' names; a curve through the points
+// (xs[i], ys[i]) of rows 0 … n, cut at the frame, a gap where a value is not finite.
+void DrawAxes(Canvas& canvas, const GraphFrame& frame, std::string_view x_name,
+              std::string_view y_name);
+void DrawCurve(Canvas& canvas, const GraphFrame& frame, const SolutionColumn& xs,
+               const SolutionColumn& ys, int32_t n);
 
 }  // namespace odestep

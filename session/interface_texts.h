@@ -67,6 +67,11 @@ struct OwnWindowTexts {
   std::string_view tableau_label = "自分の表（解法「自分の表」で使う Butcher 表）";
   std::string_view tableau_hint = "0 |\n1/2 | 1/2\n| 0 1";
   std::string_view tableau_report = "自分の表の次数条件";  // the name of the report beside it
+  // A system's views, shown once one is calculated.
+  std::string_view components = "成分:";
+  std::string_view plane = "相平面";
+  std::string_view plane_axes = "横軸と縦軸:";
+  std::string_view clear_trajectories = "軌道を消去";
 };
 inline constexpr OwnWindowTexts kOwnWindowTexts{};
 

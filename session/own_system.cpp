@@ -88,6 +88,23 @@ SystemState ReadStartValues(std::string_view text, int32_t size) {
   return start;
 }
 
+bool HasComponentParts(std::string_view text) { return SplitParts(text).size() > 1; }
+
+void CheckClosedForms(std::string_view exact_text) {
+  const std::vector<TextPart> parts = SplitParts(exact_text);
+  try {
+    for (const TextPart& part : parts) {
+      if (!IsBlankText(part.text)) ParseExpressionPart(part, ExpressionKind::ClosedForm);
+    }
+  } catch (const ExpressionError& error) {
+    throw ExpressionError(kClosedFormBox, error);
+  }
+}
+
+void CheckStartValues(std::string_view text) {
+  for (const TextPart& part : SplitParts(text)) ReadNumber(part.text);
+}
+
 std::string ComponentTitle(int32_t component) {
   static constexpr std::string_view kSubscripts[kMostComponents] = {"₁", "₂", "₃", "₄"};
   return "ｙ" + std::string(kSubscripts[static_cast<size_t>(component)]);

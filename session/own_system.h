@@ -50,6 +50,13 @@ OwnSystem ParseOwnSystem(std::string_view f_text, std::string_view exact_text);
 // refused with a message that names both.
 SystemState ReadStartValues(std::string_view text, int32_t size);
 
+// The boxes read alone, as the focus leaves them, before the system's size is known: each
+// part of the closed forms parsed, each part of the start values read, with the refusals
+// above. A text of one part is one equation's and is left to its readers.
+bool HasComponentParts(std::string_view text);
+void CheckClosedForms(std::string_view exact_text);
+void CheckStartValues(std::string_view text);
+
 // "ｙ₁" … "ｙ₄" in the listing, "y1" … "y4" in the CSV.
 std::string ComponentTitle(int32_t component);
 std::string ComponentCsvTitle(int32_t component);
@@ -101,6 +108,8 @@ class SystemSheet {
   // Titles in the columns' order: the methods' components, then the last columns.
   std::vector<std::string> Titles(bool csv) const;
   std::vector<const SolutionColumn*> Columns() const;
+  // The last calculation's table, for the pictures.
+  const SystemTable& Table() const { return *table_; }
 
  private:
   std::unique_ptr<SystemTable> table_;

@@ -1,11 +1,14 @@
 #include "session/own_worksheet.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "fault/fault.h"
 #include "session/interface_texts.h"
+#include "session/own_system.h"
 #include "session/own_tableau.h"
+#include "session/system_views.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -90,7 +93,12 @@ MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text
   return methods;
 }
 
-OwnWorksheet::OwnWorksheet() : chosen_(OwnStartMethods().ids) {
+OwnWorksheet::~OwnWorksheet() = default;
+OwnWorksheet::OwnWorksheet(OwnWorksheet&&) noexcept = default;
+OwnWorksheet& OwnWorksheet::operator=(OwnWorksheet&&) noexcept = default;
+
+OwnWorksheet::OwnWorksheet()
+    : chosen_(OwnStartMethods().ids), systems_(std::make_unique<SystemViews>()) {
   division_count_ = NormalisedStepCount(OwnStartTexts().n);
   view_.edit_n = StepCountText(division_count_);
   view_.edit_yb = std::string(kStartTexts.yb);
@@ -100,6 +108,32 @@ OwnWorksheet::OwnWorksheet() : chosen_(OwnStartMethods().ids) {
 void OwnWorksheet::SetImageSize(int32_t width, int32_t height) {
   image_width_ = width;
   image_height_ = height;
+  systems_->SetImageSize(width, height);
+}
+
+const Bitmap* OwnWorksheet::PictureBitmap() const {
+  if (system_on_show_) return systems_->Picture();
+  return picture_ ? &*picture_ : nullptr;
+}
+
+const Sketch* OwnWorksheet::PictureSketch() const {
+  if (system_on_show_) return systems_->PictureSketch();
+  return picture_ ? &sketch_ : nullptr;
+}
+
+std::optional<std::string> OwnWorksheet::CalculationCsv() const {
+  if (!system_on_show_) return SessionCore::CalculationCsv();
+  if (!systems_->Calculated()) return std::nullopt;
+  return systems_->Sheet().Csv();
+}
+
+// A system has its listing, its CSV and its pictures; the analysis, the step work and the
+// handout are one equation's.
+ResultsAvailable OwnWorksheet::Results() const {
+  if (!system_on_show_) return SessionCore::Results();
+  return {.listing = static_cast<bool>(view_.listed),
+          .table = systems_->Calculated(),
+          .picture = PictureBitmap() != nullptr};
 }
 
 void OwnWorksheet::Redraw(Outcome& outcome) {
@@ -135,6 +169,7 @@ void OwnWorksheet::Redraw(Outcome& outcome) {
 }
 
 ColourKey OwnWorksheet::PictureKey() const {
+  if (system_on_show_) return systems_->PictureKey();
   if (!picture_ || !last_calculation_) return {};
   const CalculationInputs& last = *last_calculation_;
   ColourKey key;
@@ -149,15 +184,33 @@ Outcome OwnWorksheet::EditFExit(std::string_view f_text) {
   // A box not yet filled in is no refusal: leaving it for 教科書の例 must not raise a box. 計算
   // still refuses it.
   if (IsBlankText(f_text)) return {};
-  return Guarded([&](Outcome&) { ParseExpression(f_text, ExpressionKind::Derivative); });
+  return Guarded([&](Outcome&) {
+    if (IsSystemText(f_text)) {
+      ParseSystem(f_text);
+    } else {
+      ParseExpression(f_text, ExpressionKind::Derivative);
+    }
+  });
 }
 
 Outcome OwnWorksheet::EditExactExit(std::string_view exact_text) {
-  return Guarded([&](Outcome&) { ParseOwnEquation("y", exact_text); });
+  return Guarded([&](Outcome&) {
+    if (HasComponentParts(exact_text)) {
+      CheckClosedForms(exact_text);
+    } else {
+      ParseOwnEquation("y", exact_text);
+    }
+  });
 }
 
 Outcome OwnWorksheet::EditPointExit(std::string_view text) {
-  return Guarded([&](Outcome&) { ReadNumber(text); });
+  return Guarded([&](Outcome&) {
+    if (HasComponentParts(text)) {
+      CheckStartValues(text);
+    } else {
+      ReadNumber(text);
+    }
+  });
 }
 
 Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
@@ -184,7 +237,36 @@ SessionCore::ListingOf OwnWorksheet::ListingOfLast() const {
   return {last.n, ColumnTitles(last), AgainstOf(last)};
 }
 
+void OwnWorksheet::CalculateSystem(const OwnTexts& texts, const MethodSet& methods,
+                                   Outcome& outcome) {
+  // Whatever happens, the one equation's results are no longer what the window shows.
+  system_on_show_ = true;
+  last_calculation_.reset();
+  view_.listed = {};
+  system_texts_ = texts;
+  outcome.picture = true;
+  if (std::optional<Box> box = systems_->Calculate(texts, methods)) {
+    outcome.box = std::move(box);
+    SetButtons({.go = true}, outcome);
+    return;
+  }
+  NormaliseStepCount(texts.n, outcome);  // read already, so that it cannot fail here
+  outcome.caption = systems_->Caption();
+  view_.caption = *outcome.caption;
+  view_.edit_yb = systems_->Sheet().EndValues();
+  outcome.edit_yb = view_.edit_yb;
+  ButtonWriteClick(texts.m, outcome);
+  if (outcome.box) return;
+  SetButtons({.go = true, .write = true, .graph = true}, outcome);
+}
+
 Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
+  if (IsSystemText(texts.f)) {
+    return Guarded([&](Outcome& outcome) {
+      CalculateSystem(texts, MethodsFor(chosen_, texts.tableau), outcome);
+    });
+  }
+  system_on_show_ = false;
   return Guarded([&](Outcome& outcome) {
     auto own = std::make_shared<const OwnEquation>(ParseOwnEquation(texts.f, texts.exact));
     MethodSet methods = MethodsFor(chosen_, texts.tableau);
@@ -200,8 +282,25 @@ Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
 
 Outcome OwnWorksheet::ButtonWriteClick(std::string_view m_text) {
   return Guarded([&](Outcome& outcome) {
-    if (last_calculation_) List(m_text, ListingOfLast(), outcome);
+    if (system_on_show_) {
+      ButtonWriteClick(m_text, outcome);
+    } else if (last_calculation_) {
+      List(m_text, ListingOfLast(), outcome);
+    }
   });
+}
+
+void OwnWorksheet::ButtonWriteClick(std::string_view m_text, Outcome& outcome) {
+  if (!systems_->Calculated()) return;
+  std::vector<std::string> lines;
+  if (std::optional<Box> box = systems_->List(m_text, lines)) {
+    outcome.box = std::move(box);
+    return;
+  }
+  view_.listing = lines;
+  view_.listed = {.last_index = systems_->Sheet().DivisionCount(),
+                  .row_step = text::ReadInteger(m_text)};
+  outcome.listing = std::move(lines);
 }
 
 Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
@@ -210,7 +309,16 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
     refused.box = std::move(box);
     return refused;
   }
-  if (!last_calculation_) {
+  if (system_on_show_ && systems_->Calculated()) {
+    return Guarded([&](Outcome& outcome) {
+      MethodSet chosen = MethodsFor(std::move(methods), tableau_text_);
+      chosen_ = chosen.ids;
+      OwnTexts texts = system_texts_;
+      if (view_.listed) texts.m = text::Format("%d", {view_.listed.row_step});
+      CalculateSystem(texts, chosen, outcome);
+    });
+  }
+  if (!last_calculation_ || system_on_show_) {
     chosen_ = std::move(methods);
     return {};
   }
@@ -236,14 +344,53 @@ Outcome OwnWorksheet::ChooseMethods(const std::vector<MethodId>& methods) {
   return Rechoose(methods);
 }
 
+template <class Change>
+Outcome OwnWorksheet::ChangeSystemView(Change&& change) {
+  return Guarded([&](Outcome& outcome) {
+    using Result = decltype(change());
+    if constexpr (std::is_void_v<Result>) {
+      change();
+    } else {
+      outcome.box = change();
+    }
+    if (!system_on_show_) return;
+    outcome.picture = true;
+    view_.caption = systems_->Caption();
+    outcome.caption = view_.caption;
+  });
+}
+
 Outcome OwnWorksheet::ShowTruth(bool shown) {
   truth_shown_ = shown;
+  if (system_on_show_) return ChangeSystemView([&] { systems_->ShowTruth(shown); });
   return Guarded([&](Outcome& outcome) { Redraw(outcome); });
 }
 
 Outcome OwnWorksheet::ShowDirectionField(bool shown) {
   direction_field_ = shown;
+  if (system_on_show_) return ChangeSystemView([&] { systems_->ShowField(shown); });
   return Guarded([&](Outcome& outcome) { Redraw(outcome); });
+}
+
+Outcome OwnWorksheet::ShowComponent(int32_t component, bool shown) {
+  return ChangeSystemView([&] { systems_->ShowComponent(component, shown); });
+}
+
+Outcome OwnWorksheet::ShowPhasePlane(bool shown) {
+  return ChangeSystemView([&] { systems_->ShowPlane(shown); });
+}
+
+Outcome OwnWorksheet::ChoosePlane(int32_t first, int32_t second) {
+  return ChangeSystemView([&] { return systems_->ChoosePlane(first, second); });
+}
+
+Outcome OwnWorksheet::ClickPlane(int32_t pixel_x, int32_t pixel_y) {
+  if (!system_on_show_ || !systems_->PlaneShown()) return {};
+  return ChangeSystemView([&] { return systems_->StartAt(pixel_x, pixel_y); });
+}
+
+Outcome OwnWorksheet::ClearTrajectories() {
+  return ChangeSystemView([&] { systems_->ClearTrajectories(); });
 }
 
 }  // namespace odestep

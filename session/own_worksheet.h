@@ -4,7 +4,10 @@
 // and works it as the main window works its four rows. The boxes of the points, the step count
 // and the row interval follow the main window's readers, exit rules and messages; the listing
 // has its format (the last column titled 参照解 when it holds the reference solution); the graph
-// scales itself to the data (display/own_graph.h).
+// scales itself to the data (display/own_graph.h). A system typed in the equation's box (y1 … y4
+// separated by ";", or y'' = f) is calculated by SystemSheet with the same boxes, its start
+// values and closed forms one per component, and drawn by SystemViews; the method switches, 計算
+// and 表示 act on whichever was calculated last.
 
 #include <array>
 #include <cstdint>
@@ -58,14 +61,24 @@ std::optional<Box> RefusedChoice(const std::vector<MethodId>& methods);
 MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text,
                         std::vector<std::string>& report);
 
+class SystemViews;  // session/system_views.h, which reads OwnTexts from here
+
 class OwnWorksheet final : public SessionCore {
  public:
   OwnWorksheet();
+  ~OwnWorksheet();
+  OwnWorksheet(OwnWorksheet&&) noexcept;
+  OwnWorksheet& operator=(OwnWorksheet&&) noexcept;
 
-  const Bitmap* PictureBitmap() const override { return picture_ ? &*picture_ : nullptr; }
-  const Sketch* PictureSketch() const override { return picture_ ? &sketch_ : nullptr; }
+  const Bitmap* PictureBitmap() const override;
+  const Sketch* PictureSketch() const override;
   ColourKey PictureKey() const override;
   double AbscissaAtPixel(int32_t pixel_x) const override { return frame_.AbscissaAt(pixel_x); }
+  std::optional<std::string> CalculationCsv() const override;
+  ResultsAvailable Results() const override;
+  // Whether the last 計算 was of a system: the pictures and the listing are then the system's.
+  bool SystemOnShow() const { return system_on_show_; }
+  const SystemViews& Systems() const { return *systems_; }
   const GraphFrame& frame() const { return frame_; }
   // The methods the next calculation tabulates, in the method table's order.
   const std::vector<MethodId>& ChosenMethods() const { return chosen_; }
@@ -97,6 +110,12 @@ class OwnWorksheet final : public SessionCore {
   // The last column's and the field's switches: the picture is drawn again.
   Outcome ShowTruth(bool shown);
   Outcome ShowDirectionField(bool shown);
+  // The system's views (session/system_views.h): each changes the picture and its caption.
+  Outcome ShowComponent(int32_t component, bool shown);
+  Outcome ShowPhasePlane(bool shown);
+  Outcome ChoosePlane(int32_t first, int32_t second);
+  Outcome ClickPlane(int32_t pixel_x, int32_t pixel_y);
+  Outcome ClearTrajectories();
 
  private:
   void Redraw(Outcome& outcome);
@@ -106,6 +125,12 @@ class OwnWorksheet final : public SessionCore {
   MethodSet MethodsFor(std::vector<MethodId> ids, std::string_view tableau_text);
   ListingOf ListingOfLast() const;
   Outcome Rechoose(std::vector<MethodId> methods);
+  void CalculateSystem(const OwnTexts& texts, const MethodSet& methods, Outcome& outcome);
+  // The system's listing of every M-th row into the outcome and the view.
+  void ButtonWriteClick(std::string_view m_text, Outcome& outcome);
+  // `change` applied to the system's views, the picture and its caption shown again.
+  template <class Change>
+  Outcome ChangeSystemView(Change&& change);
 
   int32_t image_width_ = kOwnGraphWidth;
   int32_t image_height_ = kOwnGraphHeight;
@@ -117,6 +142,9 @@ class OwnWorksheet final : public SessionCore {
   std::optional<Bitmap> picture_;
   Sketch sketch_;  // the picture in vectors
   GraphFrame frame_;
+  std::unique_ptr<SystemViews> systems_;
+  bool system_on_show_ = false;
+  OwnTexts system_texts_;  // as 計算 read them, for a calculation made again
 };
 
 }  // namespace odestep

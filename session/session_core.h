@@ -124,8 +124,9 @@ class SessionCore {
   // Empty before the first completed calculation and after one that faulted.
   const std::optional<CalculationInputs>& LastCalculation() const { return last_calculation_; }
   // Rows 0 … N of the last completed calculation as CSV (session/table_csv.h); empty without one.
-  std::optional<std::string> CalculationCsv() const;
-  ResultsAvailable Results() const;
+  // A session that shows other calculations too (a typed system) says so by overriding these.
+  virtual std::optional<std::string> CalculationCsv() const;
+  virtual ResultsAvailable Results() const;
   // The picture as last drawn; null before the first drawing.
   virtual const Bitmap* PictureBitmap() const = 0;
   // The same picture in vectors (display/sketch.h), for print; null with the bitmap.

@@ -1,18 +1,23 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
 //   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
-//                          | own [N]]
+//                          | own [N] | plane F YA XB N KEYS [click]]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
 // analysis window and saves that window alone; with "step" likewise the step work of row I.
 // With "own" it opens 「自分の式」 by Ctrl+K, calculates the textbook's last example (y' = cos x − y),
 // in N steps if given, and saves that window alone.
+// With "plane" it types the system F with start values YA at x = 0 to XB in N steps into
+// 「自分の式」, with the methods of the comma-separated KEYS ("euler,runge"), calculates, shows the
+// phase plane of y1 and y2 (with "click", and one trajectory started by a click) and saves that
+// window alone.
 // ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
@@ -26,9 +31,10 @@ int main(int argc, char* argv[]) {
   const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
   const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
-  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own)) {
+  const bool plane = (argc == 8 || argc == 9) && qstrcmp(argv[2], "plane") == 0;
+  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
-               "step ROW XA YA XB N I | own [N]]\n",
+               "step ROW XA YA XB N I | own [N] | plane F YA XB N KEYS [click]]\n",
                stderr);
     return 2;
   }
@@ -40,7 +46,27 @@ int main(int argc, char* argv[]) {
   QStandardPaths::setTestModeEnabled(true);
   odestep::TForm1 form;
   form.show();
-  if (own) {
+  if (plane) {
+    QTimer::singleShot(300, [&] {
+      form.Results().OpenOwnEquation->trigger();
+      odestep::OwnEquationWindow& window = *form.OwnWindow();
+      window.FillBoxes({.f = argv[3], .exact = "", .xa = "0", .ya = argv[4], .xb = argv[5],
+                        .n = argv[6], .m = "100"});
+      const QStringList keys = QString::fromLocal8Bit(argv[7]).split(QLatin1Char(','));
+      for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
+        const bool wanted = keys.contains(QString::fromLatin1(odestep::kMethods[index].key.data(),
+                                                              qsizetype(odestep::kMethods[index].key.size())));
+        if (window.MethodSwitches[index]->isChecked() != wanted) window.MethodSwitches[index]->click();
+      }
+      window.ButtonGo->click();
+      window.PlaneSwitch->click();
+      if (argc == 9) {
+        const odestep::GraphFrame& frame = window.Sheet().Systems().PlaneFrameShown();
+        QTest::mouseClick(window.Image, Qt::LeftButton, {},
+                          QPoint((frame.left + 2 * frame.right) / 3, (2 * frame.top + frame.bottom) / 3));
+      }
+    });
+  } else if (own) {
     QTimer::singleShot(300, [&] {
       form.Results().OpenOwnEquation->trigger();
       odestep::OwnEquationWindow& window = *form.OwnWindow();
@@ -72,9 +98,9 @@ int main(int argc, char* argv[]) {
   int status = 1;
   QTimer::singleShot(2500, [&] {
     QWidget* own_window = analysis ? static_cast<QWidget*>(form.Results().Analysis())
-                          : own    ? static_cast<QWidget*>(form.OwnWindow())
+                          : own || plane ? static_cast<QWidget*>(form.OwnWindow())
                                    : static_cast<QWidget*>(form.Results().StepWork());
-    const QPixmap shot = (analysis || step || own) && own_window ? own_window->grab()
+    const QPixmap shot = (analysis || step || own || plane) && own_window ? own_window->grab()
                                                                  : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;
     form.close();

@@ -1,6 +1,7 @@
 #include "window/image_control.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <utility>
 
@@ -21,6 +22,11 @@ void ImageControl::paintEvent(QPaintEvent*) {
   // Under a zoom each pixel of the picture becomes a square block, never a blur.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QRect(0, 0, bitmap->width, bitmap->height), ImageView(*bitmap));
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit Clicked(event->position().toPoint());
+  QWidget::mousePressEvent(event);
 }
 
 }  // namespace odestep

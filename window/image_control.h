@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 
@@ -20,8 +21,14 @@ class ImageControl : public QWidget {
   ImageControl(const Picture& picture, QWidget* parent = nullptr);
   ImageControl(BitmapSource source, QWidget* parent = nullptr);
 
+ signals:
+  // A press of the left button at the picture's pixel `pixel` (the phase plane starts a
+  // trajectory there).
+  void Clicked(QPoint pixel);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   BitmapSource source_;

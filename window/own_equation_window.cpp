@@ -284,6 +284,7 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
 
   auto* column = new QVBoxLayout;
   column->addWidget(Image);
+  column->addWidget(BuildSystemControls());
   column->addLayout(switches);
   column->addLayout(last_row);
   column->addWidget(MakeLabel(this, kOwnWindowTexts.tableau_label, EditTableau));
@@ -297,12 +298,57 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   return column;
 }
 
+QWidget* OwnEquationWindow::BuildSystemControls() {
+  SystemControls = new QWidget(this);
+  Name(SystemControls, "SystemControls", QStringLiteral(u"連立方程式の表示"));
+  auto* rows = new QVBoxLayout(SystemControls);
+  rows->setContentsMargins(0, 0, 0, 0);
+  PictureCaption = new QLabel(SystemControls);
+  Name(PictureCaption, "PictureCaption", QStringLiteral(u"グラフの説明"));
+  PictureCaption->setTextFormat(Qt::PlainText);
+  PictureCaption->setWordWrap(true);
+  PictureCaption->setMaximumWidth(kOwnGraphWidth);
+  auto* row = new QHBoxLayout;
+  row->addWidget(MakeLabel(SystemControls, kOwnWindowTexts.components));
+  for (int32_t c = 0; c < kMostComponents; ++c) {
+    auto* box = new QCheckBox(Text(ComponentTitle(c)), SystemControls);
+    Name(box, (QByteArrayLiteral("CheckComponent") + static_cast<char>('1' + c)).constData());
+    box->setChecked(sheet_.Systems().ComponentShown(c));
+    row->addWidget(box);
+    ComponentSwitches.push_back(box);
+  }
+  row->addSpacing(kTextPixels);
+  PlaneSwitch = new QCheckBox(Text(kOwnWindowTexts.plane), SystemControls);
+  Name(PlaneSwitch, "CheckPlane");
+  row->addWidget(PlaneSwitch);
+  PlaneFirst = new QComboBox(SystemControls);
+  PlaneSecond = new QComboBox(SystemControls);
+  Name(PlaneFirst, "PlaneFirst", QStringLiteral(u"相平面の横軸"));
+  Name(PlaneSecond, "PlaneSecond", QStringLiteral(u"相平面の縦軸"));
+  for (QComboBox* combo : {PlaneFirst, PlaneSecond}) {
+    for (int32_t c = 0; c < kMostComponents; ++c) combo->addItem(Text(ComponentTitle(c)));
+    row->addWidget(combo);
+  }
+  PlaneFirst->setCurrentIndex(sheet_.Systems().PlaneFirst());
+  PlaneSecond->setCurrentIndex(sheet_.Systems().PlaneSecond());
+  ButtonClearTrajectories =
+      MakeButton(SystemControls, "ButtonClearTrajectories", kOwnWindowTexts.clear_trajectories);
+  row->addWidget(ButtonClearTrajectories);
+  row->addStretch(1);
+  rows->addLayout(row);
+  rows->addWidget(PictureCaption);
+  SystemControls->setVisible(false);
+  return SystemControls;
+}
+
 // As the eye reads the window: the equation, the numbers with their buttons, the switches,
 // the memo.
 void OwnEquationWindow::SetTabOrder() {
   QList<QWidget*> chain = {EditF,  ButtonExamples, ButtonClear, EditExact, EditXA, EditYA,
                            EditXB, EditN,          ButtonGo,    EditM,     ButtonWrite};
   for (QCheckBox* box : MethodSwitches) chain << box;
+  for (QCheckBox* box : ComponentSwitches) chain << box;
+  chain << PlaneSwitch << PlaneFirst << PlaneSecond << ButtonClearTrajectories;
   chain << TruthSwitch << FieldSwitch << EditTableau << Memo;
   for (qsizetype index = 1; index < chain.size(); ++index) {
     QWidget::setTabOrder(chain[index - 1], chain[index]);
@@ -339,6 +385,27 @@ void OwnEquationWindow::Connect() {
   });
   connect(FieldSwitch, &QCheckBox::toggled, this, [this](bool shown) {
     handlers_.Run([&] { return sheet_.ShowDirectionField(shown); });
+  });
+  for (size_t c = 0; c < ComponentSwitches.size(); ++c) {
+    connect(ComponentSwitches[c], &QCheckBox::clicked, this, [this, c](bool shown) {
+      handlers_.Run([&] { return sheet_.ShowComponent(static_cast<int32_t>(c), shown); });
+    });
+  }
+  connect(PlaneSwitch, &QCheckBox::clicked, this, [this](bool shown) {
+    handlers_.Run([&] { return sheet_.ShowPhasePlane(shown); });
+  });
+  for (QComboBox* combo : {PlaneFirst, PlaneSecond}) {
+    connect(combo, &QComboBox::activated, this, [this] {
+      handlers_.Run([&] {
+        return sheet_.ChoosePlane(PlaneFirst->currentIndex(), PlaneSecond->currentIndex());
+      });
+    });
+  }
+  connect(ButtonClearTrajectories, &QPushButton::clicked, this, [this] {
+    handlers_.Run([&] { return sheet_.ClearTrajectories(); });
+  });
+  connect(Image, &ImageControl::Clicked, this, [this](QPoint pixel) {
+    handlers_.Run([&] { return sheet_.ClickPlane(pixel.x(), pixel.y()); });
   });
   // Leaving a box runs its exit handler, as in the main window.
   handlers_.OnLeaving(EditF, [this] { EditFExit(); });
@@ -386,6 +453,7 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
 
 void OwnEquationWindow::UpdateMenus() {
   results_->Update();
+  ShowSystemControls();
   // The switches show the sheet's choice, a refused one undone.
   const std::vector<MethodId>& chosen = sheet_.ChosenMethods();
   for (size_t index = 0; index < MethodSwitches.size(); ++index) {
@@ -399,10 +467,32 @@ void OwnEquationWindow::UpdateMenus() {
   }
   // The last column is the closed form when one was typed, else the reference solution.
   const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
-  if (last && last->own) {
+  if (sheet_.SystemOnShow() && sheet_.Systems().Calculated()) {
+    const bool closed = sheet_.Systems().Sheet().LastCalculation()->against() == Against::kClosedForm;
+    TruthSwitch->setText(closed ? QStringLiteral("True") : Text(kReferenceTitle));
+  } else if (last && last->own) {
     TruthSwitch->setText(last->own->HasClosedForm() ? QStringLiteral("True")
                                                     : Text(kReferenceTitle));
   }
+}
+
+// The system's switches show the views' state, a refused choice undone; a component the system
+// lacks cannot be chosen.
+void OwnEquationWindow::ShowSystemControls() {
+  const bool system = sheet_.SystemOnShow();
+  SystemControls->setVisible(system);
+  if (!system) return;
+  const SystemViews& views = sheet_.Systems();
+  const int32_t size = views.Calculated() ? views.Sheet().LastCalculation()->system.size() : 0;
+  for (int32_t c = 0; c < kMostComponents; ++c) {
+    QCheckBox* box = ComponentSwitches[static_cast<size_t>(c)];
+    box->setChecked(views.ComponentShown(c));
+    box->setVisible(c < size);
+  }
+  PlaneSwitch->setChecked(views.PlaneShown());
+  PlaneFirst->setCurrentIndex(views.PlaneFirst());
+  PlaneSecond->setCurrentIndex(views.PlaneSecond());
+  PictureCaption->setText(FromUtf8(views.Caption()));
 }
 
 void OwnEquationWindow::EditFExit() {

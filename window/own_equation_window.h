@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "session/own_worksheet.h"
+#include "session/system_views.h"
 #include "window/controls.h"
 #include "window/handler_runner.h"
 #include "window/image_control.h"
@@ -66,6 +68,15 @@ class OwnEquationWindow : public QWidget {
   QCheckBox* FieldSwitch;
   QPlainTextEdit* EditTableau;  // 自分の表
   QPlainTextEdit* TableauReport;  // its order conditions, read only
+  // A system's views, shown while one is on show: a switch per component for the graph against
+  // x, the phase plane instead of it, the plane's two components, and what it says in words.
+  QWidget* SystemControls;
+  std::vector<QCheckBox*> ComponentSwitches;
+  QCheckBox* PlaneSwitch;
+  QComboBox* PlaneFirst;
+  QComboBox* PlaneSecond;
+  PushButton* ButtonClearTrajectories;
+  QLabel* PictureCaption;
 
  public slots:
   void EditFExit();
@@ -81,6 +92,8 @@ class OwnEquationWindow : public QWidget {
   QLayout* BuildEquationRows();
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
+  QWidget* BuildSystemControls();
+  void ShowSystemControls();
   void SetTabOrder();
   void BuildMenus();
   void Connect();

@@ -1,0 +1,186 @@
+// 「自分の式」 with a system typed in its boxes: the listing of every component, the same boxes
+// as the command line for refusals, and the phase plane, where a click starts a trajectory.
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "qt/bitmap_image.h"
+#include "qt/text.h"
+#include "session/own_system.h"
+#include "window/main_window.h"
+#include "window/own_equation_window.h"
+
+using odestep::BoxKind;
+using odestep::OwnEquationWindow;
+using odestep::OwnTexts;
+using odestep::TForm1;
+
+namespace {
+
+struct Box {
+  BoxKind kind;
+  QString text;
+};
+
+// The harmonic oscillator y'' = −y from (0; 1, 0) over a period, with its closed forms.
+OwnTexts Oscillator() {
+  return {.f = "y2; -y1", .exact = "cos(x); -sin(x)", .xa = "0", .ya = "1; 0",
+          .xb = "6.283185307179586", .n = "100", .m = "10"};
+}
+
+QString Joined(const std::vector<std::string>& lines) {
+  QStringList texts;
+  for (const std::string& line : lines) texts << odestep::FromUtf8(line);
+  return texts.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(OwnTexts)
+
+class OwnSystemWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir config_;
+  std::unique_ptr<TForm1> form_;
+  QList<Box> boxes_;
+
+  OwnEquationWindow* Own() const { return form_->OwnWindow(); }
+
+  void Type(const OwnTexts& texts) {
+    Own()->FillBoxes(texts);
+    QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
+  }
+
+  // What the core alone gives for the same texts: the command line's session.
+  static odestep::SystemSheet CoreSheet(const OwnTexts& texts, std::optional<odestep::Box>& box) {
+    odestep::SystemSheet sheet;
+    box = sheet.ButtonGoClick(texts, odestep::OwnStartMethods());
+    return sheet;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+  }
+
+  void init() {
+    QSettings(QStringLiteral("odestep"), QStringLiteral("odestep")).clear();
+    boxes_.clear();
+    form_ = std::make_unique<TForm1>();
+    form_->SetBoxPresenter(
+        [this](QWidget*, BoxKind kind, const QString& text) { boxes_.append({kind, text}); });
+    form_->show();
+    form_->Results().OpenOwnEquation->trigger();
+    QVERIFY(Own() != nullptr);
+    Own()->SetBoxPresenter(
+        [this](QWidget*, BoxKind kind, const QString& text) { boxes_.append({kind, text}); });
+    QVERIFY(QTest::qWaitForWindowExposed(Own()));
+  }
+  void cleanup() { form_.reset(); }
+
+  // Both components of every method and both closed forms, as the core lists them, and the
+  // end values in EditYB.
+  void calculationListsEveryComponent() {
+    Type(Oscillator());
+    QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().text));
+    std::optional<odestep::Box> box;
+    const odestep::SystemSheet core = CoreSheet(Oscillator(), box);
+    QVERIFY(!box);
+    std::vector<std::string> lines;
+    QVERIFY(!core.List("10", lines));
+    QCOMPARE(Own()->Memo->toPlainText(), Joined(lines));
+    const QString header = Own()->Memo->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    for (const QString& name : {QStringLiteral(u"ｙ₁"), QStringLiteral(u"ｙ₂")}) {
+      QCOMPARE(header.count(name), 4);  // three methods and the closed form
+    }
+    QCOMPARE(Own()->EditYB->text(), odestep::FromUtf8(core.EndValues()));
+    QVERIFY(Own()->SystemControls->isVisible());
+    QVERIFY(Own()->Sheet().PictureBitmap() != nullptr);
+    QVERIFY(Own()->Sheet().Results().table);
+    QCOMPARE(odestep::FromUtf8(*Own()->Sheet().CalculationCsv()), odestep::FromUtf8(core.Csv()));
+    // One equation afterwards is one equation's again.
+    Own()->ExampleMenu->actions().constLast()->trigger();
+    QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
+    QVERIFY(!Own()->SystemControls->isVisible());
+    QVERIFY(Own()->Sheet().LastCalculation().has_value());
+  }
+
+  // Every refusal is the box the command line shows for the same texts.
+  void refusalsAreTheCommandLinesBoxes_data() {
+    QTest::addColumn<OwnTexts>("texts");
+    OwnTexts texts = Oscillator();
+    texts.f = "y2; -y3";
+    QTest::newRow("missing component") << texts;
+    texts = Oscillator();
+    texts.ya = "1";
+    QTest::newRow("one start value") << texts;
+    texts = Oscillator();
+    texts.exact = "cos(x); -sin(x); 0";
+    QTest::newRow("three closed forms") << texts;
+    texts = Oscillator();
+    texts.f = "y2; 1/(y1 - 1)";
+    QTest::newRow("division by zero") << texts;
+  }
+
+  void refusalsAreTheCommandLinesBoxes() {
+    QFETCH(OwnTexts, texts);
+    Type(texts);
+    std::optional<odestep::Box> box;
+    CoreSheet(texts, box);
+    QVERIFY(box.has_value());
+    // Leaving the equation's box for 計算 may refuse it first, with the same box.
+    QVERIFY(!boxes_.isEmpty());
+    for (const Box& shown : boxes_) {
+      QCOMPARE(shown.kind, box->kind);
+      QCOMPARE(shown.text, odestep::FromUtf8(box->text));
+    }
+  }
+
+  // A click in the phase plane starts a trajectory at the clicked point, drawn over the others;
+  // 軌道を消去 takes it away again.
+  void clickInThePlaneStartsATrajectory() {
+    Type(Oscillator());
+    QTest::mouseClick(Own()->PlaneSwitch, Qt::LeftButton);
+    QVERIFY(Own()->Sheet().Systems().PlaneShown());
+    const QImage before = odestep::ImageView(*Own()->Sheet().PictureBitmap()).copy();
+    const odestep::GraphFrame& frame = Own()->Sheet().Systems().PlaneFrameShown();
+    const QPoint pixel((frame.left + 3 * frame.right) / 4, (frame.top + frame.bottom) / 3);
+    QTest::mouseClick(Own()->Image, Qt::LeftButton, {}, pixel);
+    QVERIFY(boxes_.isEmpty());
+    const odestep::SystemViews& views = Own()->Sheet().Systems();
+    QCOMPARE(views.TrajectoryCount(), 1);
+    const odestep::PlanePoint start = views.TrajectoryStart(0);
+    QCOMPARE(start.x, frame.AbscissaAt(pixel.x()));
+    QCOMPARE(start.y, frame.OrdinateAt(pixel.y()));
+    const odestep::ComponentColumns& columns = views.TrajectoryColumns(0);
+    QCOMPARE(columns[0][0], start.x);
+    QCOMPARE(columns[1][0], start.y);
+    // The oscillator keeps its radius: the new orbit stays near the circle through its start.
+    const double radius = std::hypot(start.x, start.y);
+    QVERIFY(std::fabs(std::hypot(columns[0][100], columns[1][100]) - radius) < 0.5 * radius);
+    QVERIFY(odestep::ImageView(*Own()->Sheet().PictureBitmap()).copy() != before);
+    QTest::mouseClick(Own()->ButtonClearTrajectories, Qt::LeftButton);
+    QCOMPARE(views.TrajectoryCount(), 0);
+    QCOMPARE(odestep::ImageView(*Own()->Sheet().PictureBitmap()).copy(), before);
+  }
+
+  // The same pair twice is refused, and the choice stays as it was.
+  void planeComponentsMustDiffer() {
+    Type(Oscillator());
+    Own()->PlaneSecond->setCurrentIndex(0);
+    emit Own()->PlaneSecond->activated(0);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_.first().kind, BoxKind::Plain);
+    QCOMPARE(Own()->PlaneSecond->currentIndex(), 1);
+  }
+};
+
+QTEST_MAIN(OwnSystemWindowTest)
+#include "own_system_window_test.moc"
