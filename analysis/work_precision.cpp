@@ -62,38 +62,38 @@ WorkPrecision Points(const MethodSet& methods, Against against, const EndError& 
   return work;
 }
 
+// The points of a calculation's own problem, `run_at(inputs, n, scratch)` being its
+// convergence run.
+template <class Inputs, class Scratch, class RunAtSteps>
+WorkPrecision WorkOf(const Inputs& inputs, Against against, Scratch& scratch,
+                     const RunAtSteps& run_at) {
+  const auto with = [&inputs](const MethodSet& one) {
+    Inputs run = inputs;
+    run.methods = one;
+    return run;
+  };
+  return Points(
+      inputs.methods, against,
+      [&](const MethodSet& one, int32_t n) { return run_at(with(one), n, scratch).end_error.front(); },
+      [&](const MethodSet& one) { return PairRuns(with(one)).front().run.evaluations; });
+}
+
 }  // namespace
 
 WorkPrecision WorkAgainstPrecision(const CalculationInputs& inputs) {
   const auto scratch = std::make_unique<SolutionTable>();
-  return Points(
-      inputs.methods, AgainstOf(inputs),
-      [&](const MethodSet& one, int32_t n) {
-        CalculationInputs run = inputs;
-        run.methods = one;
-        return RunAt(run, n, *scratch).end_error.front();
-      },
-      [&](const MethodSet& one) {
-        CalculationInputs run = inputs;
-        run.methods = one;
-        return PairRuns(run).front().run.evaluations;
-      });
+  return WorkOf(inputs, AgainstOf(inputs), *scratch,
+                [](const CalculationInputs& run, int32_t n, SolutionTable& table) {
+                  return RunAt(run, n, table);
+                });
 }
 
 WorkPrecision WorkAgainstPrecision(const SystemInputs& inputs) {
   const auto scratch = std::make_unique<SystemTable>();
-  return Points(
-      inputs.methods, inputs.against(),
-      [&](const MethodSet& one, int32_t n) {
-        SystemInputs run = inputs;
-        run.methods = one;
-        return SystemRunAt(run, n, *scratch).end_error.front();
-      },
-      [&](const MethodSet& one) {
-        SystemInputs run = inputs;
-        run.methods = one;
-        return PairRuns(run).front().run.evaluations;
-      });
+  return WorkOf(inputs, inputs.against(), *scratch,
+                [](const SystemInputs& run, int32_t n, SystemTable& table) {
+                  return SystemRunAt(run, n, table);
+                });
 }
 
 double WorkSlope(const WorkPrecision& work, MethodId id) {

@@ -364,10 +364,7 @@ void FillDenseColumn(const EmbeddedPair& pair, Tolerances tolerances, const F& f
                      Columns& y_values) {
   using State = StateOf<Start>;
   const State ya = start;
-  CheckDivisions(n);
-  const double width = StepWidth(xa, xb, n);
-  x_values[0] = xa;
-  StoreRow(y_values, 0, ya);
+  const double width = BeginColumn(n, xa, ya, xb, x_values, y_values);
   size_t row = 1;
   const auto rows = static_cast<size_t>(n);
   const double direction = xb >= xa ? 1.0 : -1.0;

@@ -38,7 +38,8 @@ TEST(WorkPrecision, FixedStepSlopesAreMinusTheirOrders) {
 }
 
 // dopri5 over its tolerances: every point's error within a small multiple of its rtol, and the
-// work growing as the tolerance shrinks.
+// work never shrinking as the tolerance does (at the loosest two the first step's guess bounds
+// the steps alike), growing tenfold over the decades.
 TEST(WorkPrecision, PairErrorsFollowTheirTolerances) {
   const WorkPrecision work = WorkAgainstPrecision(CosMinusY({MethodId::kDopri5}));
   ASSERT_EQ(work.points.size(), kWorkTolerances.size());
@@ -47,8 +48,9 @@ TEST(WorkPrecision, PairErrorsFollowTheirTolerances) {
     SCOPED_TRACE(point.tolerance);
     EXPECT_TRUE(point.fault.empty());
     EXPECT_LE(point.end_error, 10 * point.tolerance);
-    if (i > 0) EXPECT_GT(point.evaluations, work.points[i - 1].evaluations);
+    if (i > 0) EXPECT_GE(point.evaluations, work.points[i - 1].evaluations);
   }
+  EXPECT_GT(work.points.back().evaluations, 10 * work.points.front().evaluations);
 }
 
 // heun-euler cannot reach 1e-12 within its most attempts: the point that fails says why, and
