@@ -92,6 +92,8 @@ Part<Convergence> ConvergeRuns(const MethodSet& methods, Against against, RunAt&
   return {.result = std::move(convergence)};
 }
 
+}  // namespace
+
 ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& scratch) {
   SystemInputs run_inputs = inputs;
   run_inputs.n = n;
@@ -109,7 +111,6 @@ ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& s
   return run;
 }
 
-}  // namespace
 
 Part<Convergence> Converge(const CalculationInputs& inputs) {
   if (!IntervalAllowed(inputs)) return {.reason = RefusedReason()};

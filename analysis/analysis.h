@@ -101,6 +101,9 @@ Order ObservedOrder(const ConvergenceRun& first, const ConvergenceRun& second, i
 // A run of the calculation with n steps in `scratch` and its end-point errors.
 ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& scratch);
 
+// The same for a typed system: each method's largest end-point error over the components.
+ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& scratch);
+
 // The runs of kRunSteps on the calculation's interval, on a table of their own, and the orders
 // between them; or why not: the interval refused, or the fault of a run and its N. The caller
 // has checked the closed form.

@@ -129,8 +129,9 @@ void AddQuestion(const Exercise& exercise, int32_t number, std::vector<PrintBloc
 
 std::vector<MethodId> ExerciseMethods() {
   std::vector<MethodId> methods;
+  // A hand calculation steps with a fixed h by a known tableau: neither 自分の表 nor a pair.
   for (const Method& method : kMethods) {
-    if (method.id != MethodId::kOwn) methods.push_back(method.id);
+    if (method.id != MethodId::kOwn && method.pair == nullptr) methods.push_back(method.id);
   }
   return methods;
 }

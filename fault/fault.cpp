@@ -25,6 +25,10 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
       return "0 以下の数の対数";
     case FaultKind::PowerOfNegative:
       return "負の数の整数でない累乗";
+    case FaultKind::StepTooSmall:
+      return "刻み幅が小さくなりすぎて x が進みません";
+    case FaultKind::TooManySteps:
+      return "歩数が上限を超えました（許容誤差を緩めてください）";
   }
   __builtin_unreachable();  // every kind is listed above
 }
@@ -35,6 +39,10 @@ std::string_view RefusalMessage(Refusal refusal) {
       return "区間に 0 が入らないようにしてください";
     case Refusal::RowStepBelowOne:
       return "間隔は 1 以上の整数にしてください";
+    case Refusal::RelativeTolerance:
+      return "相対許容誤差は 1e-14 以上 1 以下の数にしてください";
+    case Refusal::AbsoluteTolerance:
+      return "絶対許容誤差は 0 以上 1000 以下の数にしてください";
   }
   __builtin_unreachable();
 }

@@ -22,12 +22,16 @@ enum class FaultKind {
   SquareRootOfNegative,    // sqrt of a negative number in a typed equation
   LogarithmOfNonPositive,  // ln or log10 of zero or of a negative number
   PowerOfNegative,         // a negative base raised to a power that is not an integer
+  StepTooSmall,            // an adaptive step so narrow that x no longer advances
+  TooManySteps,            // an adaptive run past its most attempts
 };
 
 // The program's own checks: no fault, a plain box that says what to change.
 enum class Refusal {
   IntervalThroughZero,  // rows 2 and 3 divide by x, so their interval must keep x away from 0
   RowStepBelowOne,      // a listing step below 1 would never advance or would walk backwards
+  RelativeTolerance,    // an embedded pair's rtol outside [1e-14, 1]
+  AbsoluteTolerance,    // an embedded pair's atol outside [0, 1000]
 };
 
 // The message of a fault, without the error box's full stop. `text` is the whole text of the

@@ -392,6 +392,17 @@ struct ClosedFormRule {
   }
 };
 
+// Checks n, writes row 0 and gives the grid's step width: how every column begins.
+template <class State, class Columns>
+double BeginColumn(int32_t n, double xa, const State& ya, double xb, SolutionColumn& x_values,
+                   Columns& y_values) {
+  CheckDivisions(n);
+  const double h = StepWidth(xa, xb, n);
+  x_values[0] = xa;
+  StoreRow(y_values, 0, ya);
+  return h;
+}
+
 // Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
 // stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
 // `rule` holds what a rule needs beyond its type (a tableau's coefficients). One equation's
@@ -402,10 +413,7 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, const
                double xb, Columns& y_values, Observer&& watch = {}, const Rule& rule = {}) {
   using State = StateOf<Start>;
   const State ya = start;
-  CheckDivisions(n);
-  const double h = StepWidth(xa, xb, n);
-  x_values[0] = xa;
-  StoreRow(y_values, 0, ya);
+  const double h = BeginColumn(n, xa, ya, xb, x_values, y_values);
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
     watch.BeginStep(row);

@@ -7,6 +7,7 @@
 #include "numeric/method_columns.h"
 #include "numeric/reference_solution.h"
 #include "numeric/step_methods.h"
+#include "session/adaptive_runs.h"
 #include "session/own_equation.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
@@ -187,19 +188,23 @@ void CalculateSystem(const SystemInputs& inputs, SystemTable& table, ComponentCo
                        table, estimates);
 }
 
+SystemInputs ReadSystemInputs(const OwnTexts& texts, const MethodSet& methods) {
+  OwnSystem own = ParseOwnSystem(texts.f, texts.exact);
+  // Read in the boxes' order, so that the first unreadable one is the one reported.
+  const double xa = ReadNumber(texts.xa);
+  const SystemState ya = ReadStartValues(texts.ya, own.size());
+  const double xb = ReadNumber(texts.xb);
+  return {.system = std::move(own), .methods = methods, .n = NormalisedStepCount(texts.n),
+          .xa = xa, .ya = ya, .xb = xb};
+}
+
 SystemSheet::SystemSheet()
     : table_(std::make_unique<SystemTable>()), estimates_(std::make_unique<ComponentColumns>()) {}
 
 std::optional<Box> SystemSheet::ButtonGoClick(const OwnTexts& texts, const MethodSet& methods) {
   last_.reset();
   return GuardedBox([&] {
-    OwnSystem own = ParseOwnSystem(texts.f, texts.exact);
-    // Read in the boxes' order, so that the first unreadable one is the one reported.
-    const double xa = ReadNumber(texts.xa);
-    const SystemState ya = ReadStartValues(texts.ya, own.size());
-    const double xb = ReadNumber(texts.xb);
-    SystemInputs inputs{.system = std::move(own), .methods = methods, .n = NormalisedStepCount(texts.n),
-                        .xa = xa, .ya = ya, .xb = xb};
+    SystemInputs inputs = ReadSystemInputs(texts, methods);
     CalculateSystem(inputs, *table_, estimates_.get());
     last_ = std::move(inputs);
   });
@@ -246,9 +251,13 @@ std::optional<Box> SystemSheet::List(std::string_view m_text, std::vector<std::s
       const SolutionColumn& estimate = (*estimates_)[static_cast<size_t>(c)];
       largest = std::max(largest, *std::max_element(estimate.begin(), estimate.begin() + last_->n + 1));
     }
-    if (largest < 0.0) return;
-    lines.emplace_back();
-    lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+    if (largest >= 0.0) {
+      lines.emplace_back();
+      lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+    }
+    const std::vector<std::string> notes = DenseOutputNotes(last_->methods);
+    if (!notes.empty()) lines.emplace_back();
+    lines.insert(lines.end(), notes.begin(), notes.end());
   });
 }
 

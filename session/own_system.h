@@ -80,6 +80,9 @@ struct SystemInputs {
   Against against() const;
 };
 
+// What 計算 reads from the boxes for a system, in their order; throws as the readers do.
+SystemInputs ReadSystemInputs(const OwnTexts& texts, const MethodSet& methods);
+
 // The whole calculation of `inputs` with `inputs.n` steps into `table`.
 void CalculateSystem(const SystemInputs& inputs, SystemTable& table,
                      ComponentColumns* estimates = nullptr);

@@ -114,6 +114,17 @@ std::optional<Box> GuardedBox(Body&& body) {
 // One of the program's own refusals as its box.
 Box PlainBox(Refusal refusal);
 
+// One of those refusals met deep inside an action, carried out of it to become its box.
+class Refused : public std::exception {
+ public:
+  explicit Refused(Refusal refusal) : refusal_(refusal) {}
+  Refusal refusal() const { return refusal_; }
+  const char* what() const noexcept override { return RefusalMessage(refusal_).data(); }
+
+ private:
+  Refusal refusal_;
+};
+
 class SessionCore {
  public:
   const WorksheetView& view() const { return view_; }
@@ -154,11 +165,12 @@ class SessionCore {
   // the outcome's box, and gives nothing.
   std::optional<CalculationResult> Calculate(const CalculationInputs& inputs, Outcome& outcome);
   // What a listing shows: rows 0 … last_index of the columns titled so, and under them the
-  // reference's estimate where the last column holds it.
+  // reference's estimate where the last column holds it, then the notes (an embedded pair's).
   struct ListingOf {
     int32_t last_index = 0;
     ColumnTitleList titles;
     Against against = Against::kClosedForm;
+    std::vector<std::string> notes{};
   };
   // Lists every M-th row, M as typed or as read before; M below 1 is refused.
   void List(std::string_view m_text, const ListingOf& rows, Outcome& outcome);

@@ -20,6 +20,8 @@ TEST(FaultTest, EveryKindHasItsMessage) {
       {FaultKind::Overflow, "浮動小数点数のオーバーフロー"},
       {FaultKind::RangeCheck, "範囲チェックエラー"},
       {FaultKind::IntegerOverflow, "整数のオーバーフロー"},
+      {FaultKind::StepTooSmall, "刻み幅が小さくなりすぎて x が進みません"},
+      {FaultKind::TooManySteps, "歩数が上限を超えました（許容誤差を緩めてください）"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FaultMessage(c.kind, "8O"), c.message);

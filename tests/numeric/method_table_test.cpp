@@ -141,6 +141,7 @@ TEST(MethodTable, HalvingTheStepShowsEachMethodsOrder) {
   };
   for (const Method& method : kMethods) {
     if (method.id == MethodId::kOwn) continue;
+    if (method.pair != nullptr) continue;  // a pair chooses its own steps, whatever the grid's
     SCOPED_TRACE(std::string(method.key));
     const double observed = std::log2(end_error(method.id, 40) / end_error(method.id, 80));
     EXPECT_NEAR(observed, method.order, 0.2);

@@ -110,6 +110,7 @@ TEST(SystemMethods, EachMethodShowsItsOrderOnTheOscillator) {
                     std::fabs(table.Y[0][1][end] + std::sin(kXb)));
   };
   for (const Method& method : kMethods) {
+    if (method.pair != nullptr) continue;  // a pair chooses its own steps, whatever the grid's
     SCOPED_TRACE(std::string(method.key));
     const int32_t order = method.id == MethodId::kOwn ? 4 : method.order;
     const double observed = std::log2(end_error(method.id, 100) / end_error(method.id, 200));
