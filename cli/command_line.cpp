@@ -32,6 +32,7 @@
 #include "session/own_tableau.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
+#include "session/phase_plane.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -124,6 +125,11 @@ struct Options {
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
                                          u"なら一行に一つの値）"),
                           QStringLiteral("I")};
+  QCommandLineOption equilibria{
+      QStringLiteral("equilibria"),
+      QStringLiteral(u"一覧の代わりに、x を含まない 2 成分の連立方程式（または 2 階の方程式）の"
+                     u"平衡点を、相平面に描く範囲（計算した成分 1 と 2 の範囲とその余白）で"
+                     u"求め、一行に一つ「(ｙ₁, ｙ₂)<タブ>種類」と出力する")};
   QCommandLineOption handout{
       QStringLiteral("handout"),
       QStringLiteral(u"印刷用の PDF（A4）を書く: 計算の条件、グラフ（--methods の解法）、一覧。"
@@ -159,14 +165,14 @@ struct Options {
   std::vector<const QCommandLineOption*> All() const {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
             &steps,    &every,    &format,  &graph,       &methods, &tableau,
-            &errors,   &convergence, &step, &handout, &exercises, &seed, &answers,
+            &errors,   &convergence, &step, &equilibria, &handout, &exercises, &seed, &answers,
             &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
             &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
-            &handout};
+            &equilibria, &handout};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -358,6 +364,7 @@ struct SessionRequest {
   bool csv = false;
   bool errors = false;
   bool convergence = false;
+  bool equilibria = false;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
@@ -404,6 +411,14 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   }
   if ((request.errors || request.convergence) && arguments.isSet(options.step)) {
     throw UsageError{"--errors と --convergence は --step と共には使えません"};
+  }
+  request.equilibria = arguments.isSet(options.equilibria);
+  for (const QCommandLineOption* other :
+       {&options.format, &options.errors, &options.convergence, &options.step, &options.graph,
+        &options.handout}) {
+    if (request.equilibria && arguments.isSet(*other)) {
+      throw UsageError{"--equilibria は " + NameOf(*other) + " と共には使えません"};
+    }
   }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
@@ -638,7 +653,19 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   SystemSheet sheet;
   if (!boxes.Act(sheet.ButtonGoClick(texts, methods))) return boxes.status();
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
-                  !request.csv && !request.convergence, err);
+                  !request.csv && !request.convergence && !request.equilibria, err);
+  if (request.equilibria) {
+    std::string printed;
+    const bool done = boxes.Act(GuardedBox([&] {
+      const PlaneRegion region = PlottedRegion(*sheet.LastCalculation(), sheet.Table());
+      for (const Equilibrium& point : FindEquilibria(sheet.LastCalculation()->system.system, region)) {
+        printed += EquilibriumLine(point) + '\n';
+      }
+    }));
+    if (!done) return boxes.status();
+    out << printed;
+    return 0;
+  }
   if (request.convergence) {
     const analysis::Part<analysis::Convergence> convergence =
         analysis::ConvergeSystem(*sheet.LastCalculation());
@@ -661,6 +688,12 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   return 0;
 }
 
+// A request the calculation would refuse, refused before it starts.
+int Refuse(Refusal refusal, std::ostream& err) {
+  err << RefusalMessage(refusal) << '\n';
+  return kRefusalStatus;
+}
+
 int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
                std::ostream& err) {
   const SessionRequest request = RequireSession(arguments, options);
@@ -678,6 +711,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
     const OwnTexts texts{*request.f, request.exact, xa, ya, xb,
                          text_of(options.steps, kStartTexts.n), m, request.tableau};
     if (IsSystemText(*request.f)) return RunSystem(arguments, options, request, texts, out, err);
+    if (request.equilibria) return Refuse(Refusal::EquilibriaNeedTwoComponents, err);
     OwnWorksheet sheet;
     const std::optional<std::vector<std::string>> methods =
         arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
@@ -688,6 +722,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
                   sheet.PictureBitmap(), out, err);
   }
 
+  if (request.equilibria) return Refuse(Refusal::EquilibriaNeedTwoComponents, err);
   Worksheet sheet;
   // Typed into the boxes, each left in turn, as in the window.
   const bool done =

@@ -101,6 +101,8 @@ class SystemSheet {
   // Titles in the columns' order: the methods' components, then the last columns.
   std::vector<std::string> Titles(bool csv) const;
   std::vector<const SolutionColumn*> Columns() const;
+  // The last calculation's table.
+  const SystemTable& Table() const { return *table_; }
 
  private:
   std::unique_ptr<SystemTable> table_;

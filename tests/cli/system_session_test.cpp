@@ -152,6 +152,17 @@ TEST(SystemSession, OneComponentIsTheEquation) {
   }
 }
 
+// Lotka–Volterra with α = 2/3, β = 4/3, δ = γ = 1 around its centre: the saddle at the origin
+// lies inside the plotted region only where the orbit comes near it, so the orbit here starts
+// close to the axes.
+TEST(SystemSession, EquilibriaOfLotkaVolterra) {
+  const Ran ran = RunCli({"--f", "2/3*y1 - 4/3*y1*y2; y1*y2 - y2", "--start-x", "0", "--start-y",
+                          "0.3; 0.2", "--end-x", "20", "--steps", "1000", "--methods", "runge",
+                          "--equilibria"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "(0.0000000, 0.0000000)\t鞍点\n(1.0000000, 0.5000000)\t渦心点\n");
+}
+
 struct RefusedCase {
   std::vector<std::string> arguments;
   int status;
@@ -178,6 +189,15 @@ TEST(SystemSession, RefusalsReachStandardError) {
         "--start-x", "0"},
        cli::kFaultStatus, "0 による浮動小数点数除算.\n"},
       {{"--f", "y2; -y1", "--start-y", "1; a"}, cli::kFaultStatus, ""},
+      {{"--f", "y2; -y1 + x", "--start-y", "1; 0", "--equilibria"},
+       cli::kRefusalStatus,
+       "平衡点は x を含まない式にだけ求められます（x を含む場は x とともに変わります）\n"},
+      {{"--f", "y2; y3; -y1", "--start-y", "1; 0; 0", "--equilibria"},
+       cli::kRefusalStatus,
+       "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます\n"},
+      {{"--f", "-y", "--start-y", "1", "--equilibria"},
+       cli::kRefusalStatus,
+       "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます\n"},
       {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png"},
        cli::kUsageStatus,
        "odestep: --graph は連立方程式と 2 階の方程式にはまだ使えません\n詳しくは odestep --help "
