@@ -32,6 +32,7 @@
 #include "session/own_tableau.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
+#include "session/invariant.h"
 #include "session/phase_plane.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
@@ -46,8 +47,7 @@ constexpr std::string_view kTruthKey = "true";
 std::string MethodKeys(bool typed, std::string_view separator) {
   std::string keys;
   for (const Method& method : kMethods) {
-    const bool classic = method.rule != RuleKind::kTableau;
-    if (!typed && !classic) continue;
+    if (!typed && !IsClassic(method)) continue;
     keys += std::string(method.key) + std::string(separator);
   }
   return keys + std::string(kTruthKey);
@@ -130,6 +130,12 @@ struct Options {
       QStringLiteral(u"一覧の代わりに、x を含まない 2 成分の連立方程式（または 2 階の方程式）の"
                      u"平衡点を、相平面に描く範囲（計算した成分 1 と 2 の範囲とその余白）で"
                      u"求め、一行に一つ「(ｙ₁, ｙ₂)<タブ>種類」と出力する")};
+  QCommandLineOption invariant{
+      QStringLiteral("invariant"),
+      QStringLiteral(u"連立方程式と 2 階の方程式で、保存されるはずの量 E（x と y1～y4、2 階なら y と"
+                     u" y' の式）のずれ E − E(始点) を、一覧の代わりに各解法の最大値で出力する"
+                     u"（--format csv なら全行のｘと各解法のずれ）"),
+      QStringLiteral(u"式")};
   QCommandLineOption handout{
       QStringLiteral("handout"),
       QStringLiteral(u"印刷用の PDF（A4）を書く: 計算の条件、グラフ（--methods の解法）、一覧。"
@@ -165,14 +171,14 @@ struct Options {
   std::vector<const QCommandLineOption*> All() const {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
             &steps,    &every,    &format,  &graph,       &methods, &tableau,
-            &errors,   &convergence, &step, &equilibria, &handout, &exercises, &seed, &answers,
+            &errors,   &convergence, &step, &equilibria, &invariant, &handout, &exercises, &seed, &answers,
             &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
             &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
-            &equilibria, &handout};
+            &equilibria, &invariant, &handout};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -335,7 +341,7 @@ std::vector<std::string> RequireMethodKeys(const QString& value, bool typed) {
     const std::string key = ToUtf8(name);
     const std::optional<MethodId> method = MethodByKey(key);
     const bool known = key == kTruthKey ||
-                       (method && (typed || MethodOf(*method).rule != RuleKind::kTableau));
+                       (method && (typed || IsClassic(MethodOf(*method))));
     if (!known) {
       throw UsageError{"--methods の解法は " + MethodKeys(typed, "、") + " のいずれかです: '" +
                        key + "'"};
@@ -365,6 +371,7 @@ struct SessionRequest {
   bool errors = false;
   bool convergence = false;
   bool equilibria = false;
+  std::optional<std::string> invariant;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
@@ -413,12 +420,20 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
     throw UsageError{"--errors と --convergence は --step と共には使えません"};
   }
   request.equilibria = arguments.isSet(options.equilibria);
-  for (const QCommandLineOption* other :
-       {&options.format, &options.errors, &options.convergence, &options.step, &options.graph,
-        &options.handout}) {
-    if (request.equilibria && arguments.isSet(*other)) {
-      throw UsageError{"--equilibria は " + NameOf(*other) + " と共には使えません"};
+  if (arguments.isSet(options.invariant)) request.invariant = ToUtf8(arguments.value(options.invariant));
+  // Each prints its own output in place of the listing.
+  for (const QCommandLineOption* own : {&options.equilibria, &options.invariant}) {
+    for (const QCommandLineOption* other :
+         {&options.format, &options.errors, &options.convergence, &options.step, &options.graph,
+          &options.handout, &options.equilibria}) {
+      const bool csv_drift = own == &options.invariant && other == &options.format;
+      if (own != other && !csv_drift && arguments.isSet(*own) && arguments.isSet(*other)) {
+        throw UsageError{NameOf(*own) + " は " + NameOf(*other) + " と共には使えません"};
+      }
     }
+  }
+  if (request.invariant && !(request.f && IsSystemText(*request.f))) {
+    throw UsageError{"--invariant は --f の連立方程式か 2 階の方程式と共に使ってください"};
   }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
@@ -653,7 +668,24 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   SystemSheet sheet;
   if (!boxes.Act(sheet.ButtonGoClick(texts, methods))) return boxes.status();
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
-                  !request.csv && !request.convergence && !request.equilibria, err);
+                  !request.csv && !request.convergence && !request.equilibria && !request.invariant,
+                  err);
+  if (request.invariant) {
+    std::string printed;
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    const bool done = boxes.Act(GuardedBox([&] {
+      const InvariantDrift drift =
+          DriftOf(ParseInvariant(*request.invariant, inputs.system.system), inputs, sheet.Table());
+      if (request.csv) {
+        printed = DriftCsv(drift, inputs, sheet.Table());
+        return;
+      }
+      for (const std::string& line : LargestDriftLines(drift, inputs)) printed += line + '\n';
+    }));
+    if (!done) return boxes.status();
+    out << printed;
+    return 0;
+  }
   if (request.equilibria) {
     std::string printed;
     const bool done = boxes.Act(GuardedBox([&] {
@@ -754,10 +786,10 @@ std::vector<MethodId> RequireExerciseMethods(const QString& value) {
   std::vector<MethodId> methods;
   for (const QString& name : value.split(QLatin1Char(','))) {
     const std::optional<MethodId> method = MethodByKey(ToUtf8(name));
-    if (!method || *method == MethodId::kOwn) {
+    if (!method || *method == MethodId::kOwn || NeedsPositionOnly(MethodOf(*method))) {
       std::string keys;
       for (const Method& known : kMethods) {
-        if (known.id == MethodId::kOwn) continue;
+        if (known.id == MethodId::kOwn || NeedsPositionOnly(known)) continue;
         keys += (keys.empty() ? "" : "、") + std::string(known.key);
       }
       throw UsageError{"--exercises の --methods は " + keys + " のいずれかです: '" +

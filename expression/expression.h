@@ -239,6 +239,11 @@ struct TypedSystem {
 // Throws ExpressionError.
 TypedSystem ParseSystem(std::string_view text);
 
+// A quantity over a system's names, such as an invariant E: x and y1 … y_n, or x, y and y' for
+// a second-order equation. Throws ExpressionError.
+//   "y'^2/2 - cos(y)" of "y'' = -sin(y)"  -> (- (/ (^ y2 2) 2) (cos y))
+Expression ParseSystemQuantity(std::string_view text, const TypedSystem& system);
+
 // Whether a text of the equation's box is a system: it holds ";", starts with "y''", or names a
 // component y1 … y4 (folded as the grammar folds). Anything else is one equation f(x, y).
 bool IsSystemText(std::string_view text);

@@ -50,4 +50,6 @@ std::string_view RefusalMessage(Refusal refusal) {
 
 void RaiseFault(FaultKind kind, std::string_view text) { throw Fault(kind, text); }
 
+void RaiseRefusal(Refusal refusal) { throw Refused(refusal); }
+
 }  // namespace odestep

@@ -70,6 +70,9 @@ class Refused : public std::exception {
   Refusal refusal_;
 };
 
+// Raises Refused, out of line as RaiseFault is.
+[[noreturn]] void RaiseRefusal(Refusal refusal);
+
 // The one way to raise a fault; out of line so that a checked operation stays a compare and a
 // never-taken branch.
 [[noreturn]] void RaiseFault(FaultKind kind, std::string_view text = {});

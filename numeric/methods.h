@@ -29,11 +29,14 @@ enum class MethodId : uint8_t {
   kRalston,
   kKutta3,
   kRk38,
+  kSymplecticEuler,
+  kVerlet,
   kOwn,  // the student's own tableau (自分の表), which arrives with the calculation
 };
 
-// How a method steps: one of the classic exact rules, or its tableau.
-enum class RuleKind : uint8_t { kEuler, kHeun, kRunge, kTableau };
+// How a method steps: one of the classic exact rules, its tableau, or a rule that steps the
+// position of y'' = f(x, y) by its velocity (and so serves that equation only).
+enum class RuleKind : uint8_t { kEuler, kHeun, kRunge, kTableau, kSymplecticEuler, kVerlet };
 
 struct Method {
   MethodId id;
@@ -83,7 +86,7 @@ inline constexpr FractionTableau kRk38 = Make({{0, 1}, {1, 3}, {2, 3}, {1, 1}},
 
 inline constexpr uint32_t kOpaque = 0xff000000u;
 
-inline constexpr std::array<Method, 8> kMethods = {{
+inline constexpr std::array<Method, 10> kMethods = {{
     {MethodId::kEuler, "euler", "Euler", "Ｅｕｌｅｒ", "Euler 法", "Euler法", kOpaque | 0x0000ff, 2, 1,
      RuleKind::kEuler, nullptr},
     {MethodId::kHeun, "heun", "Heun", "Ｈｅｕｎ", "Heun 法", "Heun法", kOpaque | 0x00ff00, 2, 2,
@@ -99,6 +102,11 @@ inline constexpr std::array<Method, 8> kMethods = {{
      2, 3, RuleKind::kTableau, &method_tableaux::kKutta3},
     {MethodId::kRk38, "rk38", "3/8則", "3/8則", "3/8 則", "3/8則", kOpaque | 0x6a5acd, 2, 4,
      RuleKind::kTableau, &method_tableaux::kRk38},
+    {MethodId::kSymplecticEuler, "symplectic-euler", "シンプレクティックEuler", "Symp. Euler",
+     "シンプレクティック Euler 法", "シンプレクティックEuler法", kOpaque | 0x2e8b57, 2, 1,
+     RuleKind::kSymplecticEuler, nullptr},
+    {MethodId::kVerlet, "verlet", "Störmer–Verlet", "Verlet", "Störmer–Verlet 法",
+     "Störmer–Verlet法", kOpaque | 0x808000, 2, 2, RuleKind::kVerlet, nullptr},
     {MethodId::kOwn, "own", "自分の表", "自分の表", "自分の表", "自分の表", kOpaque | 0x8b4513, 2, 0,
      RuleKind::kTableau, nullptr},
 }};
@@ -112,6 +120,18 @@ constexpr const Method& MethodOf(MethodId id) {
     if (method.id == id) return method;
   }
   return kMethods[0];  // every id has its entry
+}
+
+// The main window's three, each with its own exact rule.
+constexpr bool IsClassic(const Method& method) {
+  return method.rule == RuleKind::kEuler || method.rule == RuleKind::kHeun ||
+         method.rule == RuleKind::kRunge;
+}
+
+// Whether a method steps a position by its velocity: it serves y'' = f(x, y) only, whose f does
+// not name y' (Refusal::SecondOrderPositionOnly elsewhere).
+constexpr bool NeedsPositionOnly(const Method& method) {
+  return method.rule == RuleKind::kSymplecticEuler || method.rule == RuleKind::kVerlet;
 }
 
 // The entry of a command-line or page key, or none.

@@ -115,7 +115,7 @@ std::string EquilibriumLine(const Equilibrium& equilibrium) {
 }
 
 PlaneRegion PlottedRegion(const SystemInputs& inputs, const SystemTable& table) {
-  if (inputs.system.size() < 2) throw Refused(Refusal::EquilibriaNeedTwoComponents);
+  if (inputs.system.size() < 2) RaiseRefusal(Refusal::EquilibriaNeedTwoComponents);
   std::vector<const ComponentColumns*> plotted;
   for (int32_t slot = 0; slot < inputs.methods.size(); ++slot) {
     plotted.push_back(&table.Y[static_cast<size_t>(slot)]);
@@ -139,9 +139,9 @@ PlaneRegion PlottedRegion(const SystemInputs& inputs, const SystemTable& table) 
 }
 
 std::vector<Equilibrium> FindEquilibria(const TypedSystem& system, const PlaneRegion& region) {
-  if (system.size() != 2) throw Refused(Refusal::EquilibriaNeedTwoComponents);
+  if (system.size() != 2) RaiseRefusal(Refusal::EquilibriaNeedTwoComponents);
   if (std::any_of(system.right_sides.begin(), system.right_sides.end(), NamesX)) {
-    throw Refused(Refusal::EquilibriaNeedAutonomous);
+    RaiseRefusal(Refusal::EquilibriaNeedAutonomous);
   }
   const Field field(system);
   const double width = region.y1_max - region.y1_min;

@@ -163,6 +163,24 @@ TEST(SystemSession, EquilibriaOfLotkaVolterra) {
   EXPECT_EQ(ran.out, "(0.0000000, 0.0000000)\t鞍点\n(1.0000000, 0.5000000)\t渦心点\n");
 }
 
+// The pendulum's energy drift: the largest per method, and the CSV's column per method.
+TEST(SystemSession, InvariantDriftPerMethod) {
+  const std::vector<std::string> pendulum = {"--f", "y'' = -sin(y)", "--start-x", "0",
+                                             "--start-y", "0; 1", "--end-x", "67.43001419250385",
+                                             "--steps", "1000", "--methods", "euler,verlet",
+                                             "--invariant", "y'^2/2 - cos(y)"};
+  const Ran largest = RunCli(pendulum);
+  ASSERT_EQ(largest.status, 0) << largest.err;
+  EXPECT_EQ(largest.out, "Euler\t2.521360E0\nStörmer–Verlet\t5.214931E-4\n");
+  const Ran csv = RunCli(With(pendulum, {"--format", "csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> lines = Lines(csv.out);
+  ASSERT_EQ(lines.size(), 1002u);
+  EXPECT_EQ(lines[0], "ｘ,Euler,Störmer–Verlet");
+  EXPECT_EQ(lines[1], "0,0,0");
+  EXPECT_EQ(Numbers(lines.back()).size(), 3u);
+}
+
 struct RefusedCase {
   std::vector<std::string> arguments;
   int status;
@@ -198,6 +216,22 @@ TEST(SystemSession, RefusalsReachStandardError) {
       {{"--f", "-y", "--start-y", "1", "--equilibria"},
        cli::kRefusalStatus,
        "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--methods", "verlet"},
+       cli::kRefusalStatus,
+       "シンプレクティック Euler 法と Störmer–Verlet 法は、y' を含まない 2 階の方程式 "
+       "y'' = f(x, y) にだけ使えます\n"},
+      {{"--f", "-y", "--start-y", "1", "--methods", "symplectic-euler"},
+       cli::kRefusalStatus,
+       "シンプレクティック Euler 法と Störmer–Verlet 法は、y' を含まない 2 階の方程式 "
+       "y'' = f(x, y) にだけ使えます\n"},
+      {{"--f", "y'' = -y", "--start-y", "1; 0", "--invariant", "y'' + 1"},
+       cli::kRefusalStatus,
+       "保存量: 1 文字目: 'y''' という名前はありません（使える名前: x y y' pi e sqrt exp ln log10 sin "
+       "cos tan atan abs）\n"},
+      {{"--f", "-y", "--start-y", "1", "--invariant", "y"},
+       cli::kUsageStatus,
+       "odestep: --invariant は --f の連立方程式か 2 階の方程式と共に使ってください\n詳しくは "
+       "odestep --help を見てください。\n"},
       {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png"},
        cli::kUsageStatus,
        "odestep: --graph は連立方程式と 2 階の方程式にはまだ使えません\n詳しくは odestep --help "
