@@ -497,21 +497,23 @@ bool Choose(Boxes& boxes, OwnWorksheet& sheet, const std::optional<std::vector<s
 
 // The analysis's tables in place of the listing, or the status after saying why one cannot be
 // made.
-std::variant<std::string, int> AnalysisTables(const analysis::Analysis& analysis, bool errors,
-                                              bool convergence, std::ostream& err) {
+std::variant<std::string, int> AnalysisTables(
+    const analysis::Part<analysis::ErrorProfile>& error_part,
+    const analysis::Part<analysis::Convergence>& convergence_part, bool errors, bool convergence,
+    std::ostream& err) {
   const auto missing = [&err](const auto& part) {
     err << part.reason << '\n';
     return part.faulted ? kFaultStatus : kRefusalStatus;
   };
   std::string tables;
   if (errors) {
-    if (!analysis.errors.result) return missing(analysis.errors);
-    tables += analysis::ErrorsCsv(*analysis.errors.result);
+    if (!error_part.result) return missing(error_part);
+    tables += analysis::ErrorsCsv(*error_part.result);
   }
   if (convergence) {
-    if (!analysis.convergence.result) return missing(analysis.convergence);
+    if (!convergence_part.result) return missing(convergence_part);
     if (errors) tables += '\n';
-    tables += analysis::ConvergenceCsv(*analysis.convergence.result);
+    tables += analysis::ConvergenceCsv(*convergence_part.result);
   }
   return tables;
 }
@@ -616,8 +618,9 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
       }
     }
   } else if (analysed) {
-    auto tables =
-        AnalysisTables(*analysis::Analyse(sheet), request.errors, request.convergence, err);
+    const analysis::Analysis analysis = *analysis::Analyse(sheet);
+    auto tables = AnalysisTables(analysis.errors, analysis.convergence, request.errors,
+                                 request.convergence, err);
     if (const int* status = std::get_if<int>(&tables)) return *status;
     printed = std::move(std::get<std::string>(tables));
   } else {
@@ -643,12 +646,12 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
 }
 
 // A typed system's session: the listing of every method's components and the end values, its
-// CSV, or the convergence table. The window's pictures, the errors along x and the step work
-// are one equation's still.
+// CSV, the errors and the convergence table, the invariant's drift or the equilibria. The
+// graph and the step work are one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               const OwnTexts& texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
-       {&options.graph, &options.errors, &options.step}) {
+       {&options.graph, &options.step}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
@@ -698,14 +701,17 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
     out << printed;
     return 0;
   }
-  if (request.convergence) {
+  if (request.errors || request.convergence) {
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    // Each part only where asked: the convergence runs cost a thousand calculations.
+    const analysis::Part<analysis::ErrorProfile> errors =
+        request.errors ? analysis::SystemErrorsAlongX(inputs, sheet.Table())
+                       : analysis::Part<analysis::ErrorProfile>{};
     const analysis::Part<analysis::Convergence> convergence =
-        analysis::ConvergeSystem(*sheet.LastCalculation());
-    if (!convergence.result) {
-      err << convergence.reason << '\n';
-      return convergence.faulted ? kFaultStatus : kRefusalStatus;
-    }
-    out << analysis::ConvergenceCsv(*convergence.result);
+        request.convergence ? analysis::ConvergeSystem(inputs) : analysis::Part<analysis::Convergence>{};
+    auto tables = AnalysisTables(errors, convergence, request.errors, request.convergence, err);
+    if (const int* status = std::get_if<int>(&tables)) return *status;
+    out << std::get<std::string>(tables);
     return 0;
   }
   if (request.csv) {

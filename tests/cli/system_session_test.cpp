@@ -163,6 +163,31 @@ TEST(SystemSession, EquilibriaOfLotkaVolterra) {
   EXPECT_EQ(ran.out, "(0.0000000, 0.0000000)\t鞍点\n(1.0000000, 0.5000000)\t渦心点\n");
 }
 
+// Each method's error in a row is the largest over its components, read from the CSV of the
+// same calculation.
+TEST(SystemSession, ErrorsAreTheLargestOverTheComponents) {
+  const std::vector<std::string> oscillator =
+      With(kOscillator, {"--exact", "cos(x); -sin(x)"});
+  const Ran errors = RunCli(With(oscillator, {"--errors"}));
+  ASSERT_EQ(errors.status, 0) << errors.err;
+  const Ran csv = RunCli(With(oscillator, {"--format", "csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> error_lines = Lines(errors.out);
+  const std::vector<std::string> csv_lines = Lines(csv.out);
+  ASSERT_EQ(error_lines.size(), csv_lines.size());
+  EXPECT_EQ(error_lines[0], "ｘ,Ｅｕｌｅｒの誤差,Ｈｅｕｎの誤差,Runge-Kuttaの誤差");
+  for (size_t row = 1; row < csv_lines.size(); ++row) {
+    const std::vector<double> y = Numbers(csv_lines[row]);  // x, three methods' y1 y2, truth
+    const std::vector<double> error = Numbers(error_lines[row]);
+    ASSERT_EQ(error.size(), 4u);
+    for (size_t method = 0; method < 3; ++method) {
+      EXPECT_EQ(error[method + 1], std::max(std::fabs(y[1 + 2 * method] - y[7]),
+                                            std::fabs(y[2 + 2 * method] - y[8])))
+          << "row " << row << " method " << method;
+    }
+  }
+}
+
 // The pendulum's energy drift: the largest per method, and the CSV's column per method.
 TEST(SystemSession, InvariantDriftPerMethod) {
   const std::vector<std::string> pendulum = {"--f", "y'' = -sin(y)", "--start-x", "0",
