@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fault/fault.h"
+#include "session/own_worksheet.h"
 
 namespace odestep {
 namespace {
@@ -112,6 +113,21 @@ TEST(InvariantDrift, PendulumVerletDriftStaysBoundedOverAHundredPeriods) {
   EXPECT_LE(LargestIn(drift.drift[kVerlet], 500, 1000), 1.05 * LargestIn(drift.drift[kVerlet], 0, 100));
   EXPECT_LT(drift.largest[kVerlet], 0.06);
   EXPECT_GT(drift.largest[kEuler], 100 * drift.largest[kVerlet]);
+}
+
+// Every textbook system calculates from its own boxes with the classic three, and its
+// invariant, where it has one, drifts by less than Euler's step does on it.
+TEST(SystemExamples, CalculateAndKeepTheirInvariants) {
+  for (const SystemExample& e : SystemExamples()) {
+    SCOPED_TRACE(std::string(e.example.menu_text));
+    SystemSheet sheet;
+    ASSERT_EQ(sheet.ButtonGoClick(e.example.texts, OwnStartMethods()), std::nullopt);
+    if (e.invariant.empty()) continue;
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    const InvariantDrift drift =
+        DriftOf(ParseInvariant(e.invariant, inputs.system.system), inputs, sheet.Table());
+    EXPECT_LT(drift.largest[2], 1e-3 * drift.largest[0]);  // Runge–Kutta against Euler
+  }
 }
 
 TEST(InvariantDrift, QuantityNamesTheSystemsNames) {
