@@ -92,6 +92,10 @@ struct Analysis {
 // overflow fault.
 ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, int32_t n);
 
+// The same for a typed system's calculation left in `table`: each method's error in a row is the
+// largest over the components; or the fault that stopped it.
+Part<ErrorProfile> SystemErrorsAlongX(const SystemInputs& inputs, const SystemTable& table);
+
 // 16 · n · ulp(M) as above, from the closed form in rows 0 … n.
 double RoundingLevel(const SolutionColumn& y_true, int32_t n);
 

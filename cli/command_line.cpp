@@ -36,6 +36,8 @@
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
 #include "session/table_csv.h"
+#include "session/invariant.h"
+#include "session/phase_plane.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -145,6 +147,17 @@ struct Options {
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
                                          u"なら一行に一つの値）"),
                           QStringLiteral("I")};
+  QCommandLineOption equilibria{
+      QStringLiteral("equilibria"),
+      QStringLiteral(u"一覧の代わりに、x を含まない 2 成分の連立方程式（または 2 階の方程式）の"
+                     u"平衡点を、相平面に描く範囲（計算した成分 1 と 2 の範囲とその余白）で"
+                     u"求め、一行に一つ「(ｙ₁, ｙ₂)<タブ>種類」と出力する")};
+  QCommandLineOption invariant{
+      QStringLiteral("invariant"),
+      QStringLiteral(u"連立方程式と 2 階の方程式で、保存されるはずの量 E（x と y1～y4、2 階なら y と"
+                     u" y' の式）のずれ E − E(始点) を、一覧の代わりに各解法の最大値で出力する"
+                     u"（--format csv なら全行のｘと各解法のずれ）"),
+      QStringLiteral(u"式")};
   QCommandLineOption handout{
       QStringLiteral("handout"),
       QStringLiteral(u"印刷用の PDF（A4）を書く: 計算の条件、グラフ（--methods の解法）、一覧。"
@@ -181,14 +194,14 @@ struct Options {
   std::vector<const QCommandLineOption*> All() const {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
             &steps,    &every,    &format,  &graph,       &methods, &rtol, &atol, &tableau,
-            &errors,   &convergence, &work_precision, &step, &handout, &exercises, &seed,
-            &answers, &order_conditions, &scale, &help, &version};
+            &errors,   &convergence, &work_precision, &step, &equilibria, &invariant, &handout,
+            &exercises, &seed, &answers, &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
             &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
-            &handout, &rtol, &atol, &work_precision};
+            &equilibria, &invariant, &handout, &rtol, &atol, &work_precision};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -379,6 +392,8 @@ struct SessionRequest {
   bool csv = false;
   bool errors = false;
   bool convergence = false;
+  bool equilibria = false;
+  std::optional<std::string> invariant;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
@@ -460,6 +475,22 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   if ((request.errors || request.convergence) && arguments.isSet(options.step)) {
     throw UsageError{"--errors と --convergence は --step と共には使えません"};
   }
+  request.equilibria = arguments.isSet(options.equilibria);
+  if (arguments.isSet(options.invariant)) request.invariant = ToUtf8(arguments.value(options.invariant));
+  // Each prints its own output in place of the listing.
+  for (const QCommandLineOption* own : {&options.equilibria, &options.invariant}) {
+    for (const QCommandLineOption* other :
+         {&options.format, &options.errors, &options.convergence, &options.step, &options.graph,
+          &options.handout, &options.equilibria}) {
+      const bool csv_drift = own == &options.invariant && other == &options.format;
+      if (own != other && !csv_drift && arguments.isSet(*own) && arguments.isSet(*other)) {
+        throw UsageError{NameOf(*own) + " は " + NameOf(*other) + " と共には使えません"};
+      }
+    }
+  }
+  if (request.invariant && !(request.f && IsSystemText(*request.f))) {
+    throw UsageError{"--invariant は --f の連立方程式か 2 階の方程式と共に使ってください"};
+  }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
   if (!request.graph && !request.handout && arguments.isSet(options.methods) && !request.f) {
@@ -523,21 +554,23 @@ bool Choose(Boxes& boxes, OwnWorksheet& sheet, const std::optional<std::vector<s
 
 // The analysis's tables in place of the listing, or the status after saying why one cannot be
 // made.
-std::variant<std::string, int> AnalysisTables(const analysis::Analysis& analysis, bool errors,
-                                              bool convergence, std::ostream& err) {
+std::variant<std::string, int> AnalysisTables(
+    const analysis::Part<analysis::ErrorProfile>& error_part,
+    const analysis::Part<analysis::Convergence>& convergence_part, bool errors, bool convergence,
+    std::ostream& err) {
   const auto missing = [&err](const auto& part) {
     err << part.reason << '\n';
     return part.faulted ? kFaultStatus : kRefusalStatus;
   };
   std::string tables;
   if (errors) {
-    if (!analysis.errors.result) return missing(analysis.errors);
-    tables += analysis::ErrorsCsv(*analysis.errors.result);
+    if (!error_part.result) return missing(error_part);
+    tables += analysis::ErrorsCsv(*error_part.result);
   }
   if (convergence) {
-    if (!analysis.convergence.result) return missing(analysis.convergence);
+    if (!convergence_part.result) return missing(convergence_part);
     if (errors) tables += '\n';
-    tables += analysis::ConvergenceCsv(*analysis.convergence.result);
+    tables += analysis::ConvergenceCsv(*convergence_part.result);
   }
   return tables;
 }
@@ -642,8 +675,9 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
       }
     }
   } else if (analysed) {
-    auto tables =
-        AnalysisTables(*analysis::Analyse(sheet), request.errors, request.convergence, err);
+    const analysis::Analysis analysis = *analysis::Analyse(sheet);
+    auto tables = AnalysisTables(analysis.errors, analysis.convergence, request.errors,
+                                 request.convergence, err);
     if (const int* status = std::get_if<int>(&tables)) return *status;
     printed = std::move(std::get<std::string>(tables));
   } else {
@@ -699,12 +733,12 @@ int ReportPairs(int status, const Inputs& inputs, std::ostream& err) {
 }
 
 // A typed system's session: the listing of every method's components and the end values, its
-// CSV, or the convergence table. The window's pictures, the errors along x and the step work
-// are one equation's still.
+// CSV, the errors and the convergence table, the invariant's drift or the equilibria. The
+// graph and the step work are one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               const OwnTexts& texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
-       {&options.graph, &options.errors, &options.step}) {
+       {&options.graph, &options.step}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
@@ -731,15 +765,47 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
     return 0;
   }
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
-                  !request.csv && !request.convergence, err);
-  if (request.convergence) {
+                  !request.csv && !request.convergence && !request.equilibria && !request.invariant,
+                  err);
+  if (request.invariant) {
+    std::string printed;
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    const bool done = boxes.Act(GuardedBox([&] {
+      const InvariantDrift drift =
+          DriftOf(ParseInvariant(*request.invariant, inputs.system.system), inputs, sheet.Table());
+      if (request.csv) {
+        printed = DriftCsv(drift, inputs, sheet.Table());
+        return;
+      }
+      for (const std::string& line : LargestDriftLines(drift, inputs)) printed += line + '\n';
+    }));
+    if (!done) return boxes.status();
+    out << printed;
+    return 0;
+  }
+  if (request.equilibria) {
+    std::string printed;
+    const bool done = boxes.Act(GuardedBox([&] {
+      const PlaneRegion region = PlottedRegion(*sheet.LastCalculation(), sheet.Table());
+      for (const Equilibrium& point : FindEquilibria(sheet.LastCalculation()->system.system, region)) {
+        printed += EquilibriumLine(point) + '\n';
+      }
+    }));
+    if (!done) return boxes.status();
+    out << printed;
+    return 0;
+  }
+  if (request.errors || request.convergence) {
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    // Each part only where asked: the convergence runs cost a thousand calculations.
+    const analysis::Part<analysis::ErrorProfile> errors =
+        request.errors ? analysis::SystemErrorsAlongX(inputs, sheet.Table())
+                       : analysis::Part<analysis::ErrorProfile>{};
     const analysis::Part<analysis::Convergence> convergence =
-        analysis::ConvergeSystem(*sheet.LastCalculation());
-    if (!convergence.result) {
-      err << convergence.reason << '\n';
-      return convergence.faulted ? kFaultStatus : kRefusalStatus;
-    }
-    out << analysis::ConvergenceCsv(*convergence.result);
+        request.convergence ? analysis::ConvergeSystem(inputs) : analysis::Part<analysis::Convergence>{};
+    auto tables = AnalysisTables(errors, convergence, request.errors, request.convergence, err);
+    if (const int* status = std::get_if<int>(&tables)) return *status;
+    out << std::get<std::string>(tables);
     return 0;
   }
   if (request.csv) {
@@ -764,6 +830,12 @@ int PrintWorkPrecision(const CalculationInputs& inputs, std::ostream& out, std::
   return 0;
 }
 
+// A request the calculation would refuse, refused before it starts.
+int Refuse(Refusal refusal, std::ostream& err) {
+  err << RefusalMessage(refusal) << '\n';
+  return kRefusalStatus;
+}
+
 int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
                std::ostream& err) {
   const SessionRequest request = RequireSession(arguments, options);
@@ -782,6 +854,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
                          text_of(options.steps, kStartTexts.n), m, request.tableau,
                          request.rtol, request.atol};
     if (IsSystemText(*request.f)) return RunSystem(arguments, options, request, texts, out, err);
+    if (request.equilibria) return Refuse(Refusal::EquilibriaNeedTwoComponents, err);
     OwnWorksheet sheet;
     const std::optional<std::vector<std::string>> methods =
         arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
@@ -800,6 +873,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
                        *sheet.LastCalculation(), err);
   }
 
+  if (request.equilibria) return Refuse(Refusal::EquilibriaNeedTwoComponents, err);
   Worksheet sheet;
   // Typed into the boxes, each left in turn, as in the window.
   const bool done =

@@ -4,6 +4,7 @@
 // entry becomes its step rule, for the built-in rows and typed equations alike.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "numeric/adaptive.h"
 #include "numeric/methods.h"
@@ -37,6 +38,17 @@ void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f,
                        TableauRule<Product>(TableauFor(id, own)));
     case RuleKind::kEmbedded:
       return FillDenseColumn(*MethodOf(id).pair, tolerances, f, n, xa, ya, xb, table.XValues, y);
+    case RuleKind::kSymplecticEuler:
+    case RuleKind::kVerlet:
+      break;
+  }
+  // One equation has no velocity to step its position by.
+  if constexpr (!std::is_same_v<State, SystemState>) {
+    RaiseRefusal(Refusal::SecondOrderPositionOnly);
+  } else if (MethodOf(id).rule == RuleKind::kSymplecticEuler) {
+    SolveWith<SymplecticEulerRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
+  } else {
+    SolveWith<VerletRule<Product>>(f, n, table.XValues, xa, ya, xb, y, watch);
   }
 }
 

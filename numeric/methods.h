@@ -30,15 +30,26 @@ enum class MethodId : uint8_t {
   kRalston,
   kKutta3,
   kRk38,
+  kSymplecticEuler,
+  kVerlet,
   kOwn,  // the student's own tableau (自分の表), which arrives with the calculation
   kHeunEuler,
   kBs23,
   kDopri5,
 };
 
-// How a method steps: one of the classic exact rules, its tableau, or an embedded pair whose
-// steps choose their own width (numeric/adaptive.h).
-enum class RuleKind : uint8_t { kEuler, kHeun, kRunge, kTableau, kEmbedded };
+// How a method steps: one of the classic exact rules, its tableau, a rule that steps the
+// position of y'' = f(x, y) by its velocity (and so serves that equation only), or an embedded
+// pair whose steps choose their own width (numeric/adaptive.h).
+enum class RuleKind : uint8_t {
+  kEuler,
+  kHeun,
+  kRunge,
+  kTableau,
+  kSymplecticEuler,
+  kVerlet,
+  kEmbedded,
+};
 
 struct Method {
   MethodId id;
@@ -120,7 +131,7 @@ inline constexpr EmbeddedPair kDopri5 = MakePair(
 
 inline constexpr uint32_t kOpaque = 0xff000000u;
 
-inline constexpr std::array<Method, 11> kMethods = {{
+inline constexpr std::array<Method, 13> kMethods = {{
     {MethodId::kEuler, "euler", "Euler", "Ｅｕｌｅｒ", "Euler 法", "Euler法", kOpaque | 0x0000ff, 2, 1,
      RuleKind::kEuler, nullptr},
     {MethodId::kHeun, "heun", "Heun", "Ｈｅｕｎ", "Heun 法", "Heun法", kOpaque | 0x00ff00, 2, 2,
@@ -136,10 +147,15 @@ inline constexpr std::array<Method, 11> kMethods = {{
      2, 3, RuleKind::kTableau, &method_tableaux::kKutta3},
     {MethodId::kRk38, "rk38", "3/8則", "3/8則", "3/8 則", "3/8則", kOpaque | 0x6a5acd, 2, 4,
      RuleKind::kTableau, &method_tableaux::kRk38},
+    {MethodId::kSymplecticEuler, "symplectic-euler", "シンプレクティックEuler", "Symp. Euler",
+     "シンプレクティック Euler 法", "シンプレクティックEuler法", kOpaque | 0x2e8b57, 2, 1,
+     RuleKind::kSymplecticEuler, nullptr},
+    {MethodId::kVerlet, "verlet", "Störmer–Verlet", "Verlet", "Störmer–Verlet 法",
+     "Störmer–Verlet法", kOpaque | 0x808000, 2, 2, RuleKind::kVerlet, nullptr},
     {MethodId::kOwn, "own", "自分の表", "自分の表", "自分の表", "自分の表", kOpaque | 0x8b4513, 2, 0,
      RuleKind::kTableau, nullptr},
     {MethodId::kHeunEuler, "heun-euler", "Heun-Euler", "Heun-Euler", "Heun-Euler 2(1)",
-     "Heun-Euler", kOpaque | 0x2e8b57, 2, 2, RuleKind::kEmbedded, nullptr,
+     "Heun-Euler", kOpaque | 0xff69b4, 2, 2, RuleKind::kEmbedded, nullptr,
      &method_tableaux::kHeunEuler},
     {MethodId::kBs23, "bs23", "BS23", "BS 3(2)", "Bogacki-Shampine 3(2)", "BS23",
      kOpaque | 0xb8860b, 2, 3, RuleKind::kEmbedded, nullptr, &method_tableaux::kBs23},
@@ -158,18 +174,24 @@ constexpr const Method& MethodOf(MethodId id) {
   return kMethods[0];  // every id has its entry
 }
 
+// The main window's three, each with its own exact rule.
+constexpr bool IsClassic(const Method& method) {
+  return method.rule == RuleKind::kEuler || method.rule == RuleKind::kHeun ||
+         method.rule == RuleKind::kRunge;
+}
+
+// Whether a method steps a position by its velocity: it serves y'' = f(x, y) only, whose f does
+// not name y' (Refusal::SecondOrderPositionOnly elsewhere).
+constexpr bool NeedsPositionOnly(const Method& method) {
+  return method.rule == RuleKind::kSymplecticEuler || method.rule == RuleKind::kVerlet;
+}
+
 // The entry of a command-line or page key, or none.
 constexpr std::optional<MethodId> MethodByKey(std::string_view key) {
   for (const Method& method : kMethods) {
     if (method.key == key) return method.id;
   }
   return std::nullopt;
-}
-
-// Euler, Heun and Runge–Kutta: the main window's methods, with their own exact rules.
-constexpr bool IsClassic(const Method& method) {
-  return method.rule == RuleKind::kEuler || method.rule == RuleKind::kHeun ||
-         method.rule == RuleKind::kRunge;
 }
 
 // `methods` in the table's order, each once.

@@ -53,6 +53,15 @@ SystemState OwnSystem::operator()(double x, const SystemState& y) const {
   return slope;
 }
 
+bool OwnSystem::PositionOnly() const {
+  if (!system.second_order) return false;
+  const std::vector<Instruction>& f = system.right_sides[1].Postfix();
+  constexpr uint16_t kVelocity = 1;
+  return std::none_of(f.begin(), f.end(), [](const Instruction& step) {
+    return step.operation == Operation::Component && step.number == kVelocity;
+  });
+}
+
 OwnSystem ParseOwnSystem(std::string_view f_text, std::string_view exact_text) {
   OwnSystem own{std::string(f_text), std::string(exact_text), ParseSystem(f_text), {}};
   own.exact.resize(static_cast<size_t>(own.size()));
@@ -170,6 +179,11 @@ void FillLastColumns(const OwnSystem& own, int32_t n, double xa, const SystemSta
 void RunSystemCalculation(const OwnSystem& system, const MethodSet& methods, int32_t n, double xa,
                           const SystemState& ya, double xb, SystemTable& table,
                           ComponentColumns* estimates) {
+  for (int32_t slot = 0; slot < methods.size(); ++slot) {
+    if (NeedsPositionOnly(methods.at(slot)) && !system.PositionOnly()) {
+      RaiseRefusal(Refusal::SecondOrderPositionOnly);
+    }
+  }
   for (int32_t slot = 0; slot < methods.size(); ++slot) {
     FillMethodColumn(methods, slot, system, n, xa, ya, xb, table);
   }

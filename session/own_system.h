@@ -36,6 +36,8 @@ struct OwnSystem {
   bool HasClosedForm(int32_t component) const {
     return exact.at(static_cast<size_t>(component)).has_value();
   }
+  // Whether it is y'' = f(x, y), f not naming y': what symplectic Euler and Störmer–Verlet step.
+  bool PositionOnly() const;
   // y' = f(x, y) over the state: every side reads the same arguments, each rounded once.
   SystemState operator()(double x, const SystemState& y) const;
 };

@@ -18,6 +18,7 @@ namespace {
 
 struct ExampleText {
   std::string_view menu_text, f, exact, xa, ya, xb, n, m;
+  std::string_view invariant{};
 };
 constexpr ExampleText kExampleTexts[kOwnExampleCount] = {
     {"y' = y", "y", "y0*exp(x - x0)", "0", "1", "2", "20", "2"},
@@ -30,16 +31,36 @@ constexpr ExampleText kExampleTexts[kOwnExampleCount] = {
      "5"},
 };
 
+// Ten periods of the pendulum swinging to ±π/3: 10 · 4K(1/2).
+constexpr ExampleText kSystemExampleTexts[kSystemExampleCount] = {
+    {"y'' = −y", "y'' = -y", "", "0", "1; 0", "6.283185307179586", "100", "10",
+     "y^2/2 + y'^2/2"},
+    {"y'' = −y'/2 − y", "y'' = -y'/2 - y", "", "0", "1; 0", "20", "200", "20"},
+    {"y'' = −sin y", "y'' = -sin(y)", "", "0", "0; 1", "67.43001419250385", "1000", "100",
+     "y'^2/2 - cos(y)"},
+    {"ロトカ・ヴォルテラ", "2/3*y1 - 4/3*y1*y2; y1*y2 - y2", "", "0", "1; 1", "20", "400", "40",
+     "y1 - ln(y1) + 4/3*y2 - 2/3*ln(y2)"},
+    {"ファン・デル・ポール μ = 1", "y'' = (1 - y^2)*y' - y", "", "0", "2; 0", "20", "400", "40"},
+};
+
 // The examples' numbers with the decimal separator the readers take now: a box holds what the
 // student could have typed.
+OwnExample MakeExample(const ExampleText& e) {
+  return {e.menu_text,
+          {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa), WithDecimalSeparator(e.ya),
+           WithDecimalSeparator(e.xb), std::string(e.n), std::string(e.m)}};
+}
+
 std::array<OwnExample, kOwnExampleCount> MakeExamples() {
   std::array<OwnExample, kOwnExampleCount> examples;
+  for (size_t i = 0; i < examples.size(); ++i) examples[i] = MakeExample(kExampleTexts[i]);
+  return examples;
+}
+
+std::array<SystemExample, kSystemExampleCount> MakeSystemExamples() {
+  std::array<SystemExample, kSystemExampleCount> examples;
   for (size_t i = 0; i < examples.size(); ++i) {
-    const ExampleText& e = kExampleTexts[i];
-    examples[i] = {e.menu_text,
-                   {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa),
-                    WithDecimalSeparator(e.ya), WithDecimalSeparator(e.xb), std::string(e.n),
-                    std::string(e.m)}};
+    examples[i] = {MakeExample(kSystemExampleTexts[i]), kSystemExampleTexts[i].invariant};
   }
   return examples;
 }
@@ -60,6 +81,16 @@ const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
   static std::array<OwnExample, kOwnExampleCount> examples;
   if (made_for != text::DecimalSeparator()) {
     examples = MakeExamples();
+    made_for = text::DecimalSeparator();
+  }
+  return examples;
+}
+
+const std::array<SystemExample, kSystemExampleCount>& SystemExamples() {
+  static std::string made_for;
+  static std::array<SystemExample, kSystemExampleCount> examples;
+  if (made_for != text::DecimalSeparator()) {
+    examples = MakeSystemExamples();
     made_for = text::DecimalSeparator();
   }
   return examples;
@@ -87,10 +118,10 @@ Tolerances ReadTolerances(std::string_view rtol_text, std::string_view atol_text
   const Tolerances tolerances{ReadNumber(rtol_text), ReadNumber(atol_text)};
   // Written so that a NaN fails too.
   if (!(tolerances.rtol >= kLeastRtol && tolerances.rtol <= kMostRtol)) {
-    throw Refused(Refusal::RelativeTolerance);
+    RaiseRefusal(Refusal::RelativeTolerance);
   }
   if (!(tolerances.atol >= 0.0 && tolerances.atol <= kMostAtol)) {
-    throw Refused(Refusal::AbsoluteTolerance);
+    RaiseRefusal(Refusal::AbsoluteTolerance);
   }
   return tolerances;
 }

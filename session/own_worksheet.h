@@ -58,6 +58,18 @@ inline constexpr int32_t kOwnExampleCount = 5;
 // y' = y; y' = x + y; y' = y(1 − y); y' = −2xy; y' = cos x − y, each with its closed form.
 const std::array<OwnExample, kOwnExampleCount>& OwnExamples();
 
+// Textbook systems, as 「自分の式」's examples are: the texts of their boxes (without decimals
+// in the equations, so that they read under either decimal separator) and, where the exact
+// solution keeps one, a quantity for the invariant's drift (empty where there is none).
+struct SystemExample {
+  OwnExample example;
+  std::string_view invariant;
+};
+inline constexpr int32_t kSystemExampleCount = 5;
+// y'' = −y; y'' = −y'/2 − y; y'' = −sin y; Lotka–Volterra (α = 2/3, β = 4/3, δ = γ = 1);
+// van der Pol with μ = 1.
+const std::array<SystemExample, kSystemExampleCount>& SystemExamples();
+
 // The methods 「自分の式」 offers at start: the classic three.
 MethodSet OwnStartMethods();
 

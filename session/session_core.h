@@ -114,17 +114,6 @@ std::optional<Box> GuardedBox(Body&& body) {
 // One of the program's own refusals as its box.
 Box PlainBox(Refusal refusal);
 
-// One of those refusals met deep inside an action, carried out of it to become its box.
-class Refused : public std::exception {
- public:
-  explicit Refused(Refusal refusal) : refusal_(refusal) {}
-  Refusal refusal() const { return refusal_; }
-  const char* what() const noexcept override { return RefusalMessage(refusal_).data(); }
-
- private:
-  Refusal refusal_;
-};
-
 class SessionCore {
  public:
   const WorksheetView& view() const { return view_; }
