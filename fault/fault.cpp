@@ -25,6 +25,8 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
       return "0 以下の数の対数";
     case FaultKind::PowerOfNegative:
       return "負の数の整数でない累乗";
+    case FaultKind::NewtonDiverges:
+      return "行 " + std::string(text) + " からの一歩で Newton 法が収束しません";
   }
   __builtin_unreachable();  // every kind is listed above
 }

@@ -22,6 +22,7 @@ enum class FaultKind {
   SquareRootOfNegative,    // sqrt of a negative number in a typed equation
   LogarithmOfNonPositive,  // ln or log10 of zero or of a negative number
   PowerOfNegative,         // a negative base raised to a power that is not an integer
+  NewtonDiverges,          // an implicit step's Newton iteration did not settle; text: its row
 };
 
 // The program's own checks: no fault, a plain box that says what to change.

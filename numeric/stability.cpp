@@ -151,6 +151,7 @@ const FractionTableau* StabilityTableauOf(MethodId id) {
     case RuleKind::kRunge:
       return &classic::kRunge;
     case RuleKind::kTableau:
+    case RuleKind::kImplicit:
       return MethodOf(id).tableau;
   }
   return nullptr;

@@ -20,6 +20,7 @@ TEST(FaultTest, EveryKindHasItsMessage) {
       {FaultKind::Overflow, "浮動小数点数のオーバーフロー"},
       {FaultKind::RangeCheck, "範囲チェックエラー"},
       {FaultKind::IntegerOverflow, "整数のオーバーフロー"},
+      {FaultKind::NewtonDiverges, "行 8O からの一歩で Newton 法が収束しません"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FaultMessage(c.kind, "8O"), c.message);
