@@ -13,6 +13,7 @@ namespace {
 
 // Says whose box a refusal of the closed form comes from; f's refusals go unnamed.
 constexpr std::string_view kClosedFormBox = "真の解: ";
+constexpr std::string_view kNoDerivativeYet = "この版では ∂f/∂y を作れないので、陰的な解法は使えません";
 
 }  // namespace
 
@@ -64,19 +65,42 @@ void FillLastColumn(const OwnEquation& equation, int32_t n, double xa, double ya
   SolveWith<ClosedFormRule>(reference, n, table.XValues, xa, ya, xb, table.YTrue, watch);
 }
 
+// f with its derivative, for every method of the table: the implicit ones ask for Jacobian.
+struct TypedRightSide {
+  const OwnEquation& equation;
+  double operator()(double x, double y) const { return equation.f(x, y); }
+  double Jacobian(double x, double y) const { return PartialYAt(equation, x, y); }
+};
+
 template <class Observer>
 void FillOwnColumn(const OwnEquation& equation, const MethodSet& methods, int32_t slot,
                    int32_t n, double xa, double ya, double xb, SolutionTable& table,
                    SolutionColumn* estimates, Observer&& watch) {
   if (slot == methods.size()) return FillLastColumn(equation, n, xa, ya, xb, table, estimates, watch);
-  FillMethodColumn(methods, slot, equation.f, n, xa, ya, xb, table, watch);
+  FillMethodColumn(methods, slot, TypedRightSide{equation}, n, xa, ya, xb, table, watch);
 }
 
 }  // namespace
 
+namespace {
+
+// ∂f/∂y by symbolic differentiation (expression/derivative.h), or why there is none.
+void Differentiate(OwnEquation& equation) {
+  equation.no_derivative = ExpressionError(1, kNoDerivativeYet);
+}
+
+}  // namespace
+
+double PartialYAt(const OwnEquation& equation, double x, double y) {
+  if (!equation.dfdy) throw *equation.no_derivative;
+  return (*equation.dfdy)(x, y);
+}
+
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text) {
   OwnEquation equation{std::string(f_text), std::string(exact_text),
-                       ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt};
+                       ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt,
+                       std::nullopt, std::nullopt};
+  Differentiate(equation);
   if (IsBlankText(exact_text)) {
     CheckReferenceCalls(equation.f);
     return equation;

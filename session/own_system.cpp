@@ -52,6 +52,10 @@ SystemState OwnSystem::operator()(double x, const SystemState& y) const {
   return slope;
 }
 
+StateMatrix OwnSystem::Jacobian(double, const SystemState&) const {
+  throw ExpressionError(1, "この版では ∂f/∂y を作れないので、陰的な解法は使えません");
+}
+
 OwnSystem ParseOwnSystem(std::string_view f_text, std::string_view exact_text) {
   OwnSystem own{std::string(f_text), std::string(exact_text), ParseSystem(f_text), {}};
   own.exact.resize(static_cast<size_t>(own.size()));

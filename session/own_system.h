@@ -38,6 +38,8 @@ struct OwnSystem {
   }
   // y' = f(x, y) over the state: every side reads the same arguments, each rounded once.
   SystemState operator()(double x, const SystemState& y) const;
+  // ∂fᵢ/∂yⱼ at the same arguments, each entry rounded once, for the implicit methods.
+  StateMatrix Jacobian(double x, const SystemState& y) const;
 };
 
 // Parses both texts; the closed forms are one part per component separated by ";". Throws

@@ -6,6 +6,7 @@
 #include "fault/fault.h"
 #include "session/interface_texts.h"
 #include "session/own_tableau.h"
+#include "session/stiffness.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -26,16 +27,42 @@ constexpr ExampleText kExampleTexts[kOwnExampleCount] = {
      "5"},
 };
 
+constexpr ExampleText kStiffExampleTexts[kStiffExampleCount] = {
+    {"y' = −50(y − cos x)", "-50*(y - cos(x))",
+     "(2500*cos(x) + 50*sin(x))/2501 + (y0 - (2500*cos(x0) + 50*sin(x0))/2501)*exp(-50*(x - x0))",
+     "0", "0", "1", "20", "1"},
+    {"y' = −10(y − cos x) − sin x", "-10*(y - cos(x)) - sin(x)",
+     "cos(x) + (y0 - cos(x0))*exp(-10*(x - x0))", "0", "1", "1", "20", "2"},
+    {"y' = −2100(y − cos x) − sin x", "-2100*(y - cos(x)) - sin(x)",
+     "cos(x) + (y0 - cos(x0))*exp(-2100*(x - x0))", "0", "1", "1", "20", "2"},
+    {"速い成分と遅い成分（連立）", "-(y1 - cos(x)) - sin(x); -1000*(y2 - cos(x)) - sin(x)",
+     "cos(x) + (y0 - cos(x0))*exp(x0 - x); cos(x) + (y0 - cos(x0))*exp(-1000*(x - x0))", "0",
+     "2; 0", "2", "20", "2"},
+};
+
 // The examples' numbers with the decimal separator the readers take now: a box holds what the
 // student could have typed.
-std::array<OwnExample, kOwnExampleCount> MakeExamples() {
-  std::array<OwnExample, kOwnExampleCount> examples;
+template <size_t kCount>
+std::array<OwnExample, kCount> MakeExamples(const ExampleText (&texts)[kCount]) {
+  std::array<OwnExample, kCount> examples;
   for (size_t i = 0; i < examples.size(); ++i) {
-    const ExampleText& e = kExampleTexts[i];
+    const ExampleText& e = texts[i];
     examples[i] = {e.menu_text,
                    {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa),
                     WithDecimalSeparator(e.ya), WithDecimalSeparator(e.xb), std::string(e.n),
                     std::string(e.m)}};
+  }
+  return examples;
+}
+
+// Made again when the decimal separator has changed since.
+template <size_t kCount>
+const std::array<OwnExample, kCount>& ExamplesFor(const ExampleText (&texts)[kCount]) {
+  static std::string made_for;
+  static std::array<OwnExample, kCount> examples;
+  if (made_for != text::DecimalSeparator()) {
+    examples = MakeExamples(texts);
+    made_for = text::DecimalSeparator();
   }
   return examples;
 }
@@ -51,14 +78,11 @@ OwnTexts OwnStartTexts() {
 }
 
 const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
-  // Made again when the decimal separator has changed since.
-  static std::string made_for;
-  static std::array<OwnExample, kOwnExampleCount> examples;
-  if (made_for != text::DecimalSeparator()) {
-    examples = MakeExamples();
-    made_for = text::DecimalSeparator();
-  }
-  return examples;
+  return ExamplesFor(kExampleTexts);
+}
+
+const std::array<OwnExample, kStiffExampleCount>& StiffExamples() {
+  return ExamplesFor(kStiffExampleTexts);
 }
 
 MethodSet OwnStartMethods() { return MethodSet(); }
@@ -181,7 +205,8 @@ void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row
 // The last calculation's rows, whatever N the box says since.
 SessionCore::ListingOf OwnWorksheet::ListingOfLast() const {
   const CalculationInputs& last = *last_calculation_;
-  return {last.n, ColumnTitles(last), AgainstOf(last)};
+  return {last.n, ColumnTitles(last), AgainstOf(last),
+          UnstableLines(last.methods, HLambdaAlong(last, table_))};
 }
 
 Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
