@@ -113,6 +113,7 @@ enum class Operation : uint8_t {
   Negate, Sqrt, Exp, Ln, Log10, Sin, Cos, Tan, Atan, Abs,
   IntegerPower,  // ^ with a typed integer exponent of at most 64: the same bits, by squaring
   Component,     // a system's component, its index from 0 in `number`: y1 is 0, y' is 1
+  NonZero,       // its argument, or Fault NoDerivative at 0: only in a derivative (derivative.h)
 };
 
 struct Instruction {
@@ -189,6 +190,7 @@ class Expression {
 
  private:
   friend class ExpressionParser;
+  friend Expression Derivative(const Expression& f, int32_t by);
   friend void CheckReferenceCalls(const Expression& f);
   friend void CheckReferenceCalls(const std::vector<const Expression*>& sides);
 

@@ -27,6 +27,8 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
       return "負の数の整数でない累乗";
     case FaultKind::NewtonDiverges:
       return "行 " + std::string(text) + " からの一歩で Newton 法が収束しません";
+    case FaultKind::NoDerivative:
+      return "微分できない点（導関数の値がありません）";
   }
   __builtin_unreachable();  // every kind is listed above
 }
@@ -37,6 +39,13 @@ std::string_view RefusalMessage(Refusal refusal) {
       return "区間に 0 が入らないようにしてください";
     case Refusal::RowStepBelowOne:
       return "間隔は 1 以上の整数にしてください";
+    case Refusal::SecondOrderPositionOnly:
+      return "シンプレクティック Euler 法と Störmer–Verlet 法は、y' を含まない 2 階の方程式 "
+             "y'' = f(x, y) にだけ使えます";
+    case Refusal::EquilibriaNeedTwoComponents:
+      return "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます";
+    case Refusal::EquilibriaNeedAutonomous:
+      return "平衡点は x を含まない式にだけ求められます（x を含む場は x とともに変わります）";
   }
   __builtin_unreachable();
 }

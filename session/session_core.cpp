@@ -36,6 +36,9 @@ Box RefusalBox(const std::exception& failure) {
   if (const auto* refusal = dynamic_cast<const TableauError*>(&failure)) {
     return {BoxKind::Plain, refusal->message()};
   }
+  if (const auto* refusal = dynamic_cast<const Refused*>(&failure)) {
+    return PlainBox(refusal->refusal());
+  }
   return {BoxKind::Error, ErrorBoxText(failure.what())};
 }
 

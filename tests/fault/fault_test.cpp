@@ -43,6 +43,8 @@ TEST(FaultTest, KeepsTheWholeQuotedText) {
 TEST(FaultTest, RefusalsSayWhatToChange) {
   EXPECT_EQ(RefusalMessage(Refusal::IntervalThroughZero), "区間に 0 が入らないようにしてください");
   EXPECT_EQ(RefusalMessage(Refusal::RowStepBelowOne), "間隔は 1 以上の整数にしてください");
+  EXPECT_STREQ(Refused(Refusal::EquilibriaNeedTwoComponents).what(),
+               "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます");
 }
 
 }  // namespace
