@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "expression/derivative.h"
 #include "numeric/reference_solution.h"
 #include "numeric/method_columns.h"
 #include "numeric/step_methods.h"
@@ -13,7 +14,6 @@ namespace {
 
 // Says whose box a refusal of the closed form comes from; f's refusals go unnamed.
 constexpr std::string_view kClosedFormBox = "真の解: ";
-constexpr std::string_view kNoDerivativeYet = "この版では ∂f/∂y を作れないので、陰的な解法は使えません";
 
 }  // namespace
 
@@ -86,7 +86,11 @@ namespace {
 
 // ∂f/∂y by symbolic differentiation (expression/derivative.h), or why there is none.
 void Differentiate(OwnEquation& equation) {
-  equation.no_derivative = ExpressionError(1, kNoDerivativeYet);
+  try {
+    equation.dfdy = PartialY(equation.f);
+  } catch (const ExpressionError& refusal) {
+    equation.no_derivative = refusal;  // only the implicit methods and h·λ need it
+  }
 }
 
 }  // namespace

@@ -52,12 +52,26 @@ SystemState OwnSystem::operator()(double x, const SystemState& y) const {
   return slope;
 }
 
-StateMatrix OwnSystem::Jacobian(double, const SystemState&) const {
-  throw ExpressionError(1, "この版では ∂f/∂y を作れないので、陰的な解法は使えません");
+StateMatrix OwnSystem::Jacobian(double x, const SystemState& y) const {
+  if (!jacobian) throw *no_jacobian;
+  const std::array<double, kSystemArgumentCount> arguments = SystemArguments(x, y);
+  StateMatrix matrix{y.size, {}};
+  for (int32_t i = 0; i < y.size; ++i) {
+    for (int32_t j = 0; j < y.size; ++j) {
+      matrix.entry[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+          jacobian->Entry(i, j).AtArguments(arguments.data());
+    }
+  }
+  return matrix;
 }
 
 OwnSystem ParseOwnSystem(std::string_view f_text, std::string_view exact_text) {
-  OwnSystem own{std::string(f_text), std::string(exact_text), ParseSystem(f_text), {}};
+  OwnSystem own{std::string(f_text), std::string(exact_text), ParseSystem(f_text), {}, {}, {}};
+  try {
+    own.jacobian.emplace(own.system);
+  } catch (const ExpressionError& refusal) {
+    own.no_jacobian = refusal;  // only the implicit methods need it
+  }
   own.exact.resize(static_cast<size_t>(own.size()));
   if (!IsBlankText(exact_text)) {
     try {
