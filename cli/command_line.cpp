@@ -32,6 +32,7 @@
 #include "session/own_tableau.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
+#include "session/stiffness.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -41,12 +42,17 @@ namespace {
 // The key of the last column (the closed form or the reference) among --methods' names.
 constexpr std::string_view kTruthKey = "true";
 
+// The main window's three, which a built-in row can draw.
+bool Classic(const Method& method) {
+  return method.rule == RuleKind::kEuler || method.rule == RuleKind::kHeun ||
+         method.rule == RuleKind::kRunge;
+}
+
 // "euler、heun、runge" …: the method table's keys (all, or the main window's three), then true.
 std::string MethodKeys(bool typed, std::string_view separator) {
   std::string keys;
   for (const Method& method : kMethods) {
-    const bool classic = method.rule != RuleKind::kTableau;
-    if (!typed && !classic) continue;
+    if (!typed && !Classic(method)) continue;
     keys += std::string(method.key) + std::string(separator);
   }
   return keys + std::string(kTruthKey);
@@ -119,6 +125,12 @@ struct Options {
       QStringLiteral(u"一覧の代わりに収束の表を CSV で出力する: 同じ区間を Ｎ＝10, 20, 40, 80, "
                      u"160, 320, 640, 1000 で計算した終点の誤差と次数（--errors と共になら、"
                      u"その後に空行を挟んで）")};
+  QCommandLineOption stability{
+      QStringLiteral("stability"),
+      QStringLiteral(u"一覧の代わりに安定性を出力する（--f と共に）: 選んだ解法ごとに一行、"
+                     u"キー、タブ、負の実軸上の安定区間の左端（10 桁、全体が安定なら -inf）。"
+                     u"最後の行は hλ、タブ、計算全体での h·∂f/∂y の最小、タブ、最大（λ は各行の"
+                     u"真の値か参照解での ∂f/∂y、連立方程式ではヤコビ行列の固有値の実部）")};
   QCommandLineOption step{QStringLiteral("step"),
                           QStringLiteral(u"一覧の代わりに行 I から I+1 への一歩の内訳を出力する: "
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
@@ -159,14 +171,14 @@ struct Options {
   std::vector<const QCommandLineOption*> All() const {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
             &steps,    &every,    &format,  &graph,       &methods, &tableau,
-            &errors,   &convergence, &step, &handout, &exercises, &seed, &answers,
+            &errors,   &convergence, &stability, &step, &handout, &exercises, &seed, &answers,
             &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
-            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
-            &handout};
+            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &stability,
+            &step,     &handout};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -329,7 +341,7 @@ std::vector<std::string> RequireMethodKeys(const QString& value, bool typed) {
     const std::string key = ToUtf8(name);
     const std::optional<MethodId> method = MethodByKey(key);
     const bool known = key == kTruthKey ||
-                       (method && (typed || MethodOf(*method).rule != RuleKind::kTableau));
+                       (method && (typed || Classic(MethodOf(*method))));
     if (!known) {
       throw UsageError{"--methods の解法は " + MethodKeys(typed, "、") + " のいずれかです: '" +
                        key + "'"};
@@ -358,6 +370,7 @@ struct SessionRequest {
   bool csv = false;
   bool errors = false;
   bool convergence = false;
+  bool stability = false;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
@@ -404,6 +417,16 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   }
   if ((request.errors || request.convergence) && arguments.isSet(options.step)) {
     throw UsageError{"--errors と --convergence は --step と共には使えません"};
+  }
+  request.stability = arguments.isSet(options.stability);
+  if (request.stability) {
+    if (!request.f) throw UsageError{"--stability は --f と共に使ってください"};
+    for (const QCommandLineOption* option : {&options.format, &options.errors, &options.convergence,
+                                             &options.step, &options.graph, &options.handout}) {
+      if (arguments.isSet(*option)) {
+        throw UsageError{"--stability は " + NameOf(*option) + " と共には使えません"};
+      }
+    }
   }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
@@ -612,13 +635,31 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
   return 0;
 }
 
+// --stability: each method's key and the end of its interval, then the least and greatest
+// h·λ of the run; without ∂f/∂y the refusal that says why.
+int PrintStability(const OwnWorksheet& sheet, std::ostream& out, std::ostream& err) {
+  const CalculationInputs& inputs = *sheet.LastCalculation();
+  std::string printed;
+  for (const MethodReach& reach : ReachesOf(inputs.methods)) {
+    printed += std::string(MethodOf(reach.id).key) + "\t" + EndText(reach.end) + "\n";
+  }
+  const std::optional<HLambdaRange> range = RangeOf(HLambdaAlong(inputs, sheet.table()));
+  if (!range) {
+    const std::optional<ExpressionError>& refusal = inputs.own->no_derivative;
+    err << (refusal ? refusal->message() : "∂f/∂y はどの行でも求められません") << '\n';
+    return kRefusalStatus;
+  }
+  out << printed << "hλ\t" << EndText(range->least) << "\t" << EndText(range->greatest) << "\n";
+  return 0;
+}
+
 // A typed system's session: the listing of every method's components and the end values, its
 // CSV, or the convergence table. The window's pictures, the errors along x and the step work
 // are one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               const OwnTexts& texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
-       {&options.graph, &options.errors, &options.step}) {
+       {&options.graph, &options.errors, &options.step, &options.stability}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
@@ -684,6 +725,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
     if (!Choose(boxes, sheet, methods) || !boxes.Act(sheet.ButtonGoClick(texts))) {
       return boxes.status();
     }
+    if (request.stability) return PrintStability(sheet, out, err);
     return Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
                   sheet.PictureBitmap(), out, err);
   }
@@ -714,15 +756,20 @@ int OrderConditions(const std::string& tableau, std::ostream& out, std::ostream&
   }
 }
 
-// The methods an exercise may ask for: every entry of the method table but 自分の表.
+// The methods an exercise may ask for: every entry of the method table but 自分の表 and the
+// implicit ones.
 std::vector<MethodId> RequireExerciseMethods(const QString& value) {
   std::vector<MethodId> methods;
   for (const QString& name : value.split(QLatin1Char(','))) {
     const std::optional<MethodId> method = MethodByKey(ToUtf8(name));
-    if (!method || *method == MethodId::kOwn) {
+    // An implicit step is solved by Newton's method, no exercise to do by hand.
+    const auto by_hand = [](const Method& m) {
+      return m.id != MethodId::kOwn && m.rule != RuleKind::kImplicit;
+    };
+    if (!method || !by_hand(MethodOf(*method))) {
       std::string keys;
       for (const Method& known : kMethods) {
-        if (known.id == MethodId::kOwn) continue;
+        if (!by_hand(known)) continue;
         keys += (keys.empty() ? "" : "、") + std::string(known.key);
       }
       throw UsageError{"--exercises の --methods は " + keys + " のいずれかです: '" +

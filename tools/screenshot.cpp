@@ -1,13 +1,15 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
 //   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
-//                          | own [N]]
+//                          | own [N] | stability K N KEYS]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
 // analysis window and saves that window alone; with "step" likewise the step work of row I.
 // With "own" it opens 「自分の式」 by Ctrl+K, calculates the textbook's last example (y' = cos x − y),
-// in N steps if given, and saves that window alone.
+// in N steps if given, and saves that window alone. With "stability" it calculates the stiff
+// example K (from 1) there in N steps with the methods KEYS (comma-separated, as --methods),
+// opens 安定領域 by its menu entry and saves that window alone.
 // ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
@@ -18,6 +20,7 @@
 #include <iostream>
 
 #include "cli/command_line.h"
+#include "numeric/methods.h"
 
 #include "window/main_window.h"
 #include "window/start_up.h"
@@ -26,9 +29,10 @@ int main(int argc, char* argv[]) {
   const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
   const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
-  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own)) {
+  const bool stability = argc == 6 && qstrcmp(argv[2], "stability") == 0;
+  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own && !stability)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
-               "step ROW XA YA XB N I | own [N]]\n",
+               "step ROW XA YA XB N I | own [N] | stability K N KEYS]\n",
                stderr);
     return 2;
   }
@@ -44,9 +48,28 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(300, [&] {
       form.Results().OpenOwnEquation->trigger();
       odestep::OwnEquationWindow& window = *form.OwnWindow();
-      window.ExampleMenu->actions().constLast()->trigger();
+      window.ExampleMenu->actions().at(odestep::kOwnExampleCount - 1)->trigger();
       if (argc == 4) window.EditN->setText(QString::fromLocal8Bit(argv[3]));
       window.ButtonGo->click();
+    });
+  } else if (stability) {
+    QTimer::singleShot(300, [&] {
+      form.Results().OpenOwnEquation->trigger();
+      odestep::OwnEquationWindow& window = *form.OwnWindow();
+      window.StiffExampleClick(QByteArray(argv[3]).toInt() - 1);
+      window.EditN->setText(QString::fromLocal8Bit(argv[4]));
+      const QList<QByteArray> keys = QByteArray(argv[5]).split(',');
+      // Those to add first, then those to take away: no moment without a method.
+      for (const bool adding : {true, false}) {
+        for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
+          const QByteArray key(odestep::kMethods[index].key.data(),
+                               static_cast<qsizetype>(odestep::kMethods[index].key.size()));
+          QCheckBox* box = window.MethodSwitches[index];
+          if (keys.contains(key) == adding && box->isChecked() != adding) box->click();
+        }
+      }
+      window.ButtonGo->click();
+      window.Results().OpenStability->trigger();
     });
   } else if (argc >= 3) {
     QTimer::singleShot(300, [&] {
@@ -71,11 +94,13 @@ int main(int argc, char* argv[]) {
   const QString output = QString::fromLocal8Bit(argv[1]);
   int status = 1;
   QTimer::singleShot(2500, [&] {
-    QWidget* own_window = analysis ? static_cast<QWidget*>(form.Results().Analysis())
-                          : own    ? static_cast<QWidget*>(form.OwnWindow())
-                                   : static_cast<QWidget*>(form.Results().StepWork());
-    const QPixmap shot = (analysis || step || own) && own_window ? own_window->grab()
-                                                                 : form.screen()->grabWindow(0);
+    QWidget* own_window = analysis    ? static_cast<QWidget*>(form.Results().Analysis())
+                          : own       ? static_cast<QWidget*>(form.OwnWindow())
+                          : stability ? static_cast<QWidget*>(form.OwnWindow()->Results().Stability())
+                                      : static_cast<QWidget*>(form.Results().StepWork());
+    const QPixmap shot = (analysis || step || own || stability) && own_window
+                             ? own_window->grab()
+                             : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;
     form.close();
   });

@@ -7,6 +7,7 @@
 
 #include "window/analysis_window.h"
 #include "window/save_file.h"
+#include "window/stability_window.h"
 #include "window/step_work_window.h"
 
 class QMenu;
@@ -61,6 +62,10 @@ class ResultMenus : public QObject {
   // Opens the window 「自分の式」 (Ctrl+K); always usable, the window connects it. Null in the
   // menus of that window.
   QAction* OpenOwnEquation = nullptr;
+  // Opens 安定領域 (Ctrl+L) over the last calculation: in the menus of 「自分の式」 alone.
+  QAction* OpenStability = nullptr;
+  // Null until first opened.
+  StabilityWindow* Stability() const { return stability_window_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +77,7 @@ class ResultMenus : public QObject {
   void CopyImageClick();
   void SaveHandoutClick();
   void OpenAnalysisClick();
+  void OpenStabilityClick();
 
   QWidget& window_;
   QPlainTextEdit& memo_;
@@ -80,6 +86,7 @@ class ResultMenus : public QObject {
   SaveDialogs dialogs_;
   AnalysisWindow* analysis_window_ = nullptr;  // the window owns it
   StepWorkWindow* step_work_window_ = nullptr;  // likewise
+  StabilityWindow* stability_window_ = nullptr;  // likewise
 };
 
 }  // namespace odestep
