@@ -8,21 +8,22 @@
 //     g(Y) = Y − Eⱼ − aⱼⱼ·h·f(xⱼ, Y),       Eⱼ = yᵢ + Σₗ₍ₗ<ⱼ₎ aⱼₗkₗ
 //     (I − aⱼⱼ·h·J(xⱼ, Yⱼ⁽ᵐ⁾)) Δ⁽ᵐ⁾ = −g(Yⱼ⁽ᵐ⁾),   Yⱼ⁽ᵐ⁺¹⁾ = Yⱼ⁽ᵐ⁾ + Δ⁽ᵐ⁾
 // It stops at the first iterate whose correction has reached the level of rounding: in every
-// component |Δ| ≤ 2 ulp of the largest of |Y|, |Eⱼ| and |aⱼⱼ·h·f|, the terms of g, whose own
-// roundings move g by about that much, so that no iterate can do better. That iterate is the
-// stage's ordinate, and its f, already formed, gives kⱼ. On a linear f the first correction
-// lands on the solution and the second is rounding: two iterations. None within
+// component |Δ| ≤ 2 ulp of the largest of |Y|, |Eⱼ| and |aⱼⱼ·h·f| (each as a double), the terms
+// of g, whose own roundings move g by about that much, so that no iterate can do better. That
+// iterate is the stage's ordinate, and its f, already formed, gives kⱼ. On a linear f the first
+// correction lands on the solution and the second is rounding: two iterations. None within
 // kMostNewtonIterations (or a singular I − aⱼⱼ·h·J) is the fault NewtonDiverges, naming the row.
 //
 // Rounding, as the explicit tableau rule rounds (step_methods.h): every sum and product is
 // formed in checked extended and rounded to double once, at the same points —
-//   xⱼ = xᵢ + cⱼ·h             rounded
+//   xⱼ = xᵢ + cⱼ·h             rounded (rounded_ops.h's shortcut, the same bits, for cⱼ = 1)
 //   Yⱼ⁽⁰⁾ = Eⱼ, Yⱼ⁽ᵐ⁺¹⁾ = Yⱼ⁽ᵐ⁾ + Δ⁽ᵐ⁾   each rounded once; g and Δ stay extended (Δ is
 //                              rounded only to be compared and shown)
-//   kⱼ = h · f(xⱼ, Yⱼ)          rounded
+//   kⱼ = h · f(xⱼ, Yⱼ)          rounded (likewise)
 //   yᵢ₊₁ = Σⱼ bⱼ·kⱼ + yᵢ        the weighted sum first, then rounded once per component
 // A stage without a diagonal entry is an explicit one (the trapezoid's first). Only checked
-// extended operations are used, so every route gives the same bits.
+// extended operations and the shortcuts that equal them are used, so every route gives the same
+// bits.
 
 #include <algorithm>
 #include <array>
@@ -132,6 +133,13 @@ class ImplicitRule {
 
   explicit ImplicitRule(const Tableau& tableau) : t_(tableau) {}
 
+  // xᵢ + cⱼ·h rounded, by the shortcuts of rounded_ops.h (the same bits) where cⱼ is 0 or 1.
+  double NodeOf(size_t stage, double x, double h) const {
+    if (t_.c[stage] == Extended(0.0)) return x;
+    if (t_.c[stage] == Extended(1.0)) return AddRounded(x, h);
+    return ToDouble(Extended(x) + t_.c[stage] * h);
+  }
+
   template <class F, class State, class Observer = NoObserver>
     requires WithJacobian<F, State>
   StepResult<State> Next(const F& f, double x, const State& y, double h, Observer&& watch,
@@ -142,7 +150,7 @@ class ImplicitRule {
     for (int32_t j = 0; j < t_.stages; ++j) {
       const auto stage = static_cast<size_t>(j);
       watch.BeginStage(j);
-      const double x_stage = ToDouble(Extended(x) + t_.c[stage] * h);
+      const double x_stage = NodeOf(stage, x, h);
       watch.Take(StepQuantity::kStageAbscissa, x_stage);
       Components start{};  // Eⱼ
       for (size_t c = 0; c < count; ++c) {
@@ -159,7 +167,7 @@ class ImplicitRule {
         slope = Solve(f, x_stage, start, t_.a[stage][stage] * h, y_stage, watch, row);
       }
       watch.Take(StepQuantity::kStageOrdinate, y_stage);
-      k[stage] = Each([h](double v) { return ToDouble(Extended(h) * v); }, slope);
+      k[stage] = Each([h](double v) { return MulRounded(h, v); }, slope);
       watch.Take(StepQuantity::kStageK, k[stage]);
     }
     Components sum{};
@@ -182,6 +190,8 @@ class ImplicitRule {
                      Extended ah, State& y_stage, Observer&& watch, int32_t row) {
     using namespace implicit_detail;
     const size_t count = CountOf(y_stage);
+    const State start_rounded = y_stage;  // Eⱼ rounded, for the level of rounding
+    const double ah_rounded = ToDouble(ah);
     for (int32_t m = 0; m < kMostNewtonIterations; ++m) {
       watch.Take(StepQuantity::kNewtonIterate, y_stage);
       const State slope = f(x_stage, y_stage);
@@ -196,8 +206,9 @@ class ImplicitRule {
       watch.Take(StepQuantity::kNewtonCorrection, shown);
       bool settled = true;
       for (size_t c = 0; c < count; ++c) {
+        // Only the magnitudes matter here: a·h·f in double is near enough.
         settled &= std::fabs(At(shown, c)) <=
-                   RoundingLevel(At(y_stage, c), ToDouble(start[c]), ToDouble(part[c]));
+                   RoundingLevel(At(y_stage, c), At(start_rounded, c), ah_rounded * At(slope, c));
       }
       if (settled) return slope;
       for (size_t c = 0; c < count; ++c) {
