@@ -97,7 +97,8 @@ TEST(OwnMethodsTest, MethodsChooseTheColumns) {
     std::string err;
   } refused[] = {
       {With(typed, {"--methods", "heun,rk4"}), 64,
-       "odestep: --methods の解法は euler、heun、runge、midpoint、ralston、kutta3、rk38、own、true の"
+       "odestep: --methods の解法は euler、heun、runge、midpoint、ralston、kutta3、rk38、backward-euler、"
+       "trapezoid、own、true の"
        "いずれか"
        "です: 'rk4'\n"},
       {{"--equation", "1", "--graph", "/dev/null", "--methods", "midpoint"}, 64,
