@@ -636,16 +636,16 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
 }
 
 // --stability: each method's key and the end of its interval, then the least and greatest
-// h·λ of the run; without ∂f/∂y the refusal that says why.
-int PrintStability(const OwnWorksheet& sheet, std::ostream& out, std::ostream& err) {
-  const CalculationInputs& inputs = *sheet.LastCalculation();
+// h·λ of the run (a system's: the real parts); without a derivative the refusal that says why.
+int PrintStability(const MethodSet& methods, const std::vector<std::optional<double>>& h_lambda,
+                   const std::optional<ExpressionError>& refusal, std::ostream& out,
+                   std::ostream& err) {
   std::string printed;
-  for (const MethodReach& reach : ReachesOf(inputs.methods)) {
+  for (const MethodReach& reach : ReachesOf(methods)) {
     printed += std::string(MethodOf(reach.id).key) + "\t" + EndText(reach.end) + "\n";
   }
-  const std::optional<HLambdaRange> range = RangeOf(HLambdaAlong(inputs, sheet.table()));
+  const std::optional<HLambdaRange> range = RangeOf(h_lambda);
   if (!range) {
-    const std::optional<ExpressionError>& refusal = inputs.own->no_derivative;
     err << (refusal ? refusal->message() : "∂f/∂y はどの行でも求められません") << '\n';
     return kRefusalStatus;
   }
@@ -659,7 +659,7 @@ int PrintStability(const OwnWorksheet& sheet, std::ostream& out, std::ostream& e
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               const OwnTexts& texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
-       {&options.graph, &options.errors, &options.step, &options.stability}) {
+       {&options.graph, &options.errors, &options.step}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
@@ -679,7 +679,12 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   SystemSheet sheet;
   if (!boxes.Act(sheet.ButtonGoClick(texts, methods))) return boxes.status();
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
-                  !request.csv && !request.convergence, err);
+                  !request.csv && !request.convergence && !request.stability, err);
+  if (request.stability) {
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    return PrintStability(inputs.methods, RealParts(HLambdaAlong(inputs, sheet.Table())),
+                          inputs.system.no_jacobian, out, err);
+  }
   if (request.convergence) {
     const analysis::Part<analysis::Convergence> convergence =
         analysis::ConvergeSystem(*sheet.LastCalculation());
@@ -725,7 +730,11 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
     if (!Choose(boxes, sheet, methods) || !boxes.Act(sheet.ButtonGoClick(texts))) {
       return boxes.status();
     }
-    if (request.stability) return PrintStability(sheet, out, err);
+    if (request.stability) {
+      const CalculationInputs& inputs = *sheet.LastCalculation();
+      return PrintStability(inputs.methods, HLambdaAlong(inputs, sheet.table()),
+                            inputs.own->no_derivative, out, err);
+    }
     return Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
                   sheet.PictureBitmap(), out, err);
   }

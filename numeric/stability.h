@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numeric/methods.h"
+#include "numeric/system_state.h"
 #include "numeric/tableau.h"
 
 namespace odestep {
@@ -34,5 +35,10 @@ std::optional<std::vector<double>> StabilityPolynomial(const Tableau& tableau);
 // is stable. For a polynomial R the end is a root of R(x) = ±1, found exactly to double's
 // precision; for an implicit tableau it is searched out to |x| = 10⁶.
 double RealStabilityEnd(const Tableau& tableau);
+
+// The eigenvalues of a system's Jacobian (up to 4 × 4), each once per multiplicity: the roots of
+// its characteristic polynomial (Faddeev–LeVerrier), found together by the Durand–Kerner
+// iteration in complex double. For h·λ against the regions, where a few digits are plenty.
+std::vector<std::complex<double>> Eigenvalues(const StateMatrix& jacobian);
 
 }  // namespace odestep

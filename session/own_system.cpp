@@ -8,6 +8,7 @@
 #include "numeric/reference_solution.h"
 #include "numeric/step_methods.h"
 #include "session/own_equation.h"
+#include "session/stiffness.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -247,9 +248,15 @@ std::optional<Box> SystemSheet::List(std::string_view m_text, std::vector<std::s
       const SolutionColumn& estimate = (*estimates_)[static_cast<size_t>(c)];
       largest = std::max(largest, *std::max_element(estimate.begin(), estimate.begin() + last_->n + 1));
     }
-    if (largest < 0.0) return;
+    if (largest >= 0.0) {
+      lines.emplace_back();
+      lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+    }
+    const std::vector<std::string> unstable =
+        UnstableLines(last_->methods, HLambdaAlong(*last_, *table_));
+    if (unstable.empty()) return;
     lines.emplace_back();
-    lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+    lines.insert(lines.end(), unstable.begin(), unstable.end());
   });
 }
 

@@ -104,6 +104,7 @@ class SystemSheet {
   // methods, else the first method's. "ｙ₁＝1.00　ｙ₂＝0.00"
   std::string EndValues() const;
   std::string Csv() const;
+  const SystemTable& Table() const { return *table_; }
   // Titles in the columns' order: the methods' components, then the last columns.
   std::vector<std::string> Titles(bool csv) const;
   std::vector<const SolutionColumn*> Columns() const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include "numeric/stability.h"
 #include "numeric/step_methods.h"
@@ -36,11 +37,20 @@ const Tableau& RegionTableau(MethodId id, const Tableau* own) {
 }
 
 // Whether the step multiplies a mode the equation damps by more than 1 in size.
-bool Unstable(const Tableau& tableau, double h_lambda) {
-  if (!(h_lambda < 0.0)) return false;
+bool Unstable(const Tableau& tableau, std::complex<double> h_lambda) {
+  if (!(h_lambda.real() < 0.0)) return false;
   const std::optional<std::complex<double>> r = StabilityFunction(tableau, h_lambda);
   return !r || std::abs(*r) > 1.0;
 }
+
+// "-2.50", or "-2.50 + 1.00i" off the real axis.
+std::string ComplexText(std::complex<double> z) {
+  if (z.imag() == 0.0) return text::Format("%0.2f", {z.real()});
+  return text::Format("%0.2f %s %0.2fi",
+                      {z.real(), z.imag() < 0.0 ? "−" : "+", std::fabs(z.imag())});
+}
+
+constexpr std::string_view kUnstableFormat = "行 %d から %s = %s: %sはこの刻み幅では不安定です";
 
 }  // namespace
 
@@ -92,11 +102,61 @@ std::vector<std::string> UnstableLines(const MethodSet& methods,
     const Tableau& tableau = RegionTableau(id, methods.own.get());
     for (size_t row = 0; row < h_lambda.size(); ++row) {
       if (!h_lambda[row] || !Unstable(tableau, *h_lambda[row])) continue;
-      lines.push_back(text::Format("行 %d から h·∂f/∂y = %0.2f: %sはこの刻み幅では不安定です",
-                                   {static_cast<int32_t>(row), *h_lambda[row],
+      lines.push_back(text::Format(kUnstableFormat,
+                                   {static_cast<int32_t>(row), "h·∂f/∂y",
+                                    std::string_view(text::Format("%0.2f", {*h_lambda[row]})),
                                     MethodOf(id).step_title}));
       break;
     }
+  }
+  return lines;
+}
+
+SystemHLambda HLambdaAlong(const SystemInputs& inputs, const SystemTable& table) {
+  SystemHLambda along;
+  const double h = StepWidth(inputs.xa, inputs.xb, inputs.n);
+  for (int32_t row = 0; row <= inputs.n; ++row) {
+    SystemState y{inputs.system.size(), {}};
+    for (size_t c = 0; c < static_cast<size_t>(y.size); ++c) y.value[c] = At(table.YTrue[c], row);
+    try {
+      std::vector<std::complex<double>> scaled;
+      for (const std::complex<double> lambda :
+           Eigenvalues(inputs.system.Jacobian(At(table.XValues, row), y))) {
+        scaled.push_back(h * lambda);
+      }
+      along.emplace_back(std::move(scaled));
+    } catch (const std::exception&) {
+      along.emplace_back();  // no Jacobian here: no warning
+    }
+  }
+  return along;
+}
+
+std::vector<std::optional<double>> RealParts(const SystemHLambda& h_lambda) {
+  std::vector<std::optional<double>> parts;
+  for (const auto& row : h_lambda) {
+    if (!row) continue;
+    for (const std::complex<double> z : *row) parts.emplace_back(z.real());
+  }
+  return parts;
+}
+
+std::vector<std::string> UnstableLines(const MethodSet& methods, const SystemHLambda& h_lambda) {
+  std::vector<std::string> lines;
+  for (const MethodId id : methods.ids) {
+    const Tableau& tableau = RegionTableau(id, methods.own.get());
+    std::optional<std::string> line;
+    for (size_t row = 0; row < h_lambda.size() && !line; ++row) {
+      if (!h_lambda[row]) continue;
+      for (const std::complex<double> z : *h_lambda[row]) {
+        if (!Unstable(tableau, z)) continue;
+        line = text::Format(kUnstableFormat, {static_cast<int32_t>(row), "h·λ",
+                                              std::string_view(ComplexText(z)),
+                                              MethodOf(id).step_title});
+        break;
+      }
+    }
+    if (line) lines.push_back(*line);
   }
   return lines;
 }

@@ -21,6 +21,8 @@
 #include "display/stability_picture.h"
 #include "numeric/methods.h"
 #include "numeric/solution_table.h"
+#include "numeric/system_state.h"
+#include "session/own_system.h"
 #include "session/problem.h"
 
 namespace odestep {
@@ -65,6 +67,16 @@ std::string HLambdaNote(const std::vector<std::optional<double>>& h_lambda);
 inline constexpr std::string_view kStabilityLegend =
     "横軸 Re z、縦軸 Im z（z = h·λ）。色の付いた部分が |R(z)| ≤ 1 の安定領域、× が始点の "
     "h·∂f/∂y、点が各行の h·∂f/∂y（λ = ∂f/∂y は真の値か参照解での値）";
+
+// A system's h·λ: at each row, h times each eigenvalue of the Jacobian at the last columns'
+// values (closed forms or the reference), none at a row where the Jacobian faults.
+using SystemHLambda = std::vector<std::optional<std::vector<std::complex<double>>>>;
+SystemHLambda HLambdaAlong(const SystemInputs& inputs, const SystemTable& table);
+// Their real parts, row after row, for the least and greatest (RangeOf).
+std::vector<std::optional<double>> RealParts(const SystemHLambda& h_lambda);
+// As UnstableLines, a line naming the first eigenvalue that leaves the region:
+//   "行 2 から h·λ = -2.50 + 1.00i: Euler 法はこの刻み幅では不安定です"
+std::vector<std::string> UnstableLines(const MethodSet& methods, const SystemHLambda& h_lambda);
 
 // The picture's request: the methods' regions in their colours, h·λ at the start and along.
 StabilityRequest StabilityRequestOf(const MethodSet& methods,

@@ -70,6 +70,24 @@ TEST(StabilityCli, ImplicitMethodsOnASystem) {
   EXPECT_NE(ran.out.find("後退Euler"), std::string::npos) << ran.out;
 }
 
+// A system's h·λ are its Jacobian's eigenvalues (here −1 and −1000, h = 0.1): the real parts'
+// range, and under the listing the first that leaves Euler's region.
+TEST(StabilityCli, SystemsEigenvalues) {
+  const std::vector<std::string> system = {
+      "--f", "-(y1 - cos(x)) - sin(x); -1000*(y2 - cos(x)) - sin(x)", "--start-x", "0",
+      "--start-y", "2; 0", "--end-x", "2", "--steps", "20", "--methods", "euler,backward-euler"};
+  std::vector<std::string> stability = system;
+  stability.push_back("--stability");
+  const Ran printed = RunCli(stability);
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.out, "euler\t-2.000000000\nbackward-euler\t-inf\nhλ\t-100.0000000\t-0.1000000000\n");
+  const Ran listed = RunCli(system);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("\n行 0 から h·λ = -100.00: Euler 法はこの刻み幅では不安定です\n"),
+            std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("後退 Euler 法は"), std::string::npos);
+}
+
 struct Refused {
   const char* name;
   std::vector<std::string> arguments;
@@ -83,8 +101,6 @@ TEST(StabilityCli, Refusals) {
        "odestep: --stability は --f と共に使ってください"},
       {"with csv", Relaxation("20", {"--stability", "--format", "csv"}), cli::kUsageStatus,
        "odestep: --stability は --format と共には使えません"},
-      {"system", {"--f", "y2; -y1", "--start-y", "1; 0", "--stability"}, cli::kUsageStatus,
-       "odestep: --stability は連立方程式と 2 階の方程式にはまだ使えません"},
       {"implicit on a built-in row", {"--equation", "1", "--graph", "a.png", "--methods",
                                       "backward-euler"}, cli::kUsageStatus,
        "odestep: --methods の解法は euler、heun、runge、true のいずれかです: 'backward-euler'"},
