@@ -129,10 +129,11 @@ void AddQuestion(const Exercise& exercise, int32_t number, std::vector<PrintBloc
 
 std::vector<MethodId> ExerciseMethods() {
   std::vector<MethodId> methods;
-  // A hand calculation steps one equation with a fixed h by a known rule: neither 自分の表, nor
-  // a pair, nor a rule of y'' = f(x, y).
+  // A hand calculation steps one equation with a fixed h by an explicit rule: neither 自分の表,
+  // nor an implicit step that Newton's method solves, nor a pair, nor a rule of y'' = f(x, y).
   for (const Method& method : kMethods) {
-    if (method.id != MethodId::kOwn && method.pair == nullptr && !NeedsPositionOnly(method)) {
+    if (method.id != MethodId::kOwn && method.rule != RuleKind::kImplicit &&
+        method.pair == nullptr && !NeedsPositionOnly(method)) {
       methods.push_back(method.id);
     }
   }

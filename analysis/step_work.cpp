@@ -179,18 +179,31 @@ std::string Subscript(int32_t number) {
   return out;
 }
 
-// The labels of a tableau's values, made from the stage's number.
+// A Newton iteration's number as a superscript in parentheses: 1 -> "⁽¹⁾".
+std::string Superscript(int32_t number) {
+  constexpr std::string_view kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string out = "⁽";
+  for (const char digit : text::Format("%d", {number})) out += kDigits[digit - '0'];
+  return out + "⁾";
+}
+
+// The labels of a tableau's values, made from the stage's number (and an implicit stage's
+// iteration, from 0).
 struct StageLabel {
   std::string symbol;
   std::string text;
 };
 
-StageLabel TableauStageLabel(StepQuantity quantity, int32_t stage) {
+StageLabel TableauStageLabel(StepQuantity quantity, int32_t stage, int32_t iteration) {
   const std::string j = Subscript(stage + 1);
+  const std::string m = Superscript(iteration);
   switch (quantity) {
     case StepQuantity::kStageAbscissa: return {"x" + j, "x" + j + " = xᵢ + c" + j + "h"};
     case StepQuantity::kStageOrdinate: return {"Y" + j, "Y" + j + " = yᵢ + Σₗ a" + j + "ₗkₗ"};
     case StepQuantity::kStageK: return {"k" + j, "k" + j + " = h·f(x" + j + ", Y" + j + ")"};
+    case StepQuantity::kNewtonIterate: return {"Y" + j + m, "Newton の反復 Y" + j + m};
+    case StepQuantity::kNewtonCorrection:
+      return {"Δ" + j + m, "修正 Δ" + j + m + " = −g(Y" + j + m + ")/(1 − a" + j + j + "h·∂f/∂y)"};
     default: return {};
   }
 }
@@ -217,17 +230,22 @@ Label StepLabel(RuleKind rule, StepQuantity quantity) {
     case StepQuantity::kK4: return {"k₄", "k₄ = h·f(xᵢ + h, yᵢ + k₃)"};
     case StepQuantity::kMean: return {"(k₁ + k₂)/2", "平均 (k₁ + k₂)/2"};
     case StepQuantity::kWeightedSum:
-      if (rule == RuleKind::kTableau) return {"Σ bⱼkⱼ", "重み付き和 Σ bⱼkⱼ"};
+      if (rule == RuleKind::kTableau || rule == RuleKind::kImplicit) {
+        return {"Σ bⱼkⱼ", "重み付き和 Σ bⱼkⱼ"};
+      }
       return {"(k₁ + 2k₂ + 2k₃ + k₄)/6", "重み付き平均 (k₁ + 2k₂ + 2k₃ + k₄)/6"};
     case StepQuantity::kStageAbscissa:
     case StepQuantity::kStageOrdinate:
-    case StepQuantity::kStageK: return {};  // named by their stage
+    case StepQuantity::kStageK:
+    case StepQuantity::kNewtonIterate:
+    case StepQuantity::kNewtonCorrection: return {};  // named by their stage
     case StepQuantity::kNext:
       switch (rule) {
         case RuleKind::kEuler: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + h·k₁"};
         case RuleKind::kHeun: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + k₂)/2"};
         case RuleKind::kRunge: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + 2k₂ + 2k₃ + k₄)/6"};
-        case RuleKind::kTableau: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + Σ bⱼkⱼ"};
+        case RuleKind::kTableau:
+        case RuleKind::kImplicit: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + Σ bⱼkⱼ"};
         case RuleKind::kSymplecticEuler:
         case RuleKind::kVerlet: return {"yᵢ₊₁", "次の値 yᵢ₊₁"};
       }
@@ -253,13 +271,16 @@ std::vector<NamedValue> NamedValues(const StepWork& work, int method) {
   const MethodWork& values = work.methods[static_cast<size_t>(method)];
   const RuleKind rule = work.inputs.methods.at(method).rule;
   std::vector<NamedValue> named;
+  int32_t iteration = 0;  // of the stage's Newton iteration, counted by its corrections
   for (const StepValue& v : values.step) {
     const Label label = StepLabel(rule, v.quantity);
     if (!label.text.empty()) {
       named.push_back({std::string(label.symbol), std::string(label.text), v.value, v.quantity});
       continue;
     }
-    StageLabel stage = TableauStageLabel(v.quantity, v.stage);
+    if (v.quantity == StepQuantity::kStageAbscissa) iteration = 0;
+    StageLabel stage = TableauStageLabel(v.quantity, v.stage, iteration);
+    if (v.quantity == StepQuantity::kNewtonCorrection) ++iteration;
     named.push_back({std::move(stage.symbol), std::move(stage.text), v.value, v.quantity});
   }
   const Against against = AgainstOf(work.inputs);

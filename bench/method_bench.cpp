@@ -20,7 +20,8 @@ int32_t StagesOf(const Method& method) {
     case RuleKind::kEuler: return 1;
     case RuleKind::kHeun: return 2;
     case RuleKind::kRunge: return 4;
-    case RuleKind::kTableau: return method.tableau->stages;
+    case RuleKind::kTableau:
+    case RuleKind::kImplicit: return method.tableau->stages;
   }
   return 1;
 }
@@ -43,7 +44,8 @@ void BM_Column(benchmark::State& state, MethodId id, const char* equation) {
 [[maybe_unused]] const bool kRegistered = [] {
   for (const char* equation : kEquations) {
     for (const Method& method : kMethods) {
-      if (method.id == MethodId::kOwn) continue;
+      // The implicit methods need ∂f/∂y, and have their own benchmark (implicit_bench).
+      if (method.id == MethodId::kOwn || method.rule == RuleKind::kImplicit) continue;
       const std::string name = "BM_Column/" + std::string(method.key) + "/" + equation;
       benchmark::RegisterBenchmark(name.c_str(), BM_Column, method.id, equation);
     }

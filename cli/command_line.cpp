@@ -38,6 +38,7 @@
 #include "session/table_csv.h"
 #include "session/invariant.h"
 #include "session/phase_plane.h"
+#include "session/stiffness.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -142,6 +143,12 @@ struct Options {
       QStringLiteral(u"一覧の代わりに収束の表を CSV で出力する: 同じ区間を Ｎ＝10, 20, 40, 80, "
                      u"160, 320, 640, 1000 で計算した終点の誤差と次数（--errors と共になら、"
                      u"その後に空行を挟んで）")};
+  QCommandLineOption stability{
+      QStringLiteral("stability"),
+      QStringLiteral(u"一覧の代わりに安定性を出力する（--f と共に）: 選んだ解法ごとに一行、"
+                     u"キー、タブ、負の実軸上の安定区間の左端（10 桁、全体が安定なら -inf）。"
+                     u"最後の行は hλ、タブ、計算全体での h·∂f/∂y の最小、タブ、最大（λ は各行の"
+                     u"真の値か参照解での ∂f/∂y、連立方程式ではヤコビ行列の固有値の実部）")};
   QCommandLineOption step{QStringLiteral("step"),
                           QStringLiteral(u"一覧の代わりに行 I から I+1 への一歩の内訳を出力する: "
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
@@ -194,14 +201,14 @@ struct Options {
   std::vector<const QCommandLineOption*> All() const {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
             &steps,    &every,    &format,  &graph,       &methods, &rtol, &atol, &tableau,
-            &errors,   &convergence, &work_precision, &step, &equilibria, &invariant, &handout,
-            &exercises, &seed, &answers, &order_conditions, &scale, &help, &version};
+            &errors,   &convergence, &work_precision, &stability, &step, &equilibria, &invariant,
+            &handout, &exercises, &seed, &answers, &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
-            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
-            &equilibria, &invariant, &handout, &rtol, &atol, &work_precision};
+            &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &stability,
+            &step,     &equilibria, &invariant, &handout, &rtol, &atol, &work_precision};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -394,6 +401,7 @@ struct SessionRequest {
   bool convergence = false;
   bool equilibria = false;
   std::optional<std::string> invariant;
+  bool stability = false;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
@@ -490,6 +498,16 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   }
   if (request.invariant && !(request.f && IsSystemText(*request.f))) {
     throw UsageError{"--invariant は --f の連立方程式か 2 階の方程式と共に使ってください"};
+  }
+  request.stability = arguments.isSet(options.stability);
+  if (request.stability) {
+    if (!request.f) throw UsageError{"--stability は --f と共に使ってください"};
+    for (const QCommandLineOption* option : {&options.format, &options.errors, &options.convergence,
+                                             &options.step, &options.graph, &options.handout}) {
+      if (arguments.isSet(*option)) {
+        throw UsageError{"--stability は " + NameOf(*option) + " と共には使えません"};
+      }
+    }
   }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
@@ -732,6 +750,24 @@ int ReportPairs(int status, const Inputs& inputs, std::ostream& err) {
   return status;
 }
 
+// --stability: each method's key and the end of its interval, then the least and greatest
+// h·λ of the run (a system's: the real parts); without a derivative the refusal that says why.
+int PrintStability(const MethodSet& methods, const std::vector<std::optional<double>>& h_lambda,
+                   const std::optional<ExpressionError>& refusal, std::ostream& out,
+                   std::ostream& err) {
+  std::string printed;
+  for (const MethodReach& reach : ReachesOf(methods)) {
+    printed += std::string(MethodOf(reach.id).key) + "\t" + EndText(reach.end) + "\n";
+  }
+  const std::optional<HLambdaRange> range = RangeOf(h_lambda);
+  if (!range) {
+    err << (refusal ? refusal->message() : "∂f/∂y はどの行でも求められません") << '\n';
+    return kRefusalStatus;
+  }
+  out << printed << "hλ\t" << EndText(range->least) << "\t" << EndText(range->greatest) << "\n";
+  return 0;
+}
+
 // A typed system's session: the listing of every method's components and the end values, its
 // CSV, the errors and the convergence table, the invariant's drift or the equilibria. The
 // graph and the step work are one equation's still.
@@ -765,8 +801,14 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
     return 0;
   }
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
-                  !request.csv && !request.convergence && !request.equilibria && !request.invariant,
+                  !request.csv && !request.convergence && !request.equilibria && !request.invariant &&
+                      !request.stability,
                   err);
+  if (request.stability) {
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    return PrintStability(inputs.methods, RealParts(HLambdaAlong(inputs, sheet.Table())),
+                          inputs.system.no_jacobian, out, err);
+  }
   if (request.invariant) {
     std::string printed;
     const SystemInputs& inputs = *sheet.LastCalculation();
@@ -867,6 +909,11 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
       return PrintPairSteps(boxes, read_inputs, out, err);
     }
     if (!boxes.Act(sheet.ButtonGoClick(texts))) return boxes.status();
+    if (request.stability) {
+      const CalculationInputs& inputs = *sheet.LastCalculation();
+      return PrintStability(inputs.methods, HLambdaAlong(inputs, sheet.table()),
+                            inputs.own->no_derivative, out, err);
+    }
     if (request.work_precision) return PrintWorkPrecision(*sheet.LastCalculation(), out, err);
     return ReportPairs(Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
                               sheet.PictureBitmap(), out, err),

@@ -29,6 +29,8 @@ std::string FaultMessage(FaultKind kind, std::string_view text) {
       return "刻み幅が小さくなりすぎて x が進みません";
     case FaultKind::TooManySteps:
       return "歩数が上限を超えました（許容誤差を緩めてください）";
+    case FaultKind::NewtonDiverges:
+      return "行 " + std::string(text) + " からの一歩で Newton 法が収束しません";
     case FaultKind::NoDerivative:
       return "微分できない点（導関数の値がありません）";
   }

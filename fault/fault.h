@@ -24,6 +24,7 @@ enum class FaultKind {
   PowerOfNegative,         // a negative base raised to a power that is not an integer
   StepTooSmall,            // an adaptive step so narrow that x no longer advances
   TooManySteps,            // an adaptive run past its most attempts
+  NewtonDiverges,          // an implicit step's Newton iteration did not settle; text: its row
   NoDerivative,            // an exact derivative where it does not exist (abs or sqrt at 0)
 };
 

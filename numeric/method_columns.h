@@ -1,12 +1,15 @@
 #pragma once
 
 // One method's column filled by its rule from the method table: the one place where a method's
-// entry becomes its step rule, for the built-in rows and typed equations alike.
+// entry becomes its step rule, for the built-in rows and typed equations alike. An implicit
+// method needs f.Jacobian (implicit_step.h), which only a typed equation's right-hand side has.
 
 #include <cstdint>
 #include <type_traits>
 
 #include "numeric/adaptive.h"
+#include "fault/fault.h"
+#include "numeric/implicit_step.h"
 #include "numeric/methods.h"
 #include "numeric/solution_table.h"
 #include "numeric/step_methods.h"
@@ -36,6 +39,13 @@ void FillMethodColumn(MethodId id, const Tableau* own, int32_t slot, const F& f,
     case RuleKind::kTableau:
       return SolveWith(f, n, table.XValues, xa, ya, xb, y, watch,
                        TableauRule<Product>(TableauFor(id, own)));
+    case RuleKind::kImplicit:
+      // A built-in row's f has no derivative; its faces never offer these methods.
+      if constexpr (WithJacobian<F, StateOf<State>>) {
+        return SolveWith(f, n, table.XValues, xa, ya, xb, y, watch, ImplicitRule(TableauFor(id, own)));
+      } else {
+        RaiseFault(FaultKind::InvalidOperation);
+      }
     case RuleKind::kEmbedded:
       return FillDenseColumn(*MethodOf(id).pair, tolerances, f, n, xa, ya, xb, table.XValues, y);
     case RuleKind::kSymplecticEuler:

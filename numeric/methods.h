@@ -6,7 +6,8 @@
 //
 // Euler, Heun and the classical Runge–Kutta method keep their own exact rules (step_methods.h),
 // whose bits the main window has always shown; every other method is its Butcher tableau
-// (tableau.h), stepped by one rule. A new method is one more entry here.
+// (tableau.h), stepped by one rule, or by Newton's method where A has a diagonal
+// (implicit_step.h). A new method is one more entry here.
 
 #include <array>
 #include <cstddef>
@@ -30,6 +31,8 @@ enum class MethodId : uint8_t {
   kRalston,
   kKutta3,
   kRk38,
+  kBackwardEuler,
+  kTrapezoid,
   kSymplecticEuler,
   kVerlet,
   kOwn,  // the student's own tableau (自分の表), which arrives with the calculation
@@ -38,14 +41,17 @@ enum class MethodId : uint8_t {
   kDopri5,
 };
 
-// How a method steps: one of the classic exact rules, its tableau, a rule that steps the
-// position of y'' = f(x, y) by its velocity (and so serves that equation only), or an embedded
-// pair whose steps choose their own width (numeric/adaptive.h).
+// How a method steps: one of the classic exact rules, its explicit tableau, its implicit one
+// (each stage with a diagonal entry solved by Newton's method, which needs ∂f/∂y: a typed
+// equation's, never a built-in row's), a rule that steps the position of y'' = f(x, y) by its
+// velocity (and so serves that equation only), or an embedded pair whose steps choose their own
+// width (numeric/adaptive.h).
 enum class RuleKind : uint8_t {
   kEuler,
   kHeun,
   kRunge,
   kTableau,
+  kImplicit,
   kSymplecticEuler,
   kVerlet,
   kEmbedded,
@@ -92,9 +98,27 @@ inline constexpr FractionTableau kRalston = Make({{0, 1}, {2, 3}}, {{{2, 3}}}, {
 inline constexpr FractionTableau kKutta3 = Make({{0, 1}, {1, 2}, {1, 1}},
                                                 {{{1, 2}}, {{-1, 1}, {2, 1}}},
                                                 {{1, 6}, {2, 3}, {1, 6}});
+// The same for an implicit tableau: every row of A from the first, each up to its diagonal.
+constexpr FractionTableau MakeImplicit(std::initializer_list<Fraction> c,
+                                       std::initializer_list<std::initializer_list<Fraction>> a,
+                                       std::initializer_list<Fraction> b) {
+  FractionTableau t = Make(c, {}, b);
+  size_t i = 0;
+  for (const auto& row : a) {
+    size_t j = 0;
+    for (const Fraction f : row) t.a[i][j++] = f;
+    ++i;
+  }
+  return t;
+}
+
 inline constexpr FractionTableau kRk38 = Make({{0, 1}, {1, 3}, {2, 3}, {1, 1}},
                                               {{{1, 3}}, {{-1, 3}, {1, 1}}, {{1, 1}, {-1, 1}, {1, 1}}},
                                               {{1, 8}, {3, 8}, {3, 8}, {1, 8}});
+inline constexpr FractionTableau kBackwardEuler = MakeImplicit({{1, 1}}, {{{1, 1}}}, {{1, 1}});
+inline constexpr FractionTableau kTrapezoid = MakeImplicit({{0, 1}, {1, 1}},
+                                                           {{{0, 1}}, {{1, 2}, {1, 2}}},
+                                                           {{1, 2}, {1, 2}});
 
 // The embedded pairs: c | A over b (the weights that step) and b̂ (the error estimate's).
 constexpr EmbeddedPair MakePair(FractionTableau t, std::initializer_list<Fraction> low,
@@ -131,7 +155,7 @@ inline constexpr EmbeddedPair kDopri5 = MakePair(
 
 inline constexpr uint32_t kOpaque = 0xff000000u;
 
-inline constexpr std::array<Method, 13> kMethods = {{
+inline constexpr std::array<Method, 15> kMethods = {{
     {MethodId::kEuler, "euler", "Euler", "Ｅｕｌｅｒ", "Euler 法", "Euler法", kOpaque | 0x0000ff, 2, 1,
      RuleKind::kEuler, nullptr},
     {MethodId::kHeun, "heun", "Heun", "Ｈｅｕｎ", "Heun 法", "Heun法", kOpaque | 0x00ff00, 2, 2,
@@ -147,6 +171,10 @@ inline constexpr std::array<Method, 13> kMethods = {{
      2, 3, RuleKind::kTableau, &method_tableaux::kKutta3},
     {MethodId::kRk38, "rk38", "3/8則", "3/8則", "3/8 則", "3/8則", kOpaque | 0x6a5acd, 2, 4,
      RuleKind::kTableau, &method_tableaux::kRk38},
+    {MethodId::kBackwardEuler, "backward-euler", "後退Euler", "後退Euler", "後退 Euler 法",
+     "後退Euler法", kOpaque | 0x1e90ff, 2, 1, RuleKind::kImplicit, &method_tableaux::kBackwardEuler},
+    {MethodId::kTrapezoid, "trapezoid", "台形則", "台形則", "台形則", "台形則", kOpaque | 0x00ced1, 2,
+     2, RuleKind::kImplicit, &method_tableaux::kTrapezoid},
     {MethodId::kSymplecticEuler, "symplectic-euler", "シンプレクティックEuler", "Symp. Euler",
      "シンプレクティック Euler 法", "シンプレクティックEuler法", kOpaque | 0x2e8b57, 2, 1,
      RuleKind::kSymplecticEuler, nullptr},

@@ -1,9 +1,11 @@
 #include "numeric/stability.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 
 namespace odestep {
 
@@ -151,7 +153,13 @@ const FractionTableau* StabilityTableauOf(MethodId id) {
     case RuleKind::kRunge:
       return &classic::kRunge;
     case RuleKind::kTableau:
+    case RuleKind::kImplicit:
       return MethodOf(id).tableau;
+    case RuleKind::kEmbedded:
+      return &MethodOf(id).pair->tableau;  // the weights that carry the solution
+    case RuleKind::kSymplecticEuler:
+    case RuleKind::kVerlet:
+      break;  // they step a position and its velocity apart: no R of y' = λy
   }
   return nullptr;
 }
@@ -211,6 +219,56 @@ std::optional<std::vector<double>> StabilityPolynomial(const Tableau& t) {
 double RealStabilityEnd(const Tableau& tableau) {
   if (const std::optional<Polynomial> r = StabilityPolynomial(tableau)) return PolynomialEnd(*r);
   return SearchedEnd(tableau);
+}
+
+std::vector<std::complex<double>> Eigenvalues(const StateMatrix& jacobian) {
+  using C = std::complex<double>;
+  const auto n = static_cast<size_t>(jacobian.size);
+  using Matrix = std::array<std::array<double, kMostComponents>, kMostComponents>;
+  // det(λI − J) = λⁿ + c₁λⁿ⁻¹ + … + cₙ: M₁ = I, cₖ = −tr(J·Mₖ)/k, Mₖ₊₁ = J·Mₖ + cₖI.
+  std::vector<double> c(n + 1, 0.0);
+  c[0] = 1.0;
+  Matrix m{};
+  for (size_t i = 0; i < n; ++i) m[i][i] = 1.0;
+  for (size_t k = 1; k <= n; ++k) {
+    Matrix jm{};
+    double trace = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t j = 0; j < n; ++j) {
+        for (size_t l = 0; l < n; ++l) jm[i][j] += jacobian.entry[i][l] * m[l][j];
+      }
+      trace += jm[i][i];
+    }
+    c[k] = -trace / static_cast<double>(k);
+    m = jm;
+    for (size_t i = 0; i < n; ++i) m[i][i] += c[k];
+  }
+  const auto p = [&](C z) {
+    C sum = 1.0;
+    for (size_t k = 1; k <= n; ++k) sum = sum * z + c[k];
+    return sum;
+  };
+  // Durand–Kerner from points on a circle as wide as the roots may lie.
+  double bound = 0.0;
+  for (size_t k = 1; k <= n; ++k) bound = std::max(bound, std::abs(c[k]));
+  std::vector<C> roots(n);
+  for (size_t i = 0; i < n; ++i) roots[i] = std::polar(1.0 + bound, 0.4 + 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+  constexpr int kRounds = 500;
+  for (int round = 0; round < kRounds; ++round) {
+    double moved = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+      C denominator = 1.0;
+      for (size_t j = 0; j < n; ++j) {
+        if (j != i) denominator *= roots[i] - roots[j];
+      }
+      if (std::abs(denominator) == 0.0) continue;
+      const C step = p(roots[i]) / denominator;
+      roots[i] -= step;
+      moved = std::max(moved, std::abs(step));
+    }
+    if (moved <= 1e-15 * (1.0 + bound)) break;
+  }
+  return roots;
 }
 
 }  // namespace odestep

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "numeric/methods.h"
+#include "numeric/system_state.h"
 #include "numeric/tableau.h"
 
 namespace odestep {
 
 // The tableau of a method of the table; the classic rules step by their own code, and their
-// tableaus here state the same methods for what only a tableau tells. None for 自分の表, whose
-// tableau arrives with the calculation.
+// tableaus here state the same methods for what only a tableau tells; an embedded pair's is the
+// tableau that carries its solution. None for 自分の表, whose tableau arrives with the
+// calculation, and for the rules of y'' = f(x, y), which have no R on y' = λy.
 const FractionTableau* StabilityTableauOf(MethodId id);
 
 // R(z) of `tableau`; none where I − zA is singular (a pole of R).
@@ -34,5 +36,10 @@ std::optional<std::vector<double>> StabilityPolynomial(const Tableau& tableau);
 // is stable. For a polynomial R the end is a root of R(x) = ±1, found exactly to double's
 // precision; for an implicit tableau it is searched out to |x| = 10⁶.
 double RealStabilityEnd(const Tableau& tableau);
+
+// The eigenvalues of a system's Jacobian (up to 4 × 4), each once per multiplicity: the roots of
+// its characteristic polynomial (Faddeev–LeVerrier), found together by the Durand–Kerner
+// iteration in complex double. For h·λ against the regions, where a few digits are plenty.
+std::vector<std::complex<double>> Eigenvalues(const StateMatrix& jacobian);
 
 }  // namespace odestep

@@ -486,7 +486,13 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, const
       watch.Take(StepQuantity::kAbscissa, x_values[i]);
       const State y = RowOf(y_values, i, ya);
       watch.Take(StepQuantity::kOrdinate, y);
-      const StepResult<State> next = rule.Next(f, x_values[i], y, h, watch);
+      const StepResult<State> next = [&] {
+        if constexpr (requires { Rule::kTakesRow; }) {
+          return rule.Next(f, x_values[i], y, h, watch, row);
+        } else {
+          return rule.Next(f, x_values[i], y, h, watch);
+        }
+      }();
       StoreRow(y_values, i + 1, next.y);
       watch.Take(StepQuantity::kNext, next.y);
       if constexpr (Rule::kEndAbscissa == EndAbscissa::kFromRule) {

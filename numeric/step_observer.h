@@ -32,6 +32,8 @@ enum class StepQuantity {
   kStageAbscissa,  // a tableau's stage j (BeginStage): xᵢ + cⱼh
   kStageOrdinate,  //   yᵢ + Σ aⱼₗkₗ
   kStageK,         //   kⱼ = h · f at that point
+  kNewtonIterate,     // an implicit stage's iterate Yⱼ⁽ᵐ⁾, from m = 0, each followed by
+  kNewtonCorrection,  //   its correction Δ⁽ᵐ⁾ (implicit_step.h)
   kNext,          // yᵢ₊₁ as stored; for the closed form its value at xᵢ₊₁
 };
 

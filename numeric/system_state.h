@@ -40,6 +40,12 @@ template <class Op, class... Rest>
   return result;
 }
 
+// ∂f/∂y of a system: entry[i][j] is ∂fᵢ/∂yⱼ (one equation's is a double).
+struct StateMatrix {
+  int32_t size = 1;
+  std::array<std::array<double, kMostComponents>, kMostComponents> entry{};
+};
+
 // A system's columns: one per component.
 using ComponentColumns = std::array<SolutionColumn, kMostComponents>;
 

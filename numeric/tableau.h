@@ -1,7 +1,7 @@
 #pragma once
 
-// A Runge–Kutta method as its Butcher tableau: s stages, the nodes c, the matrix A (strictly
-// lower triangular: explicit methods only) and the weights b,
+// A Runge–Kutta method as its Butcher tableau: s stages, the nodes c, the matrix A and the
+// weights b. An explicit method's A is strictly lower triangular,
 //
 //     c₁ |
 //     c₂ | a₂₁
@@ -9,6 +9,8 @@
 //     cₛ | aₛ₁ … aₛ,ₛ₋₁
 //     ---+--------------
 //        | b₁  …  bₛ
+//
+// an implicit one's has a diagonal too (backward Euler: 1 | 1 over | 1).
 //
 // The built-in methods state theirs as fractions of integers (constant data, exact); a tableau
 // typed by the student arrives with its coefficients in extended, each rounded once from the
@@ -29,7 +31,7 @@ struct Fraction {
   int64_t denominator = 1;
 };
 
-// A tableau as exact constant data: a[i][j] for j < i, zeros elsewhere.
+// A tableau as exact constant data: a[i][j] where stated, zeros elsewhere.
 struct FractionTableau {
   int32_t stages = 0;
   std::array<Fraction, kMostStages> c{};

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "expression/derivative.h"
 #include "numeric/reference_solution.h"
 #include "numeric/method_columns.h"
 #include "numeric/step_methods.h"
@@ -64,19 +65,46 @@ void FillLastColumn(const OwnEquation& equation, int32_t n, double xa, double ya
   SolveWith<ClosedFormRule>(reference, n, table.XValues, xa, ya, xb, table.YTrue, watch);
 }
 
+// f with its derivative, for every method of the table: the implicit ones ask for Jacobian.
+struct TypedRightSide {
+  const OwnEquation& equation;
+  double operator()(double x, double y) const { return equation.f(x, y); }
+  double Jacobian(double x, double y) const { return PartialYAt(equation, x, y); }
+};
+
 template <class Observer>
 void FillOwnColumn(const OwnEquation& equation, const MethodSet& methods, int32_t slot,
                    int32_t n, double xa, double ya, double xb, SolutionTable& table,
                    SolutionColumn* estimates, Observer&& watch) {
   if (slot == methods.size()) return FillLastColumn(equation, n, xa, ya, xb, table, estimates, watch);
-  FillMethodColumn(methods, slot, equation.f, n, xa, ya, xb, table, watch);
+  FillMethodColumn(methods, slot, TypedRightSide{equation}, n, xa, ya, xb, table, watch);
 }
 
 }  // namespace
 
+namespace {
+
+// ∂f/∂y by symbolic differentiation (expression/derivative.h), or why there is none.
+void Differentiate(OwnEquation& equation) {
+  try {
+    equation.dfdy = PartialY(equation.f);
+  } catch (const ExpressionError& refusal) {
+    equation.no_derivative = refusal;  // only the implicit methods and h·λ need it
+  }
+}
+
+}  // namespace
+
+double PartialYAt(const OwnEquation& equation, double x, double y) {
+  if (!equation.dfdy) throw *equation.no_derivative;
+  return (*equation.dfdy)(x, y);
+}
+
 OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_text) {
   OwnEquation equation{std::string(f_text), std::string(exact_text),
-                       ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt};
+                       ParseExpression(f_text, ExpressionKind::Derivative), std::nullopt,
+                       std::nullopt, std::nullopt};
+  Differentiate(equation);
   if (IsBlankText(exact_text)) {
     CheckReferenceCalls(equation.f);
     return equation;

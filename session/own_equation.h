@@ -28,6 +28,10 @@ struct OwnEquation {
   std::string exact_text;  // as typed; blank: no closed form, the reference solution instead
   Expression f;
   std::optional<Expression> exact;
+  // ∂f/∂y, for the implicit methods' Newton steps and h·λ along the solution; none where it
+  // cannot be formed, and then `no_derivative` says why.
+  std::optional<Expression> dfdy;
+  std::optional<ExpressionError> no_derivative;
 
   bool HasClosedForm() const { return exact.has_value(); }
   // The last column's title: 真の値, or 参照解 without a closed form.
@@ -52,6 +56,9 @@ OwnEquation ParseOwnEquation(std::string_view f_text, std::string_view exact_tex
 CalculationResult RunOwnCalculation(const OwnEquation& equation, const MethodSet& methods,
                                     int32_t n, double xa, double ya, double xb,
                                     SolutionTable& table, SolutionColumn* estimates = nullptr);
+
+// ∂f/∂y at (x, y), rounded once as f is; the refusal `no_derivative` where there is none.
+double PartialYAt(const OwnEquation& equation, double x, double y);
 
 // The solution through (x, y) at x_next, for the step work's local error: the closed form with
 // x0 = x, y0 = y, or the reference solution across that one row (substeps as on a grid of n).

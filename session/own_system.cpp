@@ -9,6 +9,7 @@
 #include "numeric/step_methods.h"
 #include "session/adaptive_runs.h"
 #include "session/own_equation.h"
+#include "session/stiffness.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -62,8 +63,26 @@ bool OwnSystem::PositionOnly() const {
   });
 }
 
+StateMatrix OwnSystem::Jacobian(double x, const SystemState& y) const {
+  if (!jacobian) throw *no_jacobian;
+  const std::array<double, kSystemArgumentCount> arguments = SystemArguments(x, y);
+  StateMatrix matrix{y.size, {}};
+  for (int32_t i = 0; i < y.size; ++i) {
+    for (int32_t j = 0; j < y.size; ++j) {
+      matrix.entry[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+          jacobian->Entry(i, j).AtArguments(arguments.data());
+    }
+  }
+  return matrix;
+}
+
 OwnSystem ParseOwnSystem(std::string_view f_text, std::string_view exact_text) {
-  OwnSystem own{std::string(f_text), std::string(exact_text), ParseSystem(f_text), {}};
+  OwnSystem own{std::string(f_text), std::string(exact_text), ParseSystem(f_text), {}, {}, {}};
+  try {
+    own.jacobian.emplace(own.system);
+  } catch (const ExpressionError& refusal) {
+    own.no_jacobian = refusal;  // only the implicit methods need it
+  }
   own.exact.resize(static_cast<size_t>(own.size()));
   if (!IsBlankText(exact_text)) {
     try {
@@ -269,8 +288,12 @@ std::optional<Box> SystemSheet::List(std::string_view m_text, std::vector<std::s
       lines.emplace_back();
       lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
     }
-    const std::vector<std::string> notes = DenseOutputNotes(last_->methods);
-    if (!notes.empty()) lines.emplace_back();
+    std::vector<std::string> notes = DenseOutputNotes(last_->methods);
+    const std::vector<std::string> unstable =
+        UnstableLines(last_->methods, HLambdaAlong(*last_, *table_));
+    notes.insert(notes.end(), unstable.begin(), unstable.end());
+    if (notes.empty()) return;
+    lines.emplace_back();
     lines.insert(lines.end(), notes.begin(), notes.end());
   });
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expression/derivative.h"
 #include "expression/expression.h"
 #include "numeric/methods.h"
 #include "numeric/solution_table.h"
@@ -29,6 +30,9 @@ struct OwnSystem {
   std::string f_text;      // as typed
   std::string exact_text;  // as typed; blank (or a blank part): the reference for that component
   TypedSystem system;
+  // ∂fᵢ/∂yⱼ for the implicit methods; none where it cannot be formed, and then why.
+  std::optional<SystemJacobian> jacobian;
+  std::optional<ExpressionError> no_jacobian;
   // One per component; a closed form names x, x0 and y0, y0 being its own component's start.
   std::vector<std::optional<Expression>> exact;
 
@@ -40,6 +44,8 @@ struct OwnSystem {
   bool PositionOnly() const;
   // y' = f(x, y) over the state: every side reads the same arguments, each rounded once.
   SystemState operator()(double x, const SystemState& y) const;
+  // ∂fᵢ/∂yⱼ at the same arguments, each entry rounded once, for the implicit methods.
+  StateMatrix Jacobian(double x, const SystemState& y) const;
 };
 
 // Parses both texts; the closed forms are one part per component separated by ";". Throws

@@ -10,6 +10,7 @@
 #include "session/own_system.h"
 #include "session/own_tableau.h"
 #include "session/system_views.h"
+#include "session/stiffness.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
 
@@ -43,6 +44,19 @@ constexpr ExampleText kSystemExampleTexts[kSystemExampleCount] = {
     {"ファン・デル・ポール μ = 1", "y'' = (1 - y^2)*y' - y", "", "0", "2; 0", "20", "400", "40"},
 };
 
+constexpr ExampleText kStiffExampleTexts[kStiffExampleCount] = {
+    {"y' = −50(y − cos x)", "-50*(y - cos(x))",
+     "(2500*cos(x) + 50*sin(x))/2501 + (y0 - (2500*cos(x0) + 50*sin(x0))/2501)*exp(-50*(x - x0))",
+     "0", "0", "1", "20", "1"},
+    {"y' = −10(y − cos x) − sin x", "-10*(y - cos(x)) - sin(x)",
+     "cos(x) + (y0 - cos(x0))*exp(-10*(x - x0))", "0", "1", "1", "20", "2"},
+    {"y' = −2100(y − cos x) − sin x", "-2100*(y - cos(x)) - sin(x)",
+     "cos(x) + (y0 - cos(x0))*exp(-2100*(x - x0))", "0", "1", "1", "20", "2"},
+    {"速い成分と遅い成分（連立）", "-(y1 - cos(x)) - sin(x); -1000*(y2 - cos(x)) - sin(x)",
+     "cos(x) + (y0 - cos(x0))*exp(x0 - x); cos(x) + (y0 - cos(x0))*exp(-1000*(x - x0))", "0",
+     "2; 0", "2", "20", "2"},
+};
+
 // The examples' numbers with the decimal separator the readers take now: a box holds what the
 // student could have typed.
 OwnExample MakeExample(const ExampleText& e) {
@@ -51,17 +65,35 @@ OwnExample MakeExample(const ExampleText& e) {
            WithDecimalSeparator(e.xb), std::string(e.n), std::string(e.m)}};
 }
 
-std::array<OwnExample, kOwnExampleCount> MakeExamples() {
-  std::array<OwnExample, kOwnExampleCount> examples;
-  for (size_t i = 0; i < examples.size(); ++i) examples[i] = MakeExample(kExampleTexts[i]);
-  return examples;
-}
-
 std::array<SystemExample, kSystemExampleCount> MakeSystemExamples() {
   std::array<SystemExample, kSystemExampleCount> examples;
   for (size_t i = 0; i < examples.size(); ++i) {
     examples[i] = {MakeExample(kSystemExampleTexts[i]), kSystemExampleTexts[i].invariant};
   }
+  return examples;
+}
+
+// A list's examples, made again when the decimal separator has changed since.
+template <class Example, size_t kCount>
+class ExampleCache {
+ public:
+  const std::array<Example, kCount>& For(std::array<Example, kCount> (*make)()) {
+    if (made_for_ != text::DecimalSeparator()) {
+      examples_ = make();
+      made_for_ = text::DecimalSeparator();
+    }
+    return examples_;
+  }
+
+ private:
+  std::string made_for_;
+  std::array<Example, kCount> examples_;
+};
+
+template <size_t kCount, const ExampleText (&kTexts)[kCount]>
+std::array<OwnExample, kCount> MakeExamples() {
+  std::array<OwnExample, kCount> examples;
+  for (size_t i = 0; i < kCount; ++i) examples[i] = MakeExample(kTexts[i]);
   return examples;
 }
 
@@ -76,24 +108,18 @@ OwnTexts OwnStartTexts() {
 }
 
 const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
-  // Made again when the decimal separator has changed since.
-  static std::string made_for;
-  static std::array<OwnExample, kOwnExampleCount> examples;
-  if (made_for != text::DecimalSeparator()) {
-    examples = MakeExamples();
-    made_for = text::DecimalSeparator();
-  }
-  return examples;
+  static ExampleCache<OwnExample, kOwnExampleCount> cache;
+  return cache.For(MakeExamples<kOwnExampleCount, kExampleTexts>);
+}
+
+const std::array<OwnExample, kStiffExampleCount>& StiffExamples() {
+  static ExampleCache<OwnExample, kStiffExampleCount> cache;
+  return cache.For(MakeExamples<kStiffExampleCount, kStiffExampleTexts>);
 }
 
 const std::array<SystemExample, kSystemExampleCount>& SystemExamples() {
-  static std::string made_for;
-  static std::array<SystemExample, kSystemExampleCount> examples;
-  if (made_for != text::DecimalSeparator()) {
-    examples = MakeSystemExamples();
-    made_for = text::DecimalSeparator();
-  }
-  return examples;
+  static ExampleCache<SystemExample, kSystemExampleCount> cache;
+  return cache.For(MakeSystemExamples);
 }
 
 MethodSet OwnStartMethods() { return MethodSet(); }
@@ -292,7 +318,10 @@ void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row
 // The last calculation's rows, whatever N the box says since.
 SessionCore::ListingOf OwnWorksheet::ListingOfLast() const {
   const CalculationInputs& last = *last_calculation_;
-  return {last.n, ColumnTitles(last), AgainstOf(last), DenseOutputNotes(last.methods)};
+  std::vector<std::string> notes = DenseOutputNotes(last.methods);
+  const std::vector<std::string> unstable = UnstableLines(last.methods, HLambdaAlong(last, table_));
+  notes.insert(notes.end(), unstable.begin(), unstable.end());
+  return {last.n, ColumnTitles(last), AgainstOf(last), std::move(notes)};
 }
 
 void OwnWorksheet::CalculateSystem(const OwnTexts& texts, const MethodSet& methods,

@@ -70,6 +70,13 @@ inline constexpr int32_t kSystemExampleCount = 5;
 // van der Pol with μ = 1.
 const std::array<SystemExample, kSystemExampleCount>& SystemExamples();
 
+// The stiff examples, below the others in the same menu: on them an explicit method's step must
+// keep h·∂f/∂y inside its stability region, and the implicit methods need not. y' = −50(y −
+// cos x); y' = λ(y − cos x) − sin x through (0, 1), whose solution is cos x, for λ = −10 and
+// −2100; a system of a slow mode (λ = −1) and a fast one (λ = −1000), each with its closed form.
+inline constexpr int32_t kStiffExampleCount = 4;
+const std::array<OwnExample, kStiffExampleCount>& StiffExamples();
+
 // The methods 「自分の式」 offers at start: the classic three.
 MethodSet OwnStartMethods();
 

@@ -99,8 +99,10 @@ void SessionCore::ListRows(int32_t row_step, const ListingOf& rows, Outcome& out
     view_.listing.emplace_back();
     view_.listing.push_back(text::Format(kReferenceEstimateFormat, {largest}));
   }
-  if (!rows.notes.empty()) view_.listing.emplace_back();
-  view_.listing.insert(view_.listing.end(), rows.notes.begin(), rows.notes.end());
+  if (!rows.notes.empty()) {
+    view_.listing.emplace_back();
+    view_.listing.insert(view_.listing.end(), rows.notes.begin(), rows.notes.end());
+  }
   view_.listed = {rows.last_index, row_step};
   outcome.listing = view_.listing;
 }

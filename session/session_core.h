@@ -154,7 +154,7 @@ class SessionCore {
   // the outcome's box, and gives nothing.
   std::optional<CalculationResult> Calculate(const CalculationInputs& inputs, Outcome& outcome);
   // What a listing shows: rows 0 … last_index of the columns titled so, and under them the
-  // reference's estimate where the last column holds it, then the notes (an embedded pair's).
+  // reference's estimate where the last column holds it, then any notes (after an empty line).
   struct ListingOf {
     int32_t last_index = 0;
     ColumnTitleList titles;

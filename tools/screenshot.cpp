@@ -1,7 +1,7 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
 //   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
-//                          | own [N] | plane F YA XB N KEYS [click]]
+//                          | own [N] | plane F YA XB N KEYS [click] | stability K N KEYS]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
@@ -12,6 +12,9 @@
 // 「自分の式」, with the methods of the comma-separated KEYS ("euler,runge"), calculates, shows the
 // phase plane of y1 and y2 (with "click", and one trajectory started by a click) and saves that
 // window alone.
+// With "stability" it calculates the stiff example K (from 1) there in N steps with the methods
+// KEYS (comma-separated, as --methods), opens 安定領域 by its menu entry and saves that window
+// alone.
 // ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
@@ -23,6 +26,7 @@
 #include <iostream>
 
 #include "cli/command_line.h"
+#include "numeric/methods.h"
 
 #include "window/main_window.h"
 #include "window/start_up.h"
@@ -32,9 +36,12 @@ int main(int argc, char* argv[]) {
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
   const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
   const bool plane = (argc == 8 || argc == 9) && qstrcmp(argv[2], "plane") == 0;
-  if (argc < 2 || (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane)) {
+  const bool stability = argc == 6 && qstrcmp(argv[2], "stability") == 0;
+  if (argc < 2 ||
+      (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane && !stability)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
-               "step ROW XA YA XB N I | own [N] | plane F YA XB N KEYS [click]]\n",
+               "step ROW XA YA XB N I | own [N] | plane F YA XB N KEYS [click] | "
+               "stability K N KEYS]\n",
                stderr);
     return 2;
   }
@@ -70,9 +77,28 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(300, [&] {
       form.Results().OpenOwnEquation->trigger();
       odestep::OwnEquationWindow& window = *form.OwnWindow();
-      window.ExampleMenu->actions().constLast()->trigger();
+      window.ExampleMenu->actions().at(odestep::kOwnExampleCount - 1)->trigger();
       if (argc == 4) window.EditN->setText(QString::fromLocal8Bit(argv[3]));
       window.ButtonGo->click();
+    });
+  } else if (stability) {
+    QTimer::singleShot(300, [&] {
+      form.Results().OpenOwnEquation->trigger();
+      odestep::OwnEquationWindow& window = *form.OwnWindow();
+      window.StiffExampleClick(QByteArray(argv[3]).toInt() - 1);
+      window.EditN->setText(QString::fromLocal8Bit(argv[4]));
+      const QList<QByteArray> keys = QByteArray(argv[5]).split(',');
+      // Those to add first, then those to take away: no moment without a method.
+      for (const bool adding : {true, false}) {
+        for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
+          const QByteArray key(odestep::kMethods[index].key.data(),
+                               static_cast<qsizetype>(odestep::kMethods[index].key.size()));
+          QCheckBox* box = window.MethodSwitches[index];
+          if (keys.contains(key) == adding && box->isChecked() != adding) box->click();
+        }
+      }
+      window.ButtonGo->click();
+      window.Results().OpenStability->trigger();
     });
   } else if (argc >= 3) {
     QTimer::singleShot(300, [&] {
@@ -97,11 +123,13 @@ int main(int argc, char* argv[]) {
   const QString output = QString::fromLocal8Bit(argv[1]);
   int status = 1;
   QTimer::singleShot(2500, [&] {
-    QWidget* own_window = analysis ? static_cast<QWidget*>(form.Results().Analysis())
+    QWidget* own_window = analysis       ? static_cast<QWidget*>(form.Results().Analysis())
                           : own || plane ? static_cast<QWidget*>(form.OwnWindow())
-                                   : static_cast<QWidget*>(form.Results().StepWork());
-    const QPixmap shot = (analysis || step || own || plane) && own_window ? own_window->grab()
-                                                                 : form.screen()->grabWindow(0);
+                          : stability    ? static_cast<QWidget*>(form.OwnWindow()->Results().Stability())
+                                         : static_cast<QWidget*>(form.Results().StepWork());
+    const QPixmap shot = (analysis || step || own || plane || stability) && own_window
+                             ? own_window->grab()
+                             : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;
     form.close();
   });

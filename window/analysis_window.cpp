@@ -14,32 +14,12 @@
 #include "qt/text.h"
 #include "qt/fonts.h"
 #include "window/log_chart.h"
+#include "window/window_parts.h"
 
 namespace odestep {
 namespace {
 
 constexpr QSize kPlotSize{520, 400};
-// Names a control for code and for assistive tools.
-void Name(QWidget* widget, const char* name, const QString& spoken_name) {
-  widget->setObjectName(QLatin1String(name));
-  widget->setAccessibleName(spoken_name);
-}
-
-QLabel* MakeNote(QWidget* parent, const char* name, const QString& spoken_name) {
-  auto* label = new QLabel(parent);
-  Name(label, name, spoken_name);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  Name(button, name, text);
-  button->setAutoDefault(false);
-  return button;
-}
 
 QTableWidgetItem* Cell(const std::string& text) {
   auto* item = new QTableWidgetItem(FromUtf8(text));

@@ -362,6 +362,11 @@ void OwnEquationWindow::BuildMenus() {
     QAction* example = ExampleMenu->addAction(Text(OwnExamples()[index].menu_text));
     connect(example, &QAction::triggered, this, [this, index] { ExampleClick(index); });
   }
+  ExampleMenu->addSeparator();
+  for (int index = 0; index < kStiffExampleCount; ++index) {
+    QAction* example = ExampleMenu->addAction(Text(StiffExamples()[index].menu_text));
+    connect(example, &QAction::triggered, this, [this, index] { StiffExampleClick(index); });
+  }
   ButtonExamples->setMenu(ExampleMenu);
 
   results_ = new ResultMenus(*this, *Memo, *Image, sheet_, ResultMenus::Window::kOwnEquation);
@@ -536,6 +541,10 @@ void OwnEquationWindow::ButtonWriteClick() {
 
 void OwnEquationWindow::ExampleClick(int index) {
   FillBoxes(OwnExamples()[static_cast<size_t>(index)].texts);
+}
+
+void OwnEquationWindow::StiffExampleClick(int index) {
+  FillBoxes(StiffExamples()[static_cast<size_t>(index)].texts);
 }
 
 void OwnEquationWindow::ButtonClearClick() {

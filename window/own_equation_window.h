@@ -86,6 +86,8 @@ class OwnEquationWindow : public QWidget {
   void ButtonGoClick();
   void ButtonWriteClick();
   void ExampleClick(int index);
+  // The stiff examples, below the others after a separator.
+  void StiffExampleClick(int index);
   void ButtonClearClick();
 
  private:

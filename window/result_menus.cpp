@@ -74,13 +74,18 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
     OpenOwnEquation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     OpenOwnEquation->setEnabled(true);
     window.addAction(OpenOwnEquation);
+  } else {
+    OpenStability = MakeAction(this, QStringLiteral(u"安定領域…"));
+    OpenStability->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    window.addAction(OpenStability);
+    connect(OpenStability, &QAction::triggered, this, &ResultMenus::OpenStabilityClick);
   }
 }
 
 bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
-    for (const QAction* action : {OpenAnalysis, OpenOwnEquation}) {
+    for (const QAction* action : {OpenAnalysis, OpenOwnEquation, OpenStability}) {
       if (action && action->isEnabled() && key == action->shortcut()[0]) {
         return true;  // not claimed by the box: the shortcut goes ahead
       }
@@ -102,6 +107,13 @@ void ResultMenus::Update() {
       analysis_window_->Inputs() != sheet_.LastCalculation()) {
     analysis_window_->Show(*analysis::Analyse(sheet_));
   }
+  if (OpenStability) {
+    OpenStability->setEnabled(results.analysis);
+    if (results.analysis && stability_window_ && stability_window_->isVisible() &&
+        stability_window_->Inputs() != sheet_.LastCalculation()) {
+      stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
+    }
+  }
   // A pixel maps back to a row through the frame its picture was drawn in.
   StepWorkAtPoint->setEnabled(results.step_work && results.picture);
   StepWorkAtLine->setEnabled(results.step_work);
@@ -121,6 +133,7 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   StepWorkAtLine->setData(row);
   StepWorkAtLine->setEnabled(row >= 0);
   menu->addActions({StepWorkAtLine, OpenAnalysis});
+  if (OpenStability) menu->addAction(OpenStability);
   if (OpenOwnEquation) {
     menu->addSeparator();
     menu->addAction(OpenOwnEquation);
@@ -136,6 +149,7 @@ QMenu* ResultMenus::ImageMenu(const QPoint& position) {
   if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
   StepWorkAtPoint->setEnabled(drawn);
   menu->addActions({StepWorkAtPoint, OpenAnalysis});
+  if (OpenStability) menu->addAction(OpenStability);
   if (OpenOwnEquation) {
     menu->addSeparator();
     menu->addAction(OpenOwnEquation);
@@ -192,6 +206,15 @@ void ResultMenus::OpenStepWork(int32_t row) {
   step_work_window_->show();
   step_work_window_->raise();
   step_work_window_->activateWindow();
+}
+
+void ResultMenus::OpenStabilityClick() {
+  if (!sheet_.LastCalculation()) return;
+  if (!stability_window_) stability_window_ = new StabilityWindow(&window_);
+  stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
+  stability_window_->show();
+  stability_window_->raise();
+  stability_window_->activateWindow();
 }
 
 void ResultMenus::OpenAnalysisClick() {

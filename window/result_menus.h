@@ -8,6 +8,7 @@
 #include "analysis/handout.h"
 #include "window/analysis_window.h"
 #include "window/save_file.h"
+#include "window/stability_window.h"
 #include "window/step_work_window.h"
 
 class QMenu;
@@ -62,6 +63,10 @@ class ResultMenus : public QObject {
   // Opens the window 「自分の式」 (Ctrl+K); always usable, the window connects it. Null in the
   // menus of that window.
   QAction* OpenOwnEquation = nullptr;
+  // Opens 安定領域 (Ctrl+L) over the last calculation: in the menus of 「自分の式」 alone.
+  QAction* OpenStability = nullptr;
+  // Null until first opened.
+  StabilityWindow* Stability() const { return stability_window_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +79,7 @@ class ResultMenus : public QObject {
   // The handout with `parts`, saved through a dialog over `parent`.
   void SaveHandoutWith(QWidget* parent, const analysis::HandoutParts& parts);
   void OpenAnalysisClick();
+  void OpenStabilityClick();
 
   QWidget& window_;
   QPlainTextEdit& memo_;
@@ -82,6 +88,7 @@ class ResultMenus : public QObject {
   SaveDialogs dialogs_;
   AnalysisWindow* analysis_window_ = nullptr;  // the window owns it
   StepWorkWindow* step_work_window_ = nullptr;  // likewise
+  StabilityWindow* stability_window_ = nullptr;  // likewise
 };
 
 }  // namespace odestep

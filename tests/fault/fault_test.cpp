@@ -22,6 +22,7 @@ TEST(FaultTest, EveryKindHasItsMessage) {
       {FaultKind::IntegerOverflow, "整数のオーバーフロー"},
       {FaultKind::StepTooSmall, "刻み幅が小さくなりすぎて x が進みません"},
       {FaultKind::TooManySteps, "歩数が上限を超えました（許容誤差を緩めてください）"},
+      {FaultKind::NewtonDiverges, "行 8O からの一歩で Newton 法が収束しません"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FaultMessage(c.kind, "8O"), c.message);

@@ -24,16 +24,20 @@ TEST(MethodTable, KeysAndTableauxAgree) {
     EXPECT_TRUE(keys.insert(method.key).second) << "a key twice";
     EXPECT_EQ(MethodByKey(method.key), method.id);
     EXPECT_EQ(&MethodOf(method.id), &method);
-    EXPECT_EQ(method.rule == RuleKind::kTableau,
+    EXPECT_EQ(method.rule == RuleKind::kTableau || method.rule == RuleKind::kImplicit,
               method.tableau != nullptr || method.id == MethodId::kOwn);
     if (method.tableau == nullptr) continue;
-    // Exactly, in fractions: cᵢ is the sum of row i of A, and the weights sum to 1.
+    // Exactly, in fractions: cᵢ is the sum of row i of A, and the weights sum to 1. Only an
+    // implicit method's A reaches its diagonal, and none goes past it.
     const FractionTableau& t = *method.tableau;
     long double weights = 0;
+    bool diagonal = false;
     for (int32_t i = 0; i < t.stages; ++i) {
       const auto row = static_cast<size_t>(i);
+      diagonal |= t.a[row][row].numerator != 0;
+      for (size_t j = row + 1; j < kMostStages; ++j) EXPECT_EQ(t.a[row][j].numerator, 0);
       long double sum = 0;
-      for (size_t j = 0; j < row; ++j) {
+      for (size_t j = 0; j <= row; ++j) {
         sum += static_cast<long double>(t.a[row][j].numerator) / t.a[row][j].denominator;
       }
       EXPECT_NEAR(sum, static_cast<long double>(t.c[row].numerator) / t.c[row].denominator,
@@ -42,6 +46,7 @@ TEST(MethodTable, KeysAndTableauxAgree) {
       weights += static_cast<long double>(t.b[row].numerator) / t.b[row].denominator;
     }
     EXPECT_NEAR(weights, 1.0L, 1e-18);
+    EXPECT_EQ(diagonal, method.rule == RuleKind::kImplicit);
   }
   // A slot past the table's columns is a fault, never a write beyond them.
   SolutionTable table;
@@ -131,9 +136,15 @@ TEST(MethodTable, TableauMethodsStepAsTheirTextbookFormulas) {
   }
 }
 
-// y' = −y² from (0, 1): y = 1/(1 + x). Halving h divides the end error by about 2^order.
+// y' = −y² from (0, 1): y = 1/(1 + x). Halving h divides the end error by about 2^order; the
+// implicit methods solve their steps with ∂f/∂y = −2y.
+struct MinusSquare {
+  double operator()(double, double y) const { return -y * y; }
+  double Jacobian(double, double y) const { return -2 * y; }
+};
+
 TEST(MethodTable, HalvingTheStepShowsEachMethodsOrder) {
-  const auto f = [](double, double y) { return -y * y; };
+  const MinusSquare f;
   const auto end_error = [&](MethodId method, int32_t n) {
     SolutionTable table;
     FillMethodColumn(method, nullptr, 0, f, n, 0.0, 1.0, 1.0, table);

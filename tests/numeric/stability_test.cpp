@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -112,6 +113,34 @@ TEST(Stability, FunctionAndPolynomialAgree) {
   EXPECT_FALSE(StabilityFunction(backward, 1.0));
   EXPECT_LT(std::abs(*StabilityFunction(backward, {0.0, 1.0}) - 1.0 / std::complex<double>(1, -1)),
             1e-16);
+}
+
+// The eigenvalues of a Jacobian: a fast and a slow real mode, the oscillator's ±i, a coupled
+// pair, and a 4 × 4 block of both.
+TEST(Stability, EigenvaluesOfAJacobian) {
+  using C = std::complex<double>;
+  const struct {
+    const char* name;
+    StateMatrix jacobian;
+    std::vector<C> expected;
+  } rows[] = {
+      {"one", {1, {{{-3.5}}}}, {-3.5}},
+      {"fast and slow", {2, {{{-1, 0}, {0, -1000}}}}, {-1, -1000}},
+      {"oscillator", {2, {{{0, 1}, {-1, 0}}}}, {{0, 1}, {0, -1}}},
+      {"coupled", {2, {{{998, 1998}, {-999, -1999}}}}, {-1, -1000}},
+      {"blocks", {4, {{{0, 2, 0, 0}, {-2, 0, 0, 0}, {0, 0, -5, 0}, {0, 0, 1, -7}}}},
+       {{0, 2}, {0, -2}, -5, -7}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<C> found = Eigenvalues(row.jacobian);
+    ASSERT_EQ(found.size(), row.expected.size());
+    for (const C expected : row.expected) {
+      double nearest = INFINITY;
+      for (const C z : found) nearest = std::min(nearest, std::abs(z - expected));
+      EXPECT_LT(nearest, 1e-9 * (1 + std::abs(expected))) << expected;
+    }
+  }
 }
 
 }  // namespace

@@ -76,7 +76,12 @@ TEST(SystemMethods, OneComponentIsTheEquationBitForBit) {
 }
 
 // y'' = −y as y1' = y2, y2' = −y1.
-SystemState Oscillator(double, const SystemState& y) { return {2, {y.value[1], -y.value[0]}}; }
+// The implicit methods solve their steps with its Jacobian [[0, 1], [−1, 0]].
+struct OscillatorSides {
+  SystemState operator()(double, const SystemState& y) const { return {2, {y.value[1], -y.value[0]}}; }
+  StateMatrix Jacobian(double, const SystemState&) const { return {2, {{{0, 1}, {-1, 0}}}}; }
+};
+constexpr OscillatorSides Oscillator;
 
 // From x = 0, (1, 0), to 2π at N = 100: every row of both components as the listing's 7
 // decimals show it.

@@ -21,6 +21,7 @@
 
 #include "cli/command_line.h"
 #include "qt/bitmap_image.h"
+#include "session/stiffness.h"
 #include "qt/text.h"
 #include "tests/pdf_tools.h"
 #include "window/main_window.h"
@@ -579,6 +580,50 @@ class OwnEquationWindowTest : public QObject {
          line = line.next()) {
       QCOMPARE(line.layout()->lineCount(), 1);
     }
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // 安定領域 by Ctrl+L over the first stiff example (below the textbook's, after a separator):
+  // the core's picture, a key line per method, h·λ's note; the listing names Euler at N = 20,
+  // and the open window follows a new calculation.
+  void stabilityWindowOpensOverTheStiffExample() {
+    QVERIFY(OpenOwn() != nullptr);
+    QVERIFY(!Own()->Results().OpenStability->isEnabled());
+    const QList<QAction*> actions = Own()->ExampleMenu->actions();
+    QVERIFY(actions.at(odestep::kOwnExampleCount)->isSeparator());
+    QCOMPARE(actions.at(odestep::kOwnExampleCount + 1)->text(),
+             odestep::FromUtf8(odestep::StiffExamples()[0].menu_text));
+    actions.at(odestep::kOwnExampleCount + 1)->trigger();
+    QCOMPARE(Own()->Texts(), odestep::StiffExamples()[0].texts);
+    Switch(QLatin1String("backward-euler"))->click();
+    Calculate();
+    QVERIFY(Own()->Memo->toPlainText().contains(
+        QStringLiteral(u"行 0 から h·∂f/∂y = -2.50: Euler 法はこの刻み幅では不安定です")));
+    QTest::keyClick(Own(), Qt::Key_L, Qt::ControlModifier);
+    odestep::StabilityWindow* window = Own()->Results().Stability();
+    QVERIFY(window != nullptr);
+    QTRY_VERIFY(window->isVisible());
+    const odestep::CalculationInputs& last = *Own()->Sheet().LastCalculation();
+    const std::vector<std::optional<double>> along =
+        odestep::HLambdaAlong(last, Own()->Sheet().table());
+    const QImage expected =
+        odestep::ImageView(odestep::DrawStabilityPicture(odestep::StabilityRequestOf(last.methods, along)))
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(window->Picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QStringList key;
+    for (const QLabel* line : window->Key->findChildren<QLabel*>()) key << line->accessibleName();
+    QCOMPARE(key, (QStringList{QStringLiteral(u"Euler 法　[-2.000000000, 0]"),
+                               QStringLiteral(u"Heun 法　[-2.000000000, 0]"),
+                               QStringLiteral(u"Runge-Kutta 法　[-2.785293563, 0]"),
+                               QStringLiteral(u"後退 Euler 法　(-∞, 0]（無限）")}));
+    QCOMPARE(window->HLambdaNote->text(),
+             QStringLiteral(u"h·∂f/∂y: 始点 -2.50、最小 -2.50、最大 -2.50"));
+    TypeAndLeave(Own()->EditN, QStringLiteral("40"));
+    Calculate();
+    QTRY_COMPARE(window->Inputs()->n, 40);
+    QCOMPARE(window->HLambdaNote->text(),
+             QStringLiteral(u"h·∂f/∂y: 始点 -1.25、最小 -1.25、最大 -1.25"));
+    QVERIFY(!Own()->Memo->toPlainText().contains(QStringLiteral(u"不安定")));
     QVERIFY(boxes_.isEmpty());
   }
 
