@@ -245,9 +245,10 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   Name(Image, "Image", QStringLiteral(u"グラフ"));
   Image->setFixedSize(kOwnGraphWidth, kOwnGraphHeight);
 
-  // A switch per method, named by its key ("CheckEuler"), in rows of four.
+  // A switch per method, named by its key ("CheckEuler"), in rows of five, the last column's and
+  // the field's after them.
   auto* switches = new QGridLayout;
-  constexpr int kSwitchesPerRow = 4;
+  constexpr int kSwitchesPerRow = 5;
   for (const Method& method : kMethods) {
     QString key = QLatin1String(method.key.data(), static_cast<qsizetype>(method.key.size()));
     key[0] = key[0].toUpper();
@@ -265,10 +266,10 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   FieldSwitch = new QCheckBox(Text(kOwnWindowTexts.field), this);
   Name(FieldSwitch, "CheckField");
   FieldSwitch->setChecked(sheet_.DirectionField());
-  auto* last_row = new QHBoxLayout;
-  last_row->addWidget(TruthSwitch);
-  last_row->addStretch(1);
-  last_row->addWidget(FieldSwitch);
+  for (QCheckBox* box : {TruthSwitch, FieldSwitch}) {
+    const int index = switches->count();
+    switches->addWidget(box, index / kSwitchesPerRow, index % kSwitchesPerRow);
+  }
 
   EditTableau = new QPlainTextEdit(this);
   Name(EditTableau, "EditTableau", Text(kOwnWindowTexts.tableau_label));
@@ -286,7 +287,6 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   column->addWidget(Image);
   column->addWidget(BuildSystemControls());
   column->addLayout(switches);
-  column->addLayout(last_row);
   column->addWidget(MakeLabel(this, kOwnWindowTexts.tableau_label, EditTableau));
   // Side by side, the table beside what it satisfies, so that the window fits a screen 800
   // pixels high.

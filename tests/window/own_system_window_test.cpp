@@ -106,7 +106,7 @@ class OwnSystemWindowTest : public QObject {
     QVERIFY(Own()->Sheet().Results().table);
     QCOMPARE(odestep::FromUtf8(*Own()->Sheet().CalculationCsv()), odestep::FromUtf8(core.Csv()));
     // One equation afterwards is one equation's again.
-    Own()->ExampleMenu->actions().constLast()->trigger();
+    Own()->ExampleMenu->actions().constFirst()->trigger();
     QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
     QVERIFY(!Own()->SystemControls->isVisible());
     QVERIFY(Own()->Sheet().LastCalculation().has_value());
