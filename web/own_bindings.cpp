@@ -145,14 +145,26 @@ val TextsValue(const OwnTexts& texts) {
   return value;
 }
 
+// {menu, texts}
+val ExampleValue(const OwnExample& example) {
+  val entry = val::object();
+  entry.set("menu", std::string(example.menu_text));
+  entry.set("texts", TextsValue(example.texts));
+  return entry;
+}
+
 // [{menu, texts}] in the menu's order.
 val OwnExampleValues() {
   val examples = val::array();
-  for (const OwnExample& example : OwnExamples()) {
-    val entry = val::object();
-    entry.set("menu", std::string(example.menu_text));
-    entry.set("texts", TextsValue(example.texts));
-    examples.call<void>("push", entry);
+  for (const OwnExample& example : OwnExamples()) examples.call<void>("push", ExampleValue(example));
+  return examples;
+}
+
+// The textbook's systems, as OwnExampleValues.
+val SystemExampleValues() {
+  val examples = val::array();
+  for (const SystemExample& system : SystemExamples()) {
+    examples.call<void>("push", ExampleValue(system.example));
   }
   return examples;
 }
@@ -198,6 +210,7 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("ClickPlane", &PageOwnWorksheet::ClickPlane)
       .function("ClearTrajectories", &PageOwnWorksheet::ClearTrajectories);
   emscripten::function("OwnExamples", &odestep::OwnExampleValues);
+  emscripten::function("SystemExamples", &odestep::SystemExampleValues);
   emscripten::function("OwnStartTexts", &odestep::OwnStartTextValues);
   emscripten::function("OwnGraphSize", &odestep::OwnGraphSize);
   emscripten::function("ExpressionLengthLimit", &odestep::ExpressionLengthLimit);

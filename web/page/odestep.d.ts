@@ -266,6 +266,8 @@ export interface Odestep {
   AnalysisOfCopy(copy: Uint8Array): Analysis | null;
   AnalysisCsvOfCopy(copy: Uint8Array, convergence: boolean): string;
   OwnExamples(): OwnExample[];
+  /** The textbook's systems, as 「自分の式」's examples. */
+  SystemExamples(): OwnExample[];
   OwnStartTexts(): OwnTexts;
   OwnGraphSize(): {width: number; height: number};
   ExpressionLengthLimit(): number;

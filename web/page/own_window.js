@@ -255,20 +255,24 @@ function ClearInput() {
 
 // ---- 教科書の例 ----
 
-/** The examples' menu entries, in the core's order. */
-function ExampleEntries() {
-  return Core().OwnExamples().map((example, at) => {
-    const name = `ownExample${at}`;
+/**
+ * The menu entries of `examples`, in the core's order, named `prefix` and their place.
+ * @param {string} prefix
+ * @param {() => import('./odestep.js').OwnExample[]} examples
+ */
+function ExampleEntries(prefix, examples) {
+  return examples().map((example, at) => {
+    const name = `${prefix}${at}`;
     // The texts as the student would type them, with the decimal separator of now.
     AddMenuEntry(name, {text: example.menu, usable: () => true, act: () => {
       EnsureDecimalSeparator();
-      FillBoxes(Core().OwnExamples()[at].texts);
+      FillBoxes(examples()[at].texts);
     }});
     return name;
   });
 }
 
-/** @type {string[]} */
+/** @type {(string | null)[]} one equation's examples, then the systems' */
 let exampleMenu = [];
 
 function OpenExamples() {
@@ -382,7 +386,8 @@ export function StartOwn() {
   graphSize = Core().OwnGraphSize();
   MakeMethodSwitches();
   MakeComponentSwitches();
-  exampleMenu = ExampleEntries();
+  exampleMenu = [...ExampleEntries('ownExample', () => Core().OwnExamples()), null,
+                 ...ExampleEntries('ownSystemExample', () => Core().SystemExamples())];
   for (const box of kExitHandlers.keys()) box.addEventListener('blur', OwnBoxLeft);
   ButtonGo.addEventListener('click', ButtonGoClick);
   ButtonWrite.addEventListener('click', ButtonWriteClick);
