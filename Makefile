@@ -19,6 +19,8 @@ PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev libboost-dev libmpfr-de
             locales poppler-utils qpdf
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine
+# The embedded pairs beside SciPy's solve_ivp (bench-adaptive only).
+ADAPTIVE_BENCH_PACKAGES := python3-scipy
 # The Debian package: dpkg-shlibdeps and dpkg-buildflags, the checks that judge it, and xwininfo to
 # see the installed program's window.
 PACKAGE_PACKAGES := dpkg-dev lintian devscripts mandoc x11-utils
@@ -52,7 +54,7 @@ PYTHON3 := /usr/bin/python3
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps install-missing configure build run test bench test-sanitize test-soft \
-        arm64-deps test-arm64 fuzz clean web web-serve test-web bench-web package
+        arm64-deps test-arm64 fuzz clean web web-serve test-web bench-web package bench-adaptive
 
 all: build
 
@@ -96,6 +98,11 @@ bench: build
 	done
 	BUILD_DIR=$(BUILD_DIR) sh bench/command_line_bench.sh
 	BUILD_DIR=$(BUILD_DIR) sh bench/listing_bench.sh
+
+# dopri5 and bs23 against SciPy's RK45 and RK23: evaluations of f and end errors, side by side.
+bench-adaptive: build
+	@$(MAKE) --no-print-directory install-missing WANTED="$(ADAPTIVE_BENCH_PACKAGES)"
+	$(PYTHON3) bench/adaptive_against_scipy.py $(BUILD_DIR)/window/odestep
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -19,7 +19,12 @@ double Distance(double y, double t) { return std::fabs(AddRounded(y, -t)); }
 
 }  // namespace
 
-ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, int32_t n) {
+namespace {
+
+// |Y − YTrue| of rows 0 … n of each method, `error_at(method, row)` giving it.
+template <class ErrorAt>
+ErrorProfile ProfileOf(const SolutionColumn& x_values, const MethodSet& methods, int32_t n,
+                       const ErrorAt& error_at) {
   ErrorProfile profile{.methods = methods};
   const auto rows = static_cast<size_t>(n) + 1;
   const auto method_count = static_cast<size_t>(methods.size());
@@ -28,15 +33,50 @@ ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, 
   profile.exact_zeros.resize(method_count);
   for (auto& column : profile.error) column.reserve(rows);
   for (int32_t row = 0; row <= n; ++row) {
-    profile.x.push_back(At(table.XValues, row));
-    const double y_true = At(table.YTrue, row);
-    for (int method = 0; method < methods.size(); ++method) {
-      const double error = Distance(At(table.Y[static_cast<size_t>(method)], row), y_true);
-      profile.error[static_cast<size_t>(method)].push_back(error);
-      if (error == 0) ++profile.exact_zeros[static_cast<size_t>(method)];
+    profile.x.push_back(At(x_values, row));
+    for (size_t method = 0; method < method_count; ++method) {
+      const double error = error_at(method, row);
+      profile.error[method].push_back(error);
+      if (error == 0) ++profile.exact_zeros[method];
     }
   }
   return profile;
+}
+
+// The errors, or the fault that stopped them.
+template <class Profile>
+Part<ErrorProfile> ErrorsPart(const Profile& profile, Against against) {
+  Part<ErrorProfile> part;
+  try {
+    part.result = profile();
+    part.result->against = against;
+  } catch (const std::exception& failure) {
+    part.reason = "誤差を求める途中で止まりました: " + std::string(failure.what());
+    part.faulted = true;
+  }
+  return part;
+}
+
+}  // namespace
+
+ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, int32_t n) {
+  return ProfileOf(table.XValues, methods, n, [&](size_t method, int32_t row) {
+    return Distance(At(table.Y[method], row), At(table.YTrue, row));
+  });
+}
+
+Part<ErrorProfile> SystemErrorsAlongX(const SystemInputs& inputs, const SystemTable& table) {
+  return ErrorsPart(
+      [&] {
+        return ProfileOf(table.XValues, inputs.methods, inputs.n, [&](size_t method, int32_t row) {
+          double largest = 0.0;
+          for (size_t c = 0; c < static_cast<size_t>(inputs.system.size()); ++c) {
+            largest = std::max(largest, Distance(At(table.Y[method][c], row), At(table.YTrue[c], row)));
+          }
+          return largest;
+        });
+      },
+      inputs.against());
 }
 
 double RoundingLevel(const SolutionColumn& y_true, int32_t n) {
@@ -92,6 +132,8 @@ Part<Convergence> ConvergeRuns(const MethodSet& methods, Against against, RunAt&
   return {.result = std::move(convergence)};
 }
 
+}  // namespace
+
 ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& scratch) {
   SystemInputs run_inputs = inputs;
   run_inputs.n = n;
@@ -109,7 +151,6 @@ ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& s
   return run;
 }
 
-}  // namespace
 
 Part<Convergence> Converge(const CalculationInputs& inputs) {
   if (!IntervalAllowed(inputs)) return {.reason = RefusedReason()};
@@ -130,13 +171,8 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
     analysis.errors.reason = analysis.convergence.reason = NoClosedFormReason();
     return analysis;
   }
-  try {
-    analysis.errors.result = ErrorsAlongX(table, inputs.methods, inputs.n);
-    analysis.errors.result->against = AgainstOf(inputs);
-  } catch (const std::exception& failure) {
-    analysis.errors.reason = "誤差を求める途中で止まりました: " + std::string(failure.what());
-    analysis.errors.faulted = true;
-  }
+  analysis.errors = ErrorsPart([&] { return ErrorsAlongX(table, inputs.methods, inputs.n); },
+                               AgainstOf(inputs));
   analysis.convergence = Converge(inputs);
   return analysis;
 }

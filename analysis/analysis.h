@@ -92,6 +92,10 @@ struct Analysis {
 // overflow fault.
 ErrorProfile ErrorsAlongX(const SolutionTable& table, const MethodSet& methods, int32_t n);
 
+// The same for a typed system's calculation left in `table`: each method's error in a row is the
+// largest over the components; or the fault that stopped it.
+Part<ErrorProfile> SystemErrorsAlongX(const SystemInputs& inputs, const SystemTable& table);
+
 // 16 · n · ulp(M) as above, from the closed form in rows 0 … n.
 double RoundingLevel(const SolutionColumn& y_true, int32_t n);
 
@@ -100,6 +104,9 @@ Order ObservedOrder(const ConvergenceRun& first, const ConvergenceRun& second, i
 
 // A run of the calculation with n steps in `scratch` and its end-point errors.
 ConvergenceRun RunAt(const CalculationInputs& inputs, int32_t n, SolutionTable& scratch);
+
+// The same for a typed system: each method's largest end-point error over the components.
+ConvergenceRun SystemRunAt(const SystemInputs& inputs, int32_t n, SystemTable& scratch);
 
 // The runs of kRunSteps on the calculation's interval, on a table of their own, and the orders
 // between them; or why not: the interval refused, or the fault of a run and its N. The caller

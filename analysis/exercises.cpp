@@ -129,8 +129,12 @@ void AddQuestion(const Exercise& exercise, int32_t number, std::vector<PrintBloc
 
 std::vector<MethodId> ExerciseMethods() {
   std::vector<MethodId> methods;
+  // A hand calculation steps one equation with a fixed h by a known rule: neither 自分の表, nor
+  // a pair, nor a rule of y'' = f(x, y).
   for (const Method& method : kMethods) {
-    if (method.id != MethodId::kOwn) methods.push_back(method.id);
+    if (method.id != MethodId::kOwn && method.pair == nullptr && !NeedsPositionOnly(method)) {
+      methods.push_back(method.id);
+    }
   }
   return methods;
 }

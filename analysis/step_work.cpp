@@ -228,6 +228,8 @@ Label StepLabel(RuleKind rule, StepQuantity quantity) {
         case RuleKind::kHeun: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + k₂)/2"};
         case RuleKind::kRunge: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + (k₁ + 2k₂ + 2k₃ + k₄)/6"};
         case RuleKind::kTableau: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + Σ bⱼkⱼ"};
+        case RuleKind::kSymplecticEuler:
+        case RuleKind::kVerlet: return {"yᵢ₊₁", "次の値 yᵢ₊₁"};
       }
   }
   return {};

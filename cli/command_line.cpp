@@ -15,9 +15,11 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_csv.h"
+#include "analysis/analysis_texts.h"
 #include "analysis/exercises.h"
 #include "analysis/handout.h"
 #include "analysis/step_work.h"
+#include "analysis/work_precision.h"
 #include "display/png_file.h"
 #include "expression/expression.h"
 #include "fault/fault.h"
@@ -26,12 +28,16 @@
 #include "qt/text.h"
 #include "qt/whole_file.h"
 #include "numeric/solution_table.h"
+#include "session/adaptive_runs.h"
 #include "session/design.h"
 #include "session/handout_texts.h"
 #include "session/interface_texts.h"
 #include "session/own_tableau.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
+#include "session/table_csv.h"
+#include "session/invariant.h"
+#include "session/phase_plane.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -45,8 +51,7 @@ constexpr std::string_view kTruthKey = "true";
 std::string MethodKeys(bool typed, std::string_view separator) {
   std::string keys;
   for (const Method& method : kMethods) {
-    const bool classic = method.rule != RuleKind::kTableau;
-    if (!typed && !classic) continue;
+    if (!typed && !IsClassic(method)) continue;
     keys += std::string(method.key) + std::string(separator);
   }
   return keys + std::string(kTruthKey);
@@ -99,8 +104,26 @@ struct Options {
       FromUtf8("グラフに描く解法をこの順にカンマ区切りで: " + MethodKeys(false, ",") +
                "（既定 euler）。--f では表の列にする解法をこの順に: " + MethodKeys(true, ",") +
                "（既定 euler,heun,runge と最後の列。own は --tableau の表、true は最後の列を"
-               "グラフに描く）"),
+               "グラフに描く。heun-euler、bs23、dopri5 は刻み幅を自ら選ぶ埋め込み対で、表の列には"
+               "密出力の値を、それだけなら --format csv で採用した歩を一行ずつ出力し、標準エラーへ"
+               "採用・棄却した歩と f の評価の回数を）"),
       QStringLiteral(u"解法"), QStringLiteral("euler")};
+  QCommandLineOption rtol{
+      QStringLiteral("rtol"),
+      FromUtf8(text::Format("埋め込み対の相対許容誤差（%s 以上 %s 以下、既定 %s）",
+                            {std::string_view(FormatRoundTrip(kLeastRtol)),
+                             std::string_view(FormatRoundTrip(kMostRtol)), kStartRtolText})),
+      QStringLiteral(u"数")};
+  QCommandLineOption atol{
+      QStringLiteral("atol"),
+      FromUtf8(text::Format("埋め込み対の絶対許容誤差（0 以上 %s 以下、既定 %s）",
+                            {std::string_view(FormatRoundTrip(kMostAtol)), kStartAtolText})),
+      QStringLiteral(u"数")};
+  QCommandLineOption work_precision{
+      QStringLiteral("work-precision"),
+      QStringLiteral(u"一覧の代わりに精度と手間の表を CSV で出力する: 各解法の終点の誤差と f の評価"
+                     u"回数。固定刻みの解法は Ｎ＝10, 16, 25, 40, 63, 100, 158, 251, 398, 631, "
+                     u"1000、埋め込み対は相対許容誤差 1e-2～1e-12（絶対許容誤差はその 1e-3 倍）")};
   QCommandLineOption tableau{QStringLiteral("tableau"),
                              QStringLiteral(u"--methods の own が使う自分の表（Butcher 表）。"
                                             u"段ごとに「c | a…」、最後に「| b…」を、改行か ; で"
@@ -124,6 +147,17 @@ struct Options {
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
                                          u"なら一行に一つの値）"),
                           QStringLiteral("I")};
+  QCommandLineOption equilibria{
+      QStringLiteral("equilibria"),
+      QStringLiteral(u"一覧の代わりに、x を含まない 2 成分の連立方程式（または 2 階の方程式）の"
+                     u"平衡点を、相平面に描く範囲（計算した成分 1 と 2 の範囲とその余白）で"
+                     u"求め、一行に一つ「(ｙ₁, ｙ₂)<タブ>種類」と出力する")};
+  QCommandLineOption invariant{
+      QStringLiteral("invariant"),
+      QStringLiteral(u"連立方程式と 2 階の方程式で、保存されるはずの量 E（x と y1～y4、2 階なら y と"
+                     u" y' の式）のずれ E − E(始点) を、一覧の代わりに各解法の最大値で出力する"
+                     u"（--format csv なら全行のｘと各解法のずれ）"),
+      QStringLiteral(u"式")};
   QCommandLineOption handout{
       QStringLiteral("handout"),
       QStringLiteral(u"印刷用の PDF（A4）を書く: 計算の条件、グラフ（--methods の解法）、一覧。"
@@ -159,15 +193,15 @@ struct Options {
 
   std::vector<const QCommandLineOption*> All() const {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
-            &steps,    &every,    &format,  &graph,       &methods, &tableau,
-            &errors,   &convergence, &step, &handout, &exercises, &seed, &answers,
-            &order_conditions, &scale, &help, &version};
+            &steps,    &every,    &format,  &graph,       &methods, &rtol, &atol, &tableau,
+            &errors,   &convergence, &work_precision, &step, &equilibria, &invariant, &handout,
+            &exercises, &seed, &answers, &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
             &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &step,
-            &handout};
+            &equilibria, &invariant, &handout, &rtol, &atol, &work_precision};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -329,7 +363,7 @@ std::vector<std::string> RequireMethodKeys(const QString& value, bool typed) {
     const std::string key = ToUtf8(name);
     const std::optional<MethodId> method = MethodByKey(key);
     const bool known = key == kTruthKey ||
-                       (method && (typed || MethodOf(*method).rule != RuleKind::kTableau));
+                       (method && (typed || IsClassic(MethodOf(*method))));
     if (!known) {
       throw UsageError{"--methods の解法は " + MethodKeys(typed, "、") + " のいずれかです: '" +
                        key + "'"};
@@ -358,10 +392,16 @@ struct SessionRequest {
   bool csv = false;
   bool errors = false;
   bool convergence = false;
+  bool equilibria = false;
+  std::optional<std::string> invariant;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
   std::string tableau;
+  bool work_precision = false;
+  std::string rtol{kStartRtolText};  // as typed, read by the session with its boxes
+  std::string atol{kStartAtolText};
+  bool only_pairs = false;  // every key of --methods an embedded pair's
 };
 
 // A file option's name as the shell passed it, if given; an empty one is refused.
@@ -370,6 +410,36 @@ std::optional<QByteArray> FileName(const Arguments& arguments, const QCommandLin
   const QByteArray name = arguments.bytes(option);
   if (name.isEmpty()) throw UsageError{NameOf(option) + " のファイル名が空です"};
   return name;
+}
+
+// --rtol and --atol go with an embedded pair; --work-precision replaces every other output.
+void RequirePairOptions(const Arguments& arguments, const Options& options,
+                        SessionRequest& request) {
+  bool any_pair = false;
+  request.only_pairs = arguments.isSet(options.methods);
+  for (const std::string& key : request.methods) {
+    const std::optional<MethodId> id = MethodByKey(key);
+    const bool pair = id && MethodOf(*id).pair != nullptr;
+    any_pair |= pair;
+    request.only_pairs &= pair;
+  }
+  for (const QCommandLineOption* option : {&options.rtol, &options.atol}) {
+    if (!arguments.isSet(*option)) continue;
+    if (!any_pair) {
+      throw UsageError{NameOf(*option) + " は heun-euler、bs23、dopri5 のいずれかを含む --methods と"
+                                         "共に使ってください"};
+    }
+    (option == &options.rtol ? request.rtol : request.atol) = ToUtf8(arguments.value(*option));
+  }
+  request.work_precision = arguments.isSet(options.work_precision);
+  if (!request.work_precision) return;
+  for (const QCommandLineOption* option :
+       {&options.format, &options.errors, &options.convergence, &options.step, &options.graph,
+        &options.handout}) {
+    if (arguments.isSet(*option)) {
+      throw UsageError{"--work-precision は " + NameOf(*option) + " と共には使えません"};
+    }
+  }
 }
 
 SessionRequest RequireSession(const Arguments& arguments, const Options& options) {
@@ -405,6 +475,22 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   if ((request.errors || request.convergence) && arguments.isSet(options.step)) {
     throw UsageError{"--errors と --convergence は --step と共には使えません"};
   }
+  request.equilibria = arguments.isSet(options.equilibria);
+  if (arguments.isSet(options.invariant)) request.invariant = ToUtf8(arguments.value(options.invariant));
+  // Each prints its own output in place of the listing.
+  for (const QCommandLineOption* own : {&options.equilibria, &options.invariant}) {
+    for (const QCommandLineOption* other :
+         {&options.format, &options.errors, &options.convergence, &options.step, &options.graph,
+          &options.handout, &options.equilibria}) {
+      const bool csv_drift = own == &options.invariant && other == &options.format;
+      if (own != other && !csv_drift && arguments.isSet(*own) && arguments.isSet(*other)) {
+        throw UsageError{NameOf(*own) + " は " + NameOf(*other) + " と共には使えません"};
+      }
+    }
+  }
+  if (request.invariant && !(request.f && IsSystemText(*request.f))) {
+    throw UsageError{"--invariant は --f の連立方程式か 2 階の方程式と共に使ってください"};
+  }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
   if (!request.graph && !request.handout && arguments.isSet(options.methods) && !request.f) {
@@ -418,6 +504,7 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
     }
     request.tableau = ToUtf8(arguments.value(options.tableau));
   }
+  RequirePairOptions(arguments, options, request);
   return request;
 }
 
@@ -467,21 +554,23 @@ bool Choose(Boxes& boxes, OwnWorksheet& sheet, const std::optional<std::vector<s
 
 // The analysis's tables in place of the listing, or the status after saying why one cannot be
 // made.
-std::variant<std::string, int> AnalysisTables(const analysis::Analysis& analysis, bool errors,
-                                              bool convergence, std::ostream& err) {
+std::variant<std::string, int> AnalysisTables(
+    const analysis::Part<analysis::ErrorProfile>& error_part,
+    const analysis::Part<analysis::Convergence>& convergence_part, bool errors, bool convergence,
+    std::ostream& err) {
   const auto missing = [&err](const auto& part) {
     err << part.reason << '\n';
     return part.faulted ? kFaultStatus : kRefusalStatus;
   };
   std::string tables;
   if (errors) {
-    if (!analysis.errors.result) return missing(analysis.errors);
-    tables += analysis::ErrorsCsv(*analysis.errors.result);
+    if (!error_part.result) return missing(error_part);
+    tables += analysis::ErrorsCsv(*error_part.result);
   }
   if (convergence) {
-    if (!analysis.convergence.result) return missing(analysis.convergence);
+    if (!convergence_part.result) return missing(convergence_part);
     if (errors) tables += '\n';
-    tables += analysis::ConvergenceCsv(*analysis.convergence.result);
+    tables += analysis::ConvergenceCsv(*convergence_part.result);
   }
   return tables;
 }
@@ -586,8 +675,9 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
       }
     }
   } else if (analysed) {
-    auto tables =
-        AnalysisTables(*analysis::Analyse(sheet), request.errors, request.convergence, err);
+    const analysis::Analysis analysis = *analysis::Analyse(sheet);
+    auto tables = AnalysisTables(analysis.errors, analysis.convergence, request.errors,
+                                 request.convergence, err);
     if (const int* status = std::get_if<int>(&tables)) return *status;
     printed = std::move(std::get<std::string>(tables));
   } else {
@@ -612,13 +702,43 @@ int Finish(const Arguments& arguments, const Options& options, const SessionRequ
   return 0;
 }
 
+// Only pairs with --format csv: each pair's accepted steps, a blank line between, and its counts
+// on `err`. A pair that faulted ends the output with the steps it accepted and the fault's box.
+template <class ReadInputs>
+int PrintPairSteps(Boxes& boxes, const ReadInputs& read_inputs, std::ostream& out,
+                   std::ostream& err) {
+  std::vector<PairRun> runs;
+  if (!boxes.Act(GuardedBox([&] { runs = PairRuns(read_inputs()); }))) return boxes.status();
+  std::string printed;
+  for (const PairRun& pair : runs) {
+    if (!printed.empty()) printed += '\n';
+    printed += PairStepsCsv(pair);
+    err << PairCounts(pair) << '\n';
+    if (pair.fault) {
+      out << printed;
+      boxes.Act(pair.fault);
+      return boxes.status();
+    }
+  }
+  out << printed;
+  return 0;
+}
+
+// The counts of the calculation's pairs, one line each, once its output stands.
+template <class Inputs>
+int ReportPairs(int status, const Inputs& inputs, std::ostream& err) {
+  if (status != 0) return status;
+  for (const PairRun& pair : PairRuns(inputs)) err << PairCounts(pair) << '\n';
+  return status;
+}
+
 // A typed system's session: the listing of every method's components and the end values, its
-// CSV, or the convergence table. The window's pictures, the errors along x and the step work
-// are one equation's still.
+// CSV, the errors and the convergence table, the invariant's drift or the equilibria. The
+// graph and the step work are one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               const OwnTexts& texts, std::ostream& out, std::ostream& err) {
   for (const QCommandLineOption* option :
-       {&options.graph, &options.errors, &options.step}) {
+       {&options.graph, &options.step}) {
     if (arguments.isSet(*option)) {
       throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
     }
@@ -632,33 +752,88 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   if (!boxes.Act(RefusedChoice(ids))) return boxes.status();
   MethodSet methods;
   std::vector<std::string> report;
-  if (!boxes.Act(GuardedBox([&] { methods = ReadMethodSet(ids, texts.tableau, report); }))) {
+  if (!boxes.Act(GuardedBox([&] { methods = ReadMethodSet(ids, texts, report); }))) {
     return boxes.status();
+  }
+  if (request.only_pairs && request.csv) {
+    return PrintPairSteps(boxes, [&] { return ReadSystemInputs(texts, methods); }, out, err);
   }
   SystemSheet sheet;
   if (!boxes.Act(sheet.ButtonGoClick(texts, methods))) return boxes.status();
+  if (request.work_precision) {
+    out << analysis::WorkPrecisionCsv(analysis::WorkAgainstPrecision(*sheet.LastCalculation()));
+    return 0;
+  }
   NoteAdjustments(arguments, options, sheet.DivisionCount(),
-                  !request.csv && !request.convergence, err);
-  if (request.convergence) {
+                  !request.csv && !request.convergence && !request.equilibria && !request.invariant,
+                  err);
+  if (request.invariant) {
+    std::string printed;
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    const bool done = boxes.Act(GuardedBox([&] {
+      const InvariantDrift drift =
+          DriftOf(ParseInvariant(*request.invariant, inputs.system.system), inputs, sheet.Table());
+      if (request.csv) {
+        printed = DriftCsv(drift, inputs, sheet.Table());
+        return;
+      }
+      for (const std::string& line : LargestDriftLines(drift, inputs)) printed += line + '\n';
+    }));
+    if (!done) return boxes.status();
+    out << printed;
+    return 0;
+  }
+  if (request.equilibria) {
+    std::string printed;
+    const bool done = boxes.Act(GuardedBox([&] {
+      const PlaneRegion region = PlottedRegion(*sheet.LastCalculation(), sheet.Table());
+      for (const Equilibrium& point : FindEquilibria(sheet.LastCalculation()->system.system, region)) {
+        printed += EquilibriumLine(point) + '\n';
+      }
+    }));
+    if (!done) return boxes.status();
+    out << printed;
+    return 0;
+  }
+  if (request.errors || request.convergence) {
+    const SystemInputs& inputs = *sheet.LastCalculation();
+    // Each part only where asked: the convergence runs cost a thousand calculations.
+    const analysis::Part<analysis::ErrorProfile> errors =
+        request.errors ? analysis::SystemErrorsAlongX(inputs, sheet.Table())
+                       : analysis::Part<analysis::ErrorProfile>{};
     const analysis::Part<analysis::Convergence> convergence =
-        analysis::ConvergeSystem(*sheet.LastCalculation());
-    if (!convergence.result) {
-      err << convergence.reason << '\n';
-      return convergence.faulted ? kFaultStatus : kRefusalStatus;
-    }
-    out << analysis::ConvergenceCsv(*convergence.result);
+        request.convergence ? analysis::ConvergeSystem(inputs) : analysis::Part<analysis::Convergence>{};
+    auto tables = AnalysisTables(errors, convergence, request.errors, request.convergence, err);
+    if (const int* status = std::get_if<int>(&tables)) return *status;
+    out << std::get<std::string>(tables);
     return 0;
   }
   if (request.csv) {
     out << sheet.Csv();
-    return 0;
+    return ReportPairs(0, *sheet.LastCalculation(), err);
   }
   std::vector<std::string> lines;
   if (!boxes.Act(sheet.List(texts.m, lines))) return boxes.status();
   std::string printed;
   for (const std::string& line : lines) printed += line + '\n';
   out << printed << sheet.EndValues() << '\n';
+  return ReportPairs(0, *sheet.LastCalculation(), err);
+}
+
+// Accuracy against work of the calculation, or why there is none (no curve through the start).
+int PrintWorkPrecision(const CalculationInputs& inputs, std::ostream& out, std::ostream& err) {
+  if (!HasTruth(inputs)) {
+    err << analysis::NoClosedFormReason() << '\n';
+    return kRefusalStatus;
+  }
+  out << analysis::WorkPrecisionCsv(analysis::WorkAgainstPrecision(inputs));
   return 0;
+}
+
+// A request the calculation would refuse, refused before it starts.
+int Refuse(Refusal refusal, std::ostream& err) {
+  err << RefusalMessage(refusal) << '\n';
+  return kRefusalStatus;
 }
 
 int RunSession(const Arguments& arguments, const Options& options, std::ostream& out,
@@ -676,18 +851,29 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
 
   if (request.f) {
     const OwnTexts texts{*request.f, request.exact, xa, ya, xb,
-                         text_of(options.steps, kStartTexts.n), m, request.tableau};
+                         text_of(options.steps, kStartTexts.n), m, request.tableau,
+                         request.rtol, request.atol};
     if (IsSystemText(*request.f)) return RunSystem(arguments, options, request, texts, out, err);
+    if (request.equilibria) return Refuse(Refusal::EquilibriaNeedTwoComponents, err);
     OwnWorksheet sheet;
     const std::optional<std::vector<std::string>> methods =
         arguments.isSet(options.methods) ? std::optional(request.methods) : std::nullopt;
-    if (!Choose(boxes, sheet, methods) || !boxes.Act(sheet.ButtonGoClick(texts))) {
-      return boxes.status();
+    if (!Choose(boxes, sheet, methods)) return boxes.status();
+    if (request.only_pairs && request.csv) {
+      const auto read_inputs = [&] {
+        std::vector<std::string> report;
+        return ReadOwnInputs(texts, [&] { return ReadMethodSet(sheet.ChosenMethods(), texts, report); });
+      };
+      return PrintPairSteps(boxes, read_inputs, out, err);
     }
-    return Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
-                  sheet.PictureBitmap(), out, err);
+    if (!boxes.Act(sheet.ButtonGoClick(texts))) return boxes.status();
+    if (request.work_precision) return PrintWorkPrecision(*sheet.LastCalculation(), out, err);
+    return ReportPairs(Finish(arguments, options, request, sheet, Listing(sheet.view(), false),
+                              sheet.PictureBitmap(), out, err),
+                       *sheet.LastCalculation(), err);
   }
 
+  if (request.equilibria) return Refuse(Refusal::EquilibriaNeedTwoComponents, err);
   Worksheet sheet;
   // Typed into the boxes, each left in turn, as in the window.
   const bool done =
@@ -698,6 +884,7 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
       boxes.Act(sheet.ButtonGoClick({xa, ya, xb}, m)) &&
       (!(request.graph || request.handout) || Draw(boxes, sheet, RadioItems(request.methods)));
   if (!done) return boxes.status();
+  if (request.work_precision) return PrintWorkPrecision(*sheet.LastCalculation(), out, err);
   return Finish(arguments, options, request, sheet, Listing(sheet.view(), true),
                 sheet.picture().bitmap(), out, err);
 }

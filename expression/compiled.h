@@ -43,6 +43,11 @@ inline bool IsBinary(Operation operation) {
     case Operation::Tan: return elementary::Tan(a);
     case Operation::Atan: return elementary::Atan(a);
     case Operation::Abs: return elementary::Abs(a);
+    case Operation::NonZero:
+      if (a == Extended()) [[unlikely]] {
+        RaiseFault(FaultKind::NoDerivative);
+      }
+      return a;
     default: break;
   }
   __builtin_unreachable();

@@ -100,7 +100,7 @@ std::string Expression::Describe() const {
   std::vector<std::string> stack;
   static constexpr const char* kNames[] = {
       "", "x", "y", "x0", "y0", "pi", "e", "+", "-", "*", "/", "^",
-      "-", "sqrt", "exp", "ln", "log10", "sin", "cos", "tan", "atan", "abs", "^", "y"};
+      "-", "sqrt", "exp", "ln", "log10", "sin", "cos", "tan", "atan", "abs", "^", "y", "nonzero"};
   for (const Instruction& step : code_) {
     const std::string name = kNames[static_cast<size_t>(step.operation)];
     if (step.operation == Operation::Number) {

@@ -113,6 +113,7 @@ enum class Operation : uint8_t {
   Negate, Sqrt, Exp, Ln, Log10, Sin, Cos, Tan, Atan, Abs,
   IntegerPower,  // ^ with a typed integer exponent of at most 64: the same bits, by squaring
   Component,     // a system's component, its index from 0 in `number`: y1 is 0, y' is 1
+  NonZero,       // its argument, or Fault NoDerivative at 0: only in a derivative (derivative.h)
 };
 
 struct Instruction {
@@ -189,6 +190,7 @@ class Expression {
 
  private:
   friend class ExpressionParser;
+  friend Expression Derivative(const Expression& f, int32_t by);
   friend void CheckReferenceCalls(const Expression& f);
   friend void CheckReferenceCalls(const std::vector<const Expression*>& sides);
 
@@ -236,6 +238,11 @@ struct TypedSystem {
 
 // Throws ExpressionError.
 TypedSystem ParseSystem(std::string_view text);
+
+// A quantity over a system's names, such as an invariant E: x and y1 … y_n, or x, y and y' for
+// a second-order equation. Throws ExpressionError.
+//   "y'^2/2 - cos(y)" of "y'' = -sin(y)"  -> (- (/ (^ y2 2) 2) (cos y))
+Expression ParseSystemQuantity(std::string_view text, const TypedSystem& system);
 
 // Whether a text of the equation's box is a system: it holds ";", starts with "y''", or names a
 // component y1 … y4 (folded as the grammar folds). Anything else is one equation f(x, y).

@@ -522,6 +522,12 @@ bool NamesComponent(std::string_view text) {
 
 }  // namespace
 
+Expression ParseSystemQuantity(std::string_view text, const TypedSystem& system) {
+  const NameRule rule = system.second_order ? NameRule{ExpressionKind::SecondOrder}
+                                            : NameRule{ExpressionKind::System, system.size()};
+  return ExpressionParser(text, rule).Parse();
+}
+
 bool IsSystemText(std::string_view text) {
   return SplitParts(text).size() > 1 || SecondOrderRight({std::string(text), 1}) ||
          NamesComponent(text);

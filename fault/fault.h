@@ -22,12 +22,21 @@ enum class FaultKind {
   SquareRootOfNegative,    // sqrt of a negative number in a typed equation
   LogarithmOfNonPositive,  // ln or log10 of zero or of a negative number
   PowerOfNegative,         // a negative base raised to a power that is not an integer
+  StepTooSmall,            // an adaptive step so narrow that x no longer advances
+  TooManySteps,            // an adaptive run past its most attempts
+  NoDerivative,            // an exact derivative where it does not exist (abs or sqrt at 0)
 };
 
 // The program's own checks: no fault, a plain box that says what to change.
 enum class Refusal {
   IntervalThroughZero,  // rows 2 and 3 divide by x, so their interval must keep x away from 0
   RowStepBelowOne,      // a listing step below 1 would never advance or would walk backwards
+  RelativeTolerance,    // an embedded pair's rtol outside [1e-14, 1]
+  AbsoluteTolerance,    // an embedded pair's atol outside [0, 1000]
+  // symplectic Euler and Störmer–Verlet step a position by its velocity: y'' = f(x, y) only
+  SecondOrderPositionOnly,
+  EquilibriaNeedTwoComponents,  // the phase plane's equilibria are points of a plane
+  EquilibriaNeedAutonomous,     // a field that names x moves with x and has no fixed points
 };
 
 // The message of a fault, without the error box's full stop. `text` is the whole text of the
@@ -52,6 +61,21 @@ class Fault : public std::exception {
   FaultKind kind_;
   std::string message_;
 };
+
+// A refusal raised where it is found, deep in a calculation: a face shows it as the plain box
+// of its message.
+class Refused : public std::exception {
+ public:
+  explicit Refused(Refusal refusal) : refusal_(refusal) {}
+  Refusal refusal() const noexcept { return refusal_; }
+  const char* what() const noexcept override { return RefusalMessage(refusal_).data(); }
+
+ private:
+  Refusal refusal_;
+};
+
+// Raises Refused, out of line as RaiseFault is.
+[[noreturn]] void RaiseRefusal(Refusal refusal);
 
 // The one way to raise a fault; out of line so that a checked operation stays a compare and a
 // never-taken branch.

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "numeric/embedded_pair.h"
 #include "numeric/tableau.h"
 
 namespace odestep {
@@ -29,11 +30,26 @@ enum class MethodId : uint8_t {
   kRalston,
   kKutta3,
   kRk38,
+  kSymplecticEuler,
+  kVerlet,
   kOwn,  // the student's own tableau (自分の表), which arrives with the calculation
+  kHeunEuler,
+  kBs23,
+  kDopri5,
 };
 
-// How a method steps: one of the classic exact rules, or its tableau.
-enum class RuleKind : uint8_t { kEuler, kHeun, kRunge, kTableau };
+// How a method steps: one of the classic exact rules, its tableau, a rule that steps the
+// position of y'' = f(x, y) by its velocity (and so serves that equation only), or an embedded
+// pair whose steps choose their own width (numeric/adaptive.h).
+enum class RuleKind : uint8_t {
+  kEuler,
+  kHeun,
+  kRunge,
+  kTableau,
+  kSymplecticEuler,
+  kVerlet,
+  kEmbedded,
+};
 
 struct Method {
   MethodId id;
@@ -47,6 +63,7 @@ struct Method {
   int32_t order;                // 0 where only the tableau's conditions can tell (自分の表)
   RuleKind rule;
   const FractionTableau* tableau;  // the built-in tableau, null for the classic rules and 自分の表
+  const EmbeddedPair* pair = nullptr;  // an embedded pair's tableau and error weights
 };
 
 namespace method_tableaux {
@@ -79,11 +96,42 @@ inline constexpr FractionTableau kRk38 = Make({{0, 1}, {1, 3}, {2, 3}, {1, 1}},
                                               {{{1, 3}}, {{-1, 3}, {1, 1}}, {{1, 1}, {-1, 1}, {1, 1}}},
                                               {{1, 8}, {3, 8}, {3, 8}, {1, 8}});
 
+// The embedded pairs: c | A over b (the weights that step) and b̂ (the error estimate's).
+constexpr EmbeddedPair MakePair(FractionTableau t, std::initializer_list<Fraction> low,
+                                int32_t low_order, bool first_same_as_last, DenseKind dense) {
+  EmbeddedPair pair{t, {}, low_order, first_same_as_last, dense};
+  size_t i = 0;
+  for (const Fraction f : low) pair.low[i++] = f;
+  return pair;
+}
+
+// Heun's method stepping, Euler's step as the estimate: 2(1).
+inline constexpr EmbeddedPair kHeunEuler =
+    MakePair(Make({{0, 1}, {1, 1}}, {{{1, 1}}}, {{1, 2}, {1, 2}}), {{1, 1}, {0, 1}}, 1, false,
+             DenseKind::kQuadratic);
+// Bogacki–Shampine 3(2); its fourth stage is f at the new point.
+inline constexpr EmbeddedPair kBs23 = MakePair(
+    Make({{0, 1}, {1, 2}, {3, 4}, {1, 1}}, {{{1, 2}}, {{0, 1}, {3, 4}}, {{2, 9}, {1, 3}, {4, 9}}},
+         {{2, 9}, {1, 3}, {4, 9}, {0, 1}}),
+    {{7, 24}, {1, 4}, {1, 3}, {1, 8}}, 2, true, DenseKind::kHermite);
+// Dormand–Prince 5(4); its seventh stage is f at the new point.
+inline constexpr EmbeddedPair kDopri5 = MakePair(
+    Make({{0, 1}, {1, 5}, {3, 10}, {4, 5}, {8, 9}, {1, 1}, {1, 1}},
+         {{{1, 5}},
+          {{3, 40}, {9, 40}},
+          {{44, 45}, {-56, 15}, {32, 9}},
+          {{19372, 6561}, {-25360, 2187}, {64448, 6561}, {-212, 729}},
+          {{9017, 3168}, {-355, 33}, {46732, 5247}, {49, 176}, {-5103, 18656}},
+          {{35, 384}, {0, 1}, {500, 1113}, {125, 192}, {-2187, 6784}, {11, 84}}},
+         {{35, 384}, {0, 1}, {500, 1113}, {125, 192}, {-2187, 6784}, {11, 84}, {0, 1}}),
+    {{5179, 57600}, {0, 1}, {7571, 16695}, {393, 640}, {-92097, 339200}, {187, 2100}, {1, 40}},
+    4, true, DenseKind::kDormandPrince);
+
 }  // namespace method_tableaux
 
 inline constexpr uint32_t kOpaque = 0xff000000u;
 
-inline constexpr std::array<Method, 8> kMethods = {{
+inline constexpr std::array<Method, 13> kMethods = {{
     {MethodId::kEuler, "euler", "Euler", "Ｅｕｌｅｒ", "Euler 法", "Euler法", kOpaque | 0x0000ff, 2, 1,
      RuleKind::kEuler, nullptr},
     {MethodId::kHeun, "heun", "Heun", "Ｈｅｕｎ", "Heun 法", "Heun法", kOpaque | 0x00ff00, 2, 2,
@@ -99,8 +147,20 @@ inline constexpr std::array<Method, 8> kMethods = {{
      2, 3, RuleKind::kTableau, &method_tableaux::kKutta3},
     {MethodId::kRk38, "rk38", "3/8則", "3/8則", "3/8 則", "3/8則", kOpaque | 0x6a5acd, 2, 4,
      RuleKind::kTableau, &method_tableaux::kRk38},
+    {MethodId::kSymplecticEuler, "symplectic-euler", "シンプレクティックEuler", "Symp. Euler",
+     "シンプレクティック Euler 法", "シンプレクティックEuler法", kOpaque | 0x2e8b57, 2, 1,
+     RuleKind::kSymplecticEuler, nullptr},
+    {MethodId::kVerlet, "verlet", "Störmer–Verlet", "Verlet", "Störmer–Verlet 法",
+     "Störmer–Verlet法", kOpaque | 0x808000, 2, 2, RuleKind::kVerlet, nullptr},
     {MethodId::kOwn, "own", "自分の表", "自分の表", "自分の表", "自分の表", kOpaque | 0x8b4513, 2, 0,
      RuleKind::kTableau, nullptr},
+    {MethodId::kHeunEuler, "heun-euler", "Heun-Euler", "Heun-Euler", "Heun-Euler 2(1)",
+     "Heun-Euler", kOpaque | 0xff69b4, 2, 2, RuleKind::kEmbedded, nullptr,
+     &method_tableaux::kHeunEuler},
+    {MethodId::kBs23, "bs23", "BS23", "BS 3(2)", "Bogacki-Shampine 3(2)", "BS23",
+     kOpaque | 0xb8860b, 2, 3, RuleKind::kEmbedded, nullptr, &method_tableaux::kBs23},
+    {MethodId::kDopri5, "dopri5", "DOPRI5", "DOPRI 5(4)", "Dormand-Prince 5(4)", "DOPRI5",
+     kOpaque | 0xdc143c, 2, 5, RuleKind::kEmbedded, nullptr, &method_tableaux::kDopri5},
 }};
 
 // The colour and pen of the closed form's (or the reference's) column, drawn after the methods.
@@ -112,6 +172,18 @@ constexpr const Method& MethodOf(MethodId id) {
     if (method.id == id) return method;
   }
   return kMethods[0];  // every id has its entry
+}
+
+// The main window's three, each with its own exact rule.
+constexpr bool IsClassic(const Method& method) {
+  return method.rule == RuleKind::kEuler || method.rule == RuleKind::kHeun ||
+         method.rule == RuleKind::kRunge;
+}
+
+// Whether a method steps a position by its velocity: it serves y'' = f(x, y) only, whose f does
+// not name y' (Refusal::SecondOrderPositionOnly elsewhere).
+constexpr bool NeedsPositionOnly(const Method& method) {
+  return method.rule == RuleKind::kSymplecticEuler || method.rule == RuleKind::kVerlet;
 }
 
 // The entry of a command-line or page key, or none.
@@ -136,6 +208,7 @@ inline constexpr std::array<MethodId, 3> kClassicMethods = {MethodId::kEuler, Me
 struct MethodSet {
   std::vector<MethodId> ids{kClassicMethods.begin(), kClassicMethods.end()};
   std::shared_ptr<const Tableau> own{};
+  Tolerances tolerances{};  // the embedded pairs' among them
 
   int32_t size() const { return static_cast<int32_t>(ids.size()); }
   const Method& at(int32_t slot) const { return MethodOf(ids.at(static_cast<size_t>(slot))); }

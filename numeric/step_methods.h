@@ -382,6 +382,62 @@ class TableauRule {
   Combination weights_;
 };
 
+// The two rules of y'' = f(x, y) taken as the system y1 = y, y2 = y' (y1' = y2, y2' = f): the
+// position is component 0, the velocity component 1, and only f, the second side, is evaluated
+// for the acceleration. Each new value is Euler's sum, v + h·a or y + h·v, formed in extended
+// and rounded once, so the components are rounded as every other rule rounds them. A state of
+// another shape is refused.
+//   symplectic Euler   vᵢ₊₁ = vᵢ + h·f(xᵢ, yᵢ)          yᵢ₊₁ = yᵢ + h·vᵢ₊₁
+//   Störmer–Verlet     v½ = vᵢ + (h/2)·f(xᵢ, yᵢ)       yᵢ₊₁ = yᵢ + h·v½
+//   (velocity form)    vᵢ₊₁ = v½ + (h/2)·f(xᵢ₊₁, yᵢ₊₁)
+// Both keep an energy of a conservative force bounded over any number of periods, where the
+// explicit rules let it drift.
+template <class F>
+double Acceleration(const F& f, double x, double position, double velocity) {
+  return f(x, SystemState{2, {position, velocity}}).value[1];
+}
+
+inline void CheckPositionAndVelocity(const SystemState& y) {
+  if (y.size != 2) RaiseRefusal(Refusal::SecondOrderPositionOnly);
+}
+
+template <class Product = exact::BaselineProduct>
+struct SymplecticEulerRule {
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kAfterOrdinate;
+
+  template <class F, class Observer = NoObserver>
+  static StepResult<SystemState> Next(const F& f, double x, const SystemState& y, double h,
+                                      Observer&& watch = {}) {
+    CheckPositionAndVelocity(y);
+    const double a = Acceleration(f, x, y.value[0], y.value[1]);
+    watch.Take(StepQuantity::kSlope, a);
+    const double v = EulerRule<Product>::Advance(y.value[1], h, a);
+    return {SystemState{2, {EulerRule<Product>::Advance(y.value[0], h, v), v}}};
+  }
+};
+
+template <class Product = exact::BaselineProduct>
+struct VerletRule {
+  static constexpr EndAbscissa kEndAbscissa = EndAbscissa::kFromRule;
+
+  template <class F, class Observer = NoObserver>
+  static StepResult<SystemState> Next(const F& f, double x, const SystemState& y, double h,
+                                      Observer&& watch = {}) {
+    CheckPositionAndVelocity(y);
+    const double half = h * 0.5;  // exact
+    const double a = Acceleration(f, x, y.value[0], y.value[1]);
+    watch.Take(StepQuantity::kSlope, a);
+    const double v_half = EulerRule<Product>::Advance(y.value[1], half, a);
+    watch.Take(StepQuantity::kMidOrdinate1, v_half);
+    const double position = EulerRule<Product>::Advance(y.value[0], h, v_half);
+    const double x_end = NextAbscissa(x, h);
+    watch.Take(StepQuantity::kEndAbscissa, x_end);
+    const double a_end = Acceleration(f, x_end, position, v_half);
+    watch.Take(StepQuantity::kK2, a_end);
+    return {SystemState{2, {position, EulerRule<Product>::Advance(v_half, half, a_end)}}, x_end};
+  }
+};
+
 // The closed form as a column: `curve` maps an abscissa to its ordinate, or to nothing where
 // no curve passes through the start point (those rows keep what they held).
 struct ClosedFormRule {
@@ -391,6 +447,17 @@ struct ClosedFormRule {
     return curve(x);
   }
 };
+
+// Checks n, writes row 0 and gives the grid's step width: how every column begins.
+template <class State, class Columns>
+double BeginColumn(int32_t n, double xa, const State& ya, double xb, SolutionColumn& x_values,
+                   Columns& y_values) {
+  CheckDivisions(n);
+  const double h = StepWidth(xa, xb, n);
+  x_values[0] = xa;
+  StoreRow(y_values, 0, ya);
+  return h;
+}
 
 // Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
 // stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
@@ -402,10 +469,7 @@ void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, const
                double xb, Columns& y_values, Observer&& watch = {}, const Rule& rule = {}) {
   using State = StateOf<Start>;
   const State ya = start;
-  CheckDivisions(n);
-  const double h = StepWidth(xa, xb, n);
-  x_values[0] = xa;
-  StoreRow(y_values, 0, ya);
+  const double h = BeginColumn(n, xa, ya, xb, x_values, y_values);
   for (int32_t row = 0; row < n; ++row) {
     const auto i = static_cast<size_t>(row);
     watch.BeginStep(row);

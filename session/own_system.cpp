@@ -7,6 +7,7 @@
 #include "numeric/method_columns.h"
 #include "numeric/reference_solution.h"
 #include "numeric/step_methods.h"
+#include "session/adaptive_runs.h"
 #include "session/own_equation.h"
 #include "session/table_csv.h"
 #include "text/number_text.h"
@@ -50,6 +51,15 @@ SystemState OwnSystem::operator()(double x, const SystemState& y) const {
     slope.value[c] = system.right_sides[c].AtArguments(arguments.data());
   }
   return slope;
+}
+
+bool OwnSystem::PositionOnly() const {
+  if (!system.second_order) return false;
+  const std::vector<Instruction>& f = system.right_sides[1].Postfix();
+  constexpr uint16_t kVelocity = 1;
+  return std::none_of(f.begin(), f.end(), [](const Instruction& step) {
+    return step.operation == Operation::Component && step.number == kVelocity;
+  });
 }
 
 OwnSystem ParseOwnSystem(std::string_view f_text, std::string_view exact_text) {
@@ -170,6 +180,11 @@ void RunSystemCalculation(const OwnSystem& system, const MethodSet& methods, int
                           const SystemState& ya, double xb, SystemTable& table,
                           ComponentColumns* estimates) {
   for (int32_t slot = 0; slot < methods.size(); ++slot) {
+    if (NeedsPositionOnly(methods.at(slot)) && !system.PositionOnly()) {
+      RaiseRefusal(Refusal::SecondOrderPositionOnly);
+    }
+  }
+  for (int32_t slot = 0; slot < methods.size(); ++slot) {
     FillMethodColumn(methods, slot, system, n, xa, ya, xb, table);
   }
   FillLastColumns(system, n, xa, ya, xb, table, estimates);
@@ -187,19 +202,23 @@ void CalculateSystem(const SystemInputs& inputs, SystemTable& table, ComponentCo
                        table, estimates);
 }
 
+SystemInputs ReadSystemInputs(const OwnTexts& texts, const MethodSet& methods) {
+  OwnSystem own = ParseOwnSystem(texts.f, texts.exact);
+  // Read in the boxes' order, so that the first unreadable one is the one reported.
+  const double xa = ReadNumber(texts.xa);
+  const SystemState ya = ReadStartValues(texts.ya, own.size());
+  const double xb = ReadNumber(texts.xb);
+  return {.system = std::move(own), .methods = methods, .n = NormalisedStepCount(texts.n),
+          .xa = xa, .ya = ya, .xb = xb};
+}
+
 SystemSheet::SystemSheet()
     : table_(std::make_unique<SystemTable>()), estimates_(std::make_unique<ComponentColumns>()) {}
 
 std::optional<Box> SystemSheet::ButtonGoClick(const OwnTexts& texts, const MethodSet& methods) {
   last_.reset();
   return GuardedBox([&] {
-    OwnSystem own = ParseOwnSystem(texts.f, texts.exact);
-    // Read in the boxes' order, so that the first unreadable one is the one reported.
-    const double xa = ReadNumber(texts.xa);
-    const SystemState ya = ReadStartValues(texts.ya, own.size());
-    const double xb = ReadNumber(texts.xb);
-    SystemInputs inputs{.system = std::move(own), .methods = methods, .n = NormalisedStepCount(texts.n),
-                        .xa = xa, .ya = ya, .xb = xb};
+    SystemInputs inputs = ReadSystemInputs(texts, methods);
     CalculateSystem(inputs, *table_, estimates_.get());
     last_ = std::move(inputs);
   });
@@ -246,9 +265,13 @@ std::optional<Box> SystemSheet::List(std::string_view m_text, std::vector<std::s
       const SolutionColumn& estimate = (*estimates_)[static_cast<size_t>(c)];
       largest = std::max(largest, *std::max_element(estimate.begin(), estimate.begin() + last_->n + 1));
     }
-    if (largest < 0.0) return;
-    lines.emplace_back();
-    lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+    if (largest >= 0.0) {
+      lines.emplace_back();
+      lines.push_back(text::Format(kReferenceEstimateFormat, {largest}));
+    }
+    const std::vector<std::string> notes = DenseOutputNotes(last_->methods);
+    if (!notes.empty()) lines.emplace_back();
+    lines.insert(lines.end(), notes.begin(), notes.end());
   });
 }
 

@@ -36,6 +36,8 @@ struct OwnSystem {
   bool HasClosedForm(int32_t component) const {
     return exact.at(static_cast<size_t>(component)).has_value();
   }
+  // Whether it is y'' = f(x, y), f not naming y': what symplectic Euler and Störmer–Verlet step.
+  bool PositionOnly() const;
   // y' = f(x, y) over the state: every side reads the same arguments, each rounded once.
   SystemState operator()(double x, const SystemState& y) const;
 };
@@ -79,6 +81,9 @@ struct SystemInputs {
   // Whether every component has its closed form: else the reference stands in for some.
   Against against() const;
 };
+
+// What 計算 reads from the boxes for a system, in their order; throws as the readers do.
+SystemInputs ReadSystemInputs(const OwnTexts& texts, const MethodSet& methods);
 
 // The whole calculation of `inputs` with `inputs.n` steps into `table`.
 void CalculateSystem(const SystemInputs& inputs, SystemTable& table,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fault/fault.h"
+#include "session/adaptive_runs.h"
 #include "session/interface_texts.h"
 #include "session/own_system.h"
 #include "session/own_tableau.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct ExampleText {
   std::string_view menu_text, f, exact, xa, ya, xb, n, m;
+  std::string_view invariant{};
 };
 constexpr ExampleText kExampleTexts[kOwnExampleCount] = {
     {"y' = y", "y", "y0*exp(x - x0)", "0", "1", "2", "20", "2"},
@@ -29,16 +31,36 @@ constexpr ExampleText kExampleTexts[kOwnExampleCount] = {
      "5"},
 };
 
+// Ten periods of the pendulum swinging to ±π/3: 10 · 4K(1/2).
+constexpr ExampleText kSystemExampleTexts[kSystemExampleCount] = {
+    {"y'' = −y", "y'' = -y", "", "0", "1; 0", "6.283185307179586", "100", "10",
+     "y^2/2 + y'^2/2"},
+    {"y'' = −y'/2 − y", "y'' = -y'/2 - y", "", "0", "1; 0", "20", "200", "20"},
+    {"y'' = −sin y", "y'' = -sin(y)", "", "0", "0; 1", "67.43001419250385", "1000", "100",
+     "y'^2/2 - cos(y)"},
+    {"ロトカ・ヴォルテラ", "2/3*y1 - 4/3*y1*y2; y1*y2 - y2", "", "0", "1; 1", "20", "400", "40",
+     "y1 - ln(y1) + 4/3*y2 - 2/3*ln(y2)"},
+    {"ファン・デル・ポール μ = 1", "y'' = (1 - y^2)*y' - y", "", "0", "2; 0", "20", "400", "40"},
+};
+
 // The examples' numbers with the decimal separator the readers take now: a box holds what the
 // student could have typed.
+OwnExample MakeExample(const ExampleText& e) {
+  return {e.menu_text,
+          {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa), WithDecimalSeparator(e.ya),
+           WithDecimalSeparator(e.xb), std::string(e.n), std::string(e.m)}};
+}
+
 std::array<OwnExample, kOwnExampleCount> MakeExamples() {
   std::array<OwnExample, kOwnExampleCount> examples;
+  for (size_t i = 0; i < examples.size(); ++i) examples[i] = MakeExample(kExampleTexts[i]);
+  return examples;
+}
+
+std::array<SystemExample, kSystemExampleCount> MakeSystemExamples() {
+  std::array<SystemExample, kSystemExampleCount> examples;
   for (size_t i = 0; i < examples.size(); ++i) {
-    const ExampleText& e = kExampleTexts[i];
-    examples[i] = {e.menu_text,
-                   {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa),
-                    WithDecimalSeparator(e.ya), WithDecimalSeparator(e.xb), std::string(e.n),
-                    std::string(e.m)}};
+    examples[i] = {MakeExample(kSystemExampleTexts[i]), kSystemExampleTexts[i].invariant};
   }
   return examples;
 }
@@ -64,6 +86,16 @@ const std::array<OwnExample, kOwnExampleCount>& OwnExamples() {
   return examples;
 }
 
+const std::array<SystemExample, kSystemExampleCount>& SystemExamples() {
+  static std::string made_for;
+  static std::array<SystemExample, kSystemExampleCount> examples;
+  if (made_for != text::DecimalSeparator()) {
+    examples = MakeSystemExamples();
+    made_for = text::DecimalSeparator();
+  }
+  return examples;
+}
+
 MethodSet OwnStartMethods() { return MethodSet(); }
 
 namespace {
@@ -82,15 +114,41 @@ std::optional<Box> RefusedChoice(const std::vector<MethodId>& methods) {
   return std::nullopt;
 }
 
-MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text,
+Tolerances ReadTolerances(std::string_view rtol_text, std::string_view atol_text) {
+  const Tolerances tolerances{ReadNumber(rtol_text), ReadNumber(atol_text)};
+  // Written so that a NaN fails too.
+  if (!(tolerances.rtol >= kLeastRtol && tolerances.rtol <= kMostRtol)) {
+    RaiseRefusal(Refusal::RelativeTolerance);
+  }
+  if (!(tolerances.atol >= 0.0 && tolerances.atol <= kMostAtol)) {
+    RaiseRefusal(Refusal::AbsoluteTolerance);
+  }
+  return tolerances;
+}
+
+MethodSet ReadMethodSet(std::vector<MethodId> ids, const OwnTexts& texts,
                         std::vector<std::string>& report) {
   MethodSet methods{.ids = std::move(ids)};
   if (std::find(methods.ids.begin(), methods.ids.end(), MethodId::kOwn) != methods.ids.end()) {
-    OwnTableau own = ReadOwnTableau(tableau_text);
+    OwnTableau own = ReadOwnTableau(texts.tableau);
     report = std::move(own.report);
     methods.own = std::move(own.tableau);
   }
+  const bool pairs = std::any_of(methods.ids.begin(), methods.ids.end(), [](MethodId id) {
+    return MethodOf(id).rule == RuleKind::kEmbedded;
+  });
+  if (pairs) methods.tolerances = ReadTolerances(texts.rtol, texts.atol);
   return methods;
+}
+
+CalculationInputs ReadOwnInputs(const OwnTexts& texts, const std::function<MethodSet()>& methods) {
+  auto own = std::make_shared<const OwnEquation>(ParseOwnEquation(texts.f, texts.exact));
+  MethodSet columns = methods();
+  const double xa = ReadNumber(texts.xa);
+  const double ya = ReadNumber(texts.ya);
+  const double xb = ReadNumber(texts.xb);
+  return {.n = NormalisedStepCount(texts.n), .xa = xa, .ya = ya, .xb = xb, .own = std::move(own),
+          .methods = std::move(columns)};
 }
 
 OwnWorksheet::~OwnWorksheet() = default;
@@ -217,9 +275,9 @@ Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
   return Guarded([&](Outcome& outcome) { NormaliseStepCount(n_text, outcome); });
 }
 
-MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, std::string_view tableau_text) {
-  tableau_text_ = tableau_text;
-  return ReadMethodSet(std::move(ids), tableau_text, tableau_report_);
+MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, const OwnTexts& texts) {
+  method_texts_ = texts;
+  return ReadMethodSet(std::move(ids), texts, tableau_report_);
 }
 
 void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row_step,
@@ -234,7 +292,7 @@ void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row
 // The last calculation's rows, whatever N the box says since.
 SessionCore::ListingOf OwnWorksheet::ListingOfLast() const {
   const CalculationInputs& last = *last_calculation_;
-  return {last.n, ColumnTitles(last), AgainstOf(last)};
+  return {last.n, ColumnTitles(last), AgainstOf(last), DenseOutputNotes(last.methods)};
 }
 
 void OwnWorksheet::CalculateSystem(const OwnTexts& texts, const MethodSet& methods,
@@ -263,20 +321,15 @@ void OwnWorksheet::CalculateSystem(const OwnTexts& texts, const MethodSet& metho
 Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
   if (IsSystemText(texts.f)) {
     return Guarded([&](Outcome& outcome) {
-      CalculateSystem(texts, MethodsFor(chosen_, texts.tableau), outcome);
+      CalculateSystem(texts, MethodsFor(chosen_, texts), outcome);
     });
   }
   system_on_show_ = false;
   return Guarded([&](Outcome& outcome) {
-    auto own = std::make_shared<const OwnEquation>(ParseOwnEquation(texts.f, texts.exact));
-    MethodSet methods = MethodsFor(chosen_, texts.tableau);
-    const double xa = ReadNumber(texts.xa);
-    const double ya = ReadNumber(texts.ya);
-    const double xb = ReadNumber(texts.xb);
+    const CalculationInputs inputs =
+        ReadOwnInputs(texts, [&] { return MethodsFor(chosen_, texts); });
     NormaliseStepCount(texts.n, outcome);
-    CalculateAndShow({.n = division_count_, .xa = xa, .ya = ya, .xb = xb, .own = std::move(own),
-                      .methods = std::move(methods)},
-                     text::ReadInteger(texts.m), outcome);
+    CalculateAndShow(inputs, text::ReadInteger(texts.m), outcome);
   });
 }
 
@@ -311,7 +364,7 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
   }
   if (system_on_show_ && systems_->Calculated()) {
     return Guarded([&](Outcome& outcome) {
-      MethodSet chosen = MethodsFor(std::move(methods), tableau_text_);
+      MethodSet chosen = MethodsFor(std::move(methods), method_texts_);
       chosen_ = chosen.ids;
       OwnTexts texts = system_texts_;
       if (view_.listed) texts.m = text::Format("%d", {view_.listed.row_step});
@@ -325,7 +378,7 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
   return Guarded([&](Outcome& outcome) {
     CalculationInputs inputs = *last_calculation_;
     // Read before the choice is taken: a tableau that cannot be read leaves it as it was.
-    inputs.methods = MethodsFor(std::move(methods), tableau_text_);
+    inputs.methods = MethodsFor(std::move(methods), method_texts_);
     chosen_ = inputs.methods.ids;
     CalculateAndShow(inputs, view_.listed.row_step, outcome);
   });
@@ -333,7 +386,7 @@ Outcome OwnWorksheet::Rechoose(std::vector<MethodId> methods) {
 
 Outcome OwnWorksheet::ChooseMethod(MethodId method, bool chosen,
                                    std::optional<std::string_view> tableau) {
-  if (tableau) tableau_text_ = *tableau;
+  if (tableau) method_texts_.tableau = *tableau;
   std::vector<MethodId> methods = chosen_;
   std::erase(methods, method);
   if (chosen) methods.push_back(method);

@@ -10,6 +10,7 @@
 // and 表示 act on whichever was calculated last.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@
 
 namespace odestep {
 
+// The tolerance boxes at start: the values of Tolerances{} (numeric/embedded_pair.h).
+inline constexpr std::string_view kStartRtolText = "1e-6";
+inline constexpr std::string_view kStartAtolText = "1e-9";
+
 // What the boxes hold, in the faces' order.
 struct OwnTexts {
   std::string f;
@@ -36,6 +41,9 @@ struct OwnTexts {
   std::string n;
   std::string m;
   std::string tableau{};  // 自分の表, read where it is among the methods
+  // 相対許容誤差 and 絶対許容誤差, read where an embedded pair is among the methods.
+  std::string rtol{kStartRtolText};
+  std::string atol{kStartAtolText};
   friend bool operator==(const OwnTexts&, const OwnTexts&) = default;
 };
 
@@ -50,18 +58,39 @@ inline constexpr int32_t kOwnExampleCount = 5;
 // y' = y; y' = x + y; y' = y(1 − y); y' = −2xy; y' = cos x − y, each with its closed form.
 const std::array<OwnExample, kOwnExampleCount>& OwnExamples();
 
+// Textbook systems, as 「自分の式」's examples are: the texts of their boxes (without decimals
+// in the equations, so that they read under either decimal separator) and, where the exact
+// solution keeps one, a quantity for the invariant's drift (empty where there is none).
+struct SystemExample {
+  OwnExample example;
+  std::string_view invariant;
+};
+inline constexpr int32_t kSystemExampleCount = 5;
+// y'' = −y; y'' = −y'/2 − y; y'' = −sin y; Lotka–Volterra (α = 2/3, β = 4/3, δ = γ = 1);
+// van der Pol with μ = 1.
+const std::array<SystemExample, kSystemExampleCount>& SystemExamples();
+
 // The methods 「自分の式」 offers at start: the classic three.
 MethodSet OwnStartMethods();
 
 // A choice of methods as columns: more than kMostMethods, or none, is refused with its box.
 std::optional<Box> RefusedChoice(const std::vector<MethodId>& methods);
 
-// The columns of `ids`, 自分の表 read from `tableau_text` when it is among them (its report into
-// `report`); a tableau that cannot be read throws its TableauError.
-MethodSet ReadMethodSet(std::vector<MethodId> ids, std::string_view tableau_text,
+// The tolerances as the number boxes read them; one outside its range (embedded_pair.h) throws
+// Refused, which becomes its plain box.
+Tolerances ReadTolerances(std::string_view rtol_text, std::string_view atol_text);
+
+// The columns of `ids`, 自分の表 read from `texts.tableau` when it is among them (its report into
+// `report`), the tolerances from `texts` when an embedded pair is; a tableau that cannot be read
+// throws its TableauError, a tolerance out of range Refused.
+MethodSet ReadMethodSet(std::vector<MethodId> ids, const OwnTexts& texts,
                         std::vector<std::string>& report);
 
 class SystemViews;  // session/system_views.h, which reads OwnTexts from here
+
+// What 計算 reads, in the boxes' order so that the first unreadable one is the one reported: the
+// equation, the columns (`methods` reads them), the points and the step count.
+CalculationInputs ReadOwnInputs(const OwnTexts& texts, const std::function<MethodSet()>& methods);
 
 class OwnWorksheet final : public SessionCore {
  public:
@@ -122,7 +151,7 @@ class OwnWorksheet final : public SessionCore {
   // The calculation of `inputs`, its listing with `row_step` and its picture.
   void CalculateAndShow(const CalculationInputs& inputs, int32_t row_step, Outcome& outcome);
   // The columns of `ids`, 自分の表 read from `tableau_text` when it is among them.
-  MethodSet MethodsFor(std::vector<MethodId> ids, std::string_view tableau_text);
+  MethodSet MethodsFor(std::vector<MethodId> ids, const OwnTexts& texts);
   ListingOf ListingOfLast() const;
   Outcome Rechoose(std::vector<MethodId> methods);
   void CalculateSystem(const OwnTexts& texts, const MethodSet& methods, Outcome& outcome);
@@ -135,7 +164,7 @@ class OwnWorksheet final : public SessionCore {
   int32_t image_width_ = kOwnGraphWidth;
   int32_t image_height_ = kOwnGraphHeight;
   std::vector<MethodId> chosen_;
-  std::string tableau_text_;  // as last typed, for a calculation made again
+  OwnTexts method_texts_;  // the tableau and tolerances as last typed, for a calculation made again
   std::vector<std::string> tableau_report_;
   bool truth_shown_ = true;
   bool direction_field_ = true;

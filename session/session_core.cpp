@@ -36,6 +36,9 @@ Box RefusalBox(const std::exception& failure) {
   if (const auto* refusal = dynamic_cast<const TableauError*>(&failure)) {
     return {BoxKind::Plain, refusal->message()};
   }
+  if (const auto* refusal = dynamic_cast<const Refused*>(&failure)) {
+    return PlainBox(refusal->refusal());
+  }
   return {BoxKind::Error, ErrorBoxText(failure.what())};
 }
 
@@ -96,6 +99,8 @@ void SessionCore::ListRows(int32_t row_step, const ListingOf& rows, Outcome& out
     view_.listing.emplace_back();
     view_.listing.push_back(text::Format(kReferenceEstimateFormat, {largest}));
   }
+  if (!rows.notes.empty()) view_.listing.emplace_back();
+  view_.listing.insert(view_.listing.end(), rows.notes.begin(), rows.notes.end());
   view_.listed = {rows.last_index, row_step};
   outcome.listing = view_.listing;
 }

@@ -154,11 +154,12 @@ class SessionCore {
   // the outcome's box, and gives nothing.
   std::optional<CalculationResult> Calculate(const CalculationInputs& inputs, Outcome& outcome);
   // What a listing shows: rows 0 … last_index of the columns titled so, and under them the
-  // reference's estimate where the last column holds it.
+  // reference's estimate where the last column holds it, then the notes (an embedded pair's).
   struct ListingOf {
     int32_t last_index = 0;
     ColumnTitleList titles;
     Against against = Against::kClosedForm;
+    std::vector<std::string> notes{};
   };
   // Lists every M-th row, M as typed or as read before; M below 1 is refused.
   void List(std::string_view m_text, const ListingOf& rows, Outcome& outcome);

@@ -30,6 +30,15 @@ expect 1 '' '^0 による浮動小数点数除算\.$' --equation 1 --start-x 2 -
 expect 1 '' "^'abc' は浮動小数点数ではありません\.$" --equation 1 --start-x abc
 expect 2 '' '^区間に 0 が入らないようにしてください$' --equation 3
 expect 2 '' '^間隔は 1 以上の整数にしてください$' --equation 1 --every 0
+# An embedded pair: its accepted steps ending on b, its counts on standard error, the listing's
+# note, accuracy against work; a fault inside a step ends the steps printed with its box.
+expect 0 '^10,[0-9.e-]*,0\.00673794[0-9]*,[0-9.e-]*$' '^dopri5: 採用 [0-9]* 歩、棄却 [0-9]* 歩、f の評価 [0-9]* 回$' \
+  --f '-0.5*y' --start-x 0 --start-y 1 --end-x 10 --methods dopri5 --rtol 1e-8 --atol 1e-11 --format csv
+expect 0 '^DOPRI 5(4) の値は密出力で補間しています' '^bs23: 採用' \
+  --f 'cos(x) - y' --start-x 0 --start-y 1 --end-x 2 --methods euler,bs23,dopri5
+expect 0 '^runge,1000,,4000,' '' --f 'cos(x) - y' --start-x 0 --start-y 1 --end-x 2 --work-precision
+expect 1 '^0\.9[0-9]*,' '^負の数の平方根\.$' \
+  --f 'sqrt(1 - x)' --start-x 0 --start-y 0 --end-x 2 --methods dopri5 --format csv
 expect 64 '' 'odestep --help' --bogus
 expect 64 '' 'odestep --help' --equation 5
 expect 64 '' 'odestep --help' --steps 10

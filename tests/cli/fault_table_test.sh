@@ -92,6 +92,15 @@ row 1 '^0 による浮動小数点数除算\.$' '' '-g.png' \
 row 1 '^N = 40 の計算で止まりました' '' '-g.png' \
   '"$odestep" --equation 1 --steps 20 --convergence --graph g.png'
 row 2 '^区間に 0 が入らないようにしてください$' '' '-g.png' '"$odestep" --equation 3 --graph g.png'
+# The pairs' tolerances: out of range refused as the boxes refuse, an unreadable one a fault.
+row 2 '^相対許容誤差は 1e-14 以上 1 以下の数にしてください$' '' '' \
+  '"$odestep" --f "-0.5*y" --methods dopri5 --rtol 1e-15'
+row 2 '^相対許容誤差は 1e-14 以上 1 以下の数にしてください$' '' '' \
+  '"$odestep" --f "-0.5*y" --methods bs23 --rtol 2 --format csv'
+row 2 '^絶対許容誤差は 0 以上 1000 以下の数にしてください$' '' '' \
+  '"$odestep" --f "y2; -y1" --start-y "1; 0" --methods heun-euler,euler --atol -1e-9'
+row 1 "^'1e-3x' は浮動小数点数ではありません" '' '' \
+  '"$odestep" --f "-0.5*y" --methods dopri5 --atol 1e-3x'
 row 64 "^odestep: --format は text か csv にしてください: 'xml'$" '' '-g.png' \
   '"$odestep" --equation 1 --graph g.png --format xml'
 # A typed equation: the parser's refusal with its position, the fault of f, as the window's boxes.
@@ -131,6 +140,12 @@ row 64 '^odestep: --steps が二度指定されています$' '' '' '"$odestep" 
 row 64 "^odestep: --errors は値を取りません: '--errors=yes'$" '' '' '"$odestep" --equation 1 --errors=yes'
 row 64 '^odestep: --graph のファイル名が空です$' '' '' "\"\$odestep\" --equation 1 --graph ''"
 row 64 '^odestep: --methods は --graph か --handout と共に使ってください$' '' '' '"$odestep" --equation 1 --methods heun'
+row 64 '^odestep: --rtol は heun-euler、bs23、dopri5 のいずれかを含む --methods と共に使ってください$' '' '' \
+  '"$odestep" --f "-0.5*y" --rtol 1e-3'
+row 64 '^odestep: --work-precision は --format と共には使えません$' '' '' \
+  '"$odestep" --f y --work-precision --format csv'
+row 64 "^odestep: --methods の解法は euler、heun、runge、true のいずれかです: 'dopri5'$" '' '-g.png' \
+  '"$odestep" --equation 1 --graph g.png --methods dopri5'
 row 64 '^odestep: --handout のファイル名が空です$' '' '' "\"\$odestep\" --equation 1 --handout ''"
 row 64 '^odestep: --exercises には --seed が要ります$' '' '' '"$odestep" --exercises 2 --handout s.pdf'
 row 64 '^odestep: --exercises には --handout（演習プリントの PDF）が要ります$' '' '' \

@@ -97,9 +97,8 @@ TEST(OwnMethodsTest, MethodsChooseTheColumns) {
     std::string err;
   } refused[] = {
       {With(typed, {"--methods", "heun,rk4"}), 64,
-       "odestep: --methods の解法は euler、heun、runge、midpoint、ralston、kutta3、rk38、own、true の"
-       "いずれか"
-       "です: 'rk4'\n"},
+       "odestep: --methods の解法は euler、heun、runge、midpoint、ralston、kutta3、rk38、"
+       "symplectic-euler、verlet、own、heun-euler、bs23、dopri5、true のいずれかです: 'rk4'\n"},
       {{"--equation", "1", "--graph", "/dev/null", "--methods", "midpoint"}, 64,
        "odestep: --methods の解法は euler、heun、runge、true のいずれかです: 'midpoint'\n"},
       {With(typed, {"--methods", "euler,heun,runge,midpoint,ralston,kutta3,own"}), 2,

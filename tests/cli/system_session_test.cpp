@@ -152,6 +152,60 @@ TEST(SystemSession, OneComponentIsTheEquation) {
   }
 }
 
+// Lotka–Volterra with α = 2/3, β = 4/3, δ = γ = 1 around its centre: the saddle at the origin
+// lies inside the plotted region only where the orbit comes near it, so the orbit here starts
+// close to the axes.
+TEST(SystemSession, EquilibriaOfLotkaVolterra) {
+  const Ran ran = RunCli({"--f", "2/3*y1 - 4/3*y1*y2; y1*y2 - y2", "--start-x", "0", "--start-y",
+                          "0.3; 0.2", "--end-x", "20", "--steps", "1000", "--methods", "runge",
+                          "--equilibria"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "(0.0000000, 0.0000000)\t鞍点\n(1.0000000, 0.5000000)\t渦心点\n");
+}
+
+// Each method's error in a row is the largest over its components, read from the CSV of the
+// same calculation.
+TEST(SystemSession, ErrorsAreTheLargestOverTheComponents) {
+  const std::vector<std::string> oscillator =
+      With(kOscillator, {"--exact", "cos(x); -sin(x)"});
+  const Ran errors = RunCli(With(oscillator, {"--errors"}));
+  ASSERT_EQ(errors.status, 0) << errors.err;
+  const Ran csv = RunCli(With(oscillator, {"--format", "csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> error_lines = Lines(errors.out);
+  const std::vector<std::string> csv_lines = Lines(csv.out);
+  ASSERT_EQ(error_lines.size(), csv_lines.size());
+  EXPECT_EQ(error_lines[0], "ｘ,Ｅｕｌｅｒの誤差,Ｈｅｕｎの誤差,Runge-Kuttaの誤差");
+  for (size_t row = 1; row < csv_lines.size(); ++row) {
+    const std::vector<double> y = Numbers(csv_lines[row]);  // x, three methods' y1 y2, truth
+    const std::vector<double> error = Numbers(error_lines[row]);
+    ASSERT_EQ(error.size(), 4u);
+    for (size_t method = 0; method < 3; ++method) {
+      EXPECT_EQ(error[method + 1], std::max(std::fabs(y[1 + 2 * method] - y[7]),
+                                            std::fabs(y[2 + 2 * method] - y[8])))
+          << "row " << row << " method " << method;
+    }
+  }
+}
+
+// The pendulum's energy drift: the largest per method, and the CSV's column per method.
+TEST(SystemSession, InvariantDriftPerMethod) {
+  const std::vector<std::string> pendulum = {"--f", "y'' = -sin(y)", "--start-x", "0",
+                                             "--start-y", "0; 1", "--end-x", "67.43001419250385",
+                                             "--steps", "1000", "--methods", "euler,verlet",
+                                             "--invariant", "y'^2/2 - cos(y)"};
+  const Ran largest = RunCli(pendulum);
+  ASSERT_EQ(largest.status, 0) << largest.err;
+  EXPECT_EQ(largest.out, "Euler\t2.521360E0\nStörmer–Verlet\t5.214931E-4\n");
+  const Ran csv = RunCli(With(pendulum, {"--format", "csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> lines = Lines(csv.out);
+  ASSERT_EQ(lines.size(), 1002u);
+  EXPECT_EQ(lines[0], "ｘ,Euler,Störmer–Verlet");
+  EXPECT_EQ(lines[1], "0,0,0");
+  EXPECT_EQ(Numbers(lines.back()).size(), 3u);
+}
+
 struct RefusedCase {
   std::vector<std::string> arguments;
   int status;
@@ -178,6 +232,31 @@ TEST(SystemSession, RefusalsReachStandardError) {
         "--start-x", "0"},
        cli::kFaultStatus, "0 による浮動小数点数除算.\n"},
       {{"--f", "y2; -y1", "--start-y", "1; a"}, cli::kFaultStatus, ""},
+      {{"--f", "y2; -y1 + x", "--start-y", "1; 0", "--equilibria"},
+       cli::kRefusalStatus,
+       "平衡点は x を含まない式にだけ求められます（x を含む場は x とともに変わります）\n"},
+      {{"--f", "y2; y3; -y1", "--start-y", "1; 0; 0", "--equilibria"},
+       cli::kRefusalStatus,
+       "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます\n"},
+      {{"--f", "-y", "--start-y", "1", "--equilibria"},
+       cli::kRefusalStatus,
+       "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--methods", "verlet"},
+       cli::kRefusalStatus,
+       "シンプレクティック Euler 法と Störmer–Verlet 法は、y' を含まない 2 階の方程式 "
+       "y'' = f(x, y) にだけ使えます\n"},
+      {{"--f", "-y", "--start-y", "1", "--methods", "symplectic-euler"},
+       cli::kRefusalStatus,
+       "シンプレクティック Euler 法と Störmer–Verlet 法は、y' を含まない 2 階の方程式 "
+       "y'' = f(x, y) にだけ使えます\n"},
+      {{"--f", "y'' = -y", "--start-y", "1; 0", "--invariant", "y'' + 1"},
+       cli::kRefusalStatus,
+       "保存量: 1 文字目: 'y''' という名前はありません（使える名前: x y y' pi e sqrt exp ln log10 sin "
+       "cos tan atan abs）\n"},
+      {{"--f", "-y", "--start-y", "1", "--invariant", "y"},
+       cli::kUsageStatus,
+       "odestep: --invariant は --f の連立方程式か 2 階の方程式と共に使ってください\n詳しくは "
+       "odestep --help を見てください。\n"},
       {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png"},
        cli::kUsageStatus,
        "odestep: --graph は連立方程式と 2 階の方程式にはまだ使えません\n詳しくは odestep --help "

@@ -20,6 +20,8 @@ TEST(FaultTest, EveryKindHasItsMessage) {
       {FaultKind::Overflow, "浮動小数点数のオーバーフロー"},
       {FaultKind::RangeCheck, "範囲チェックエラー"},
       {FaultKind::IntegerOverflow, "整数のオーバーフロー"},
+      {FaultKind::StepTooSmall, "刻み幅が小さくなりすぎて x が進みません"},
+      {FaultKind::TooManySteps, "歩数が上限を超えました（許容誤差を緩めてください）"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FaultMessage(c.kind, "8O"), c.message);
@@ -42,6 +44,8 @@ TEST(FaultTest, KeepsTheWholeQuotedText) {
 TEST(FaultTest, RefusalsSayWhatToChange) {
   EXPECT_EQ(RefusalMessage(Refusal::IntervalThroughZero), "区間に 0 が入らないようにしてください");
   EXPECT_EQ(RefusalMessage(Refusal::RowStepBelowOne), "間隔は 1 以上の整数にしてください");
+  EXPECT_STREQ(Refused(Refusal::EquilibriaNeedTwoComponents).what(),
+               "平衡点は 2 成分の連立方程式（または 2 階の方程式）にだけ求められます");
 }
 
 }  // namespace

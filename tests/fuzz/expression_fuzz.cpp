@@ -26,6 +26,7 @@ bool IsArithmeticFault(FaultKind kind) {
     case FaultKind::SquareRootOfNegative:
     case FaultKind::LogarithmOfNonPositive:
     case FaultKind::PowerOfNegative:
+    case FaultKind::NoDerivative:
       return true;
     default:
       return false;

@@ -140,7 +140,10 @@ TEST(MethodTable, HalvingTheStepShowsEachMethodsOrder) {
     return std::fabs(table.Y[0][static_cast<size_t>(n)] - 0.5);
   };
   for (const Method& method : kMethods) {
-    if (method.id == MethodId::kOwn) continue;
+    // The rules of y'' = f(x, y) have no one-equation form; their orders are measured on the
+    // oscillator (system_methods_test.cpp, invariant_test.cpp).
+    if (method.id == MethodId::kOwn || NeedsPositionOnly(method)) continue;
+    if (method.pair != nullptr) continue;  // a pair chooses its own steps, whatever the grid's
     SCOPED_TRACE(std::string(method.key));
     const double observed = std::log2(end_error(method.id, 40) / end_error(method.id, 80));
     EXPECT_NEAR(observed, method.order, 0.2);

@@ -43,6 +43,8 @@ TEST(SystemMethods, OneComponentIsTheEquationBitForBit) {
   };
   for (const OneComponentCase& c : cases) {
     for (const Method& method : kMethods) {
+      // A position and its velocity are two components: one alone is refused (invariant_test.cpp).
+      if (NeedsPositionOnly(method)) continue;
       SCOPED_TRACE(std::string(c.name) + " " + std::string(method.key));
       SolutionTable equation;
       SystemTable system;
@@ -110,8 +112,13 @@ TEST(SystemMethods, EachMethodShowsItsOrderOnTheOscillator) {
                     std::fabs(table.Y[0][1][end] + std::sin(kXb)));
   };
   for (const Method& method : kMethods) {
+    if (method.pair != nullptr) continue;  // a pair chooses its own steps, whatever the grid's
     SCOPED_TRACE(std::string(method.key));
-    const int32_t order = method.id == MethodId::kOwn ? 4 : method.order;
+    // Symplectic Euler's first-order error bends the circle into an ellipse that closes again at
+    // each whole period, so at 2π it shows its second-order phase error.
+    const int32_t order = method.id == MethodId::kOwn              ? 4
+                          : method.id == MethodId::kSymplecticEuler ? 2
+                                                                    : method.order;
     const double observed = std::log2(end_error(method.id, 100) / end_error(method.id, 200));
     EXPECT_NEAR(observed, order, 0.15);
   }

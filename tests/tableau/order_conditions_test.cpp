@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/methods.h"
 #include "tableau/tableau_text.h"
 #include "tests/random_samples.h"
 
@@ -28,6 +29,24 @@ struct MethodCase {
   int32_t order;
   bool rational;
 };
+
+// Each embedded pair of the method table: its stepping weights b have the method's order and
+// its error weights b̂ the order below, as the step control assumes.
+TEST(OrderConditionsTest, EmbeddedPairsHaveTheirTwoOrders) {
+  int32_t pairs = 0;
+  for (const Method& method : kMethods) {
+    if (method.pair == nullptr) continue;
+    SCOPED_TRACE(std::string(method.key));
+    ++pairs;
+    const FractionTableau& high = method.pair->tableau;
+    FractionTableau low = high;
+    low.b = method.pair->low;
+    EXPECT_EQ(CheckOrderConditions(TableauOf(high), ExactOf(high)).order, method.order);
+    EXPECT_EQ(CheckOrderConditions(TableauOf(low), ExactOf(low)).order, method.pair->low_order);
+    EXPECT_EQ(method.pair->low_order, method.order - 1);
+  }
+  EXPECT_EQ(pairs, 3);
+}
 
 TEST(OrderConditionsTest, GivesTheOrderOfTextbookMethods) {
   const MethodCase cases[] = {

@@ -1,0 +1,101 @@
+#include "session/adaptive_runs.h"
+
+#include <algorithm>
+
+#include "session/own_equation.h"
+#include "session/table_csv.h"
+#include "text/number_text.h"
+
+namespace odestep {
+namespace {
+
+template <class F>
+std::vector<PairRun> RunPairs(const MethodSet& methods, const F& f, double xa,
+                              const SystemState& ya, double xb) {
+  std::vector<PairRun> runs;
+  for (const MethodId id : methods.ids) {
+    const Method& method = MethodOf(id);
+    if (method.pair == nullptr) continue;
+    PairRun& pair = runs.emplace_back(PairRun{.id = id, .tolerances = methods.tolerances});
+    pair.fault = GuardedBox([&] {
+      SolveAdaptive(*method.pair, f, xa, ya, xb, methods.tolerances, pair.run,
+                    [](const DenseStep<SystemState>&) {});
+    });
+  }
+  return runs;
+}
+
+// x, h and the estimate around each component's title.
+std::vector<std::string> StepTitles(const Method& method, int32_t components) {
+  std::vector<std::string> titles = {"x", "h"};
+  const std::string name(method.name);
+  for (int32_t c = 0; c < components; ++c) {
+    titles.push_back(name + " " + (components == 1 ? std::string("y") : ComponentCsvTitle(c)));
+  }
+  titles.push_back(name + " 誤差の見積り");
+  return titles;
+}
+
+}  // namespace
+
+std::vector<PairRun> PairRuns(const CalculationInputs& inputs) {
+  if (!inputs.own) return {};
+  const Expression& f = inputs.own->f;
+  const auto slope = [&f](double x, const SystemState& y) {
+    return SystemState{1, {f(x, y.value[0])}};
+  };
+  return RunPairs(inputs.methods, slope, inputs.xa, SystemState{1, {inputs.ya}}, inputs.xb);
+}
+
+std::vector<PairRun> PairRuns(const SystemInputs& inputs) {
+  return RunPairs(inputs.methods, inputs.system, inputs.xa, inputs.ya, inputs.xb);
+}
+
+bool OnlyPairs(const MethodSet& methods) {
+  return std::all_of(methods.ids.begin(), methods.ids.end(),
+                     [](MethodId id) { return MethodOf(id).pair != nullptr; });
+}
+
+bool AnyPair(const MethodSet& methods) {
+  return std::any_of(methods.ids.begin(), methods.ids.end(),
+                     [](MethodId id) { return MethodOf(id).pair != nullptr; });
+}
+
+std::string PairCounts(const PairRun& pair) {
+  return text::Format("%s: 採用 %d 歩、棄却 %d 歩、f の評価 %d 回",
+                      {MethodOf(pair.id).key, pair.run.Accepted(), pair.run.Rejected(),
+                       pair.run.evaluations});
+}
+
+std::string PairStepsCsv(const PairRun& pair) {
+  const std::vector<AcceptedStep<SystemState>>& steps = pair.run.steps;
+  const int32_t components = steps.empty() ? 1 : steps.front().y.size;
+  std::string csv;
+  AppendCsvLine(csv, StepTitles(MethodOf(pair.id), components));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const AcceptedStep<SystemState>& step = steps[i];
+    std::vector<std::string> fields = {FormatRoundTrip(step.x),
+                                       i == 0 ? std::string() : FormatRoundTrip(step.h)};
+    for (int32_t c = 0; c < components; ++c) {
+      fields.push_back(FormatRoundTrip(step.y.value[static_cast<size_t>(c)]));
+    }
+    fields.push_back(i == 0 ? std::string() : FormatRoundTrip(step.error));
+    AppendCsvLine(csv, fields);
+  }
+  return csv;
+}
+
+std::vector<std::string> DenseOutputNotes(const MethodSet& methods) {
+  std::vector<std::string> notes;
+  for (const MethodId id : methods.ids) {
+    const Method& method = MethodOf(id);
+    if (method.pair == nullptr) continue;
+    const std::string rtol = FormatRoundTrip(methods.tolerances.rtol);
+    const std::string atol = FormatRoundTrip(methods.tolerances.atol);
+    notes.push_back(text::Format("%s の値は密出力で補間しています（相対許容誤差 %s、絶対許容誤差 %s）",
+                                 {method.title, std::string_view(rtol), std::string_view(atol)}));
+  }
+  return notes;
+}
+
+}  // namespace odestep

@@ -1,0 +1,52 @@
+#pragma once
+
+// The embedded pairs of a calculation run on their own steps: what each accepted and rejected,
+// and how often it evaluated f. The columns of the listing hold the same runs' interpolants at
+// the grid; these runs are what the steps themselves were. Each run is the same calculation
+// made again (it is deterministic), so a face may ask for it after the calculation stands, or
+// instead of it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numeric/adaptive.h"
+#include "numeric/methods.h"
+#include "numeric/system_state.h"
+#include "session/own_system.h"
+#include "session/problem.h"
+#include "session/session_core.h"
+
+namespace odestep {
+
+struct PairRun {
+  MethodId id = MethodId::kDopri5;
+  Tolerances tolerances{};
+  AdaptiveRun<SystemState> run;  // one equation's as a system of one component: the same bits
+  std::optional<Box> fault;      // the error box the run ended with, its accepted steps kept
+};
+
+// Each embedded pair among the methods, in their columns' order; a typed equation's or a
+// system's (a built-in row has none).
+std::vector<PairRun> PairRuns(const CalculationInputs& inputs);
+std::vector<PairRun> PairRuns(const SystemInputs& inputs);
+
+// Whether every method of the set is an embedded pair, and whether any is.
+bool OnlyPairs(const MethodSet& methods);
+bool AnyPair(const MethodSet& methods);
+
+// "dopri5: 採用 12 歩、棄却 1 歩、f の評価 80 回"
+std::string PairCounts(const PairRun& pair);
+
+// One line per accepted step, the start first: x, h, each component's y and the error
+// estimate (h and the estimate empty on the start's line), every number round-trip.
+//   x,h,DOPRI5 y,DOPRI5 誤差の見積り
+//   0,,1,
+//   0.1,0.1,0.951229424500714,1.2e-09
+std::string PairStepsCsv(const PairRun& pair);
+
+// The lines under a listing that has a pair's column: its values come from the interpolant.
+//   DOPRI 5(4) の値は密出力で補間しています（相対許容誤差 1e-06、絶対許容誤差 1e-09）
+std::vector<std::string> DenseOutputNotes(const MethodSet& methods);
+
+}  // namespace odestep

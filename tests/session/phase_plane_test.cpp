@@ -1,0 +1,114 @@
+// The phase plane's equilibria: each class on a field that has it, Lotka–Volterra and the
+// pendulum, the refusals, and the rectangle a calculation plots.
+
+#include "session/phase_plane.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fault/fault.h"
+
+namespace odestep {
+namespace {
+
+struct Expected {
+  double y1, y2;
+  EquilibriumClass kind;
+};
+
+struct EquilibriaCase {
+  const char* system;
+  PlaneRegion region;
+  std::vector<Expected> equilibria;
+};
+
+constexpr PlaneRegion kAroundOrigin = {-2, 3, -2.5, 1.5};
+
+const EquilibriaCase kCases[] = {
+    {"-y1; -2*y2", kAroundOrigin, {{0, 0, EquilibriumClass::kStableNode}}},
+    {"y1; 2*y2", kAroundOrigin, {{0, 0, EquilibriumClass::kUnstableNode}}},
+    {"y1; -y2", kAroundOrigin, {{0, 0, EquilibriumClass::kSaddle}}},
+    {"y2; -y1", kAroundOrigin, {{0, 0, EquilibriumClass::kCentre}}},
+    {"-y1 + y2; -y1 - y2", kAroundOrigin, {{0, 0, EquilibriumClass::kStableFocus}}},
+    {"y1 + y2; -y1 + y2", kAroundOrigin, {{0, 0, EquilibriumClass::kUnstableFocus}}},
+    {"y1^2; -y2", kAroundOrigin, {{0, 0, EquilibriumClass::kDegenerate}}},
+    {"y2 - 1; y1 - 2", kAroundOrigin, {{2, 1, EquilibriumClass::kSaddle}}},
+    // Lotka–Volterra, α = 2/3, β = 4/3, δ = γ = 1: the saddle at 0 and the centre at (γ/δ, α/β).
+    {"2/3*y1 - 4/3*y1*y2; y1*y2 - y2",
+     {-0.5, 2, -0.5, 1.5},
+     {{0, 0, EquilibriumClass::kSaddle}, {1, 0.5, EquilibriumClass::kCentre}}},
+    // The pendulum: the hanging rest is a centre, the upright ones are saddles.
+    {"y'' = -sin(y)",
+     {-4, 4, -2, 2},
+     {{-M_PI, 0, EquilibriumClass::kSaddle},
+      {0, 0, EquilibriumClass::kCentre},
+      {M_PI, 0, EquilibriumClass::kSaddle}}},
+    {"y'' = -sin(y) - 0.5*y'", {-1, 1, -1, 1}, {{0, 0, EquilibriumClass::kStableFocus}}},
+    {"y2; -y1", {1, 2, 1, 2}, {}},  // none in the rectangle
+};
+
+TEST(PhasePlane, FindsAndNamesEachEquilibrium) {
+  for (const EquilibriaCase& c : kCases) {
+    SCOPED_TRACE(c.system);
+    const std::vector<Equilibrium> found = FindEquilibria(ParseSystem(c.system), c.region);
+    ASSERT_EQ(found.size(), c.equilibria.size());
+    for (size_t k = 0; k < found.size(); ++k) {
+      EXPECT_NEAR(found[k].y1, c.equilibria[k].y1, 1e-12);
+      EXPECT_NEAR(found[k].y2, c.equilibria[k].y2, 1e-12);
+      EXPECT_EQ(EquilibriumName(found[k].kind), EquilibriumName(c.equilibria[k].kind));
+    }
+  }
+}
+
+// A trace of a few ulps of the entries is a centre; one clearly away from 0 is not.
+TEST(PhasePlane, CentreIsDecidedAtTheRoundingLevel) {
+  EXPECT_EQ(ClassOf(1e-17, 0.66, 1.8), EquilibriumClass::kCentre);
+  EXPECT_EQ(ClassOf(1e-10, 0.66, 1.8), EquilibriumClass::kUnstableFocus);
+  EXPECT_EQ(ClassOf(-1e-10, 0.66, 1.8), EquilibriumClass::kStableFocus);
+  EXPECT_EQ(ClassOf(3, 2.25, 3), EquilibriumClass::kUnstableNode);  // a double eigenvalue
+  EXPECT_EQ(ClassOf(1, 1e-20, 1), EquilibriumClass::kDegenerate);
+}
+
+struct RefusedCase {
+  const char* system;
+  Refusal refusal;
+};
+
+const RefusedCase kRefused[] = {
+    {"-y1", Refusal::EquilibriaNeedTwoComponents},
+    {"y2; y3; -y1", Refusal::EquilibriaNeedTwoComponents},
+    {"y2; -y1 + x", Refusal::EquilibriaNeedAutonomous},
+    {"y'' = -y + sin(x)", Refusal::EquilibriaNeedAutonomous},
+};
+
+TEST(PhasePlane, RefusesWhatHasNoPlaneOrMovesWithX) {
+  for (const RefusedCase& c : kRefused) {
+    SCOPED_TRACE(c.system);
+    try {
+      FindEquilibria(ParseSystem(c.system), kAroundOrigin);
+      ADD_FAILURE() << "not refused";
+    } catch (const Refused& refused) {
+      EXPECT_EQ(refused.refusal(), c.refusal);
+    }
+  }
+}
+
+// The harmonic oscillator's circle of radius 1 by Runge–Kutta, widened by a tenth of its
+// extent on each side.
+TEST(PhasePlane, PlottedRegionIsTheExtentWithItsMargin) {
+  SystemInputs inputs{.system = ParseOwnSystem("y'' = -y", "cos(x); -sin(x)"),
+                      .methods = {{MethodId::kRunge}, nullptr},
+                      .n = 400, .xa = 0, .ya = {2, {1, 0}}, .xb = 2 * M_PI};
+  auto table = std::make_unique<SystemTable>();
+  CalculateSystem(inputs, *table);
+  const PlaneRegion region = PlottedRegion(inputs, *table);
+  EXPECT_NEAR(region.y1_min, -1.2, 1e-3);
+  EXPECT_NEAR(region.y1_max, 1.2, 1e-3);
+  EXPECT_NEAR(region.y2_min, -1.2, 1e-3);
+  EXPECT_NEAR(region.y2_max, 1.2, 1e-3);
+}
+
+}  // namespace
+}  // namespace odestep
