@@ -154,7 +154,9 @@ std::vector<Equilibrium> FindEquilibria(const TypedSystem& system, const PlaneRe
           Newton(field, region.y1_min + width * i / kSeedsPerSide,
                  region.y2_min + height * k / kSeedsPerSide);
       if (!point) continue;
-      auto [y1, y2] = *point;
+      // Named, not bound: Emscripten's clang does not let a lambda capture a structured binding.
+      double y1 = (*point)[0];
+      double y2 = (*point)[1];
       if (y1 < region.y1_min || y1 > region.y1_max || y2 < region.y2_min || y2 > region.y2_max) {
         continue;
       }

@@ -1543,6 +1543,19 @@ class OwnEquation(BrowserTestCase):
                 self.assertEqual(self.picture().tobytes(), plane)
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_lotka_volterra_from_the_menu_names_its_equilibria(self):
+        page = self.page
+        self.open_by_keys()
+        page.type_into("OwnEditF", "y")  # an empty box may not be left
+        page.click("OwnExamples")
+        page.click("Menu-ownSystemExample3")
+        self.assertEqual(self.texts().f, "2/3*y1 - 4/3*y1*y2; y1*y2 - y2")
+        page.click("OwnButtonGo")
+        self.assertNotIn("渦心点", page.text("OwnCaption"))  # the components against x
+        page.click("OwnShowPlane")
+        self.assertIn("(1.0000, 0.5000) は渦心点", page.text("OwnCaption"))
+        self.assertEqual(self.browser.console_errors(), [])
+
     def test_a_component_past_the_system_is_refused_as_the_command_line(self):
         page = self.page
         self.open_by_keys()
