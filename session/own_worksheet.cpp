@@ -9,6 +9,7 @@
 #include "session/interface_texts.h"
 #include "session/own_system.h"
 #include "session/own_tableau.h"
+#include "session/phase_plane.h"
 #include "session/system_views.h"
 #include "session/stiffness.h"
 #include "session/table_csv.h"
@@ -187,6 +188,7 @@ OwnWorksheet::OwnWorksheet()
   view_.edit_n = StepCountText(division_count_);
   view_.edit_yb = std::string(kStartTexts.yb);
   view_.buttons = {.go = true};
+  systems_->SetMarksFinder(EquilibriumMarks);
 }
 
 void OwnWorksheet::SetImageSize(int32_t width, int32_t height) {

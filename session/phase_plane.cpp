@@ -131,7 +131,7 @@ PlaneRegion PlottedRegion(const SystemInputs& inputs, const SystemTable& table) 
       low = std::min(low, *std::min_element(column.begin(), end));
       high = std::max(high, *std::max_element(column.begin(), end));
     }
-    const double margin = high > low ? kPlaneMargin * (high - low) : 1.0;
+    const double margin = high > low ? kPlottedRegionMargin * (high - low) : 1.0;
     extent[2 * c] = low - margin;
     extent[2 * c + 1] = high + margin;
   }
@@ -154,7 +154,9 @@ std::vector<Equilibrium> FindEquilibria(const TypedSystem& system, const PlaneRe
           Newton(field, region.y1_min + width * i / kSeedsPerSide,
                  region.y2_min + height * k / kSeedsPerSide);
       if (!point) continue;
-      auto [y1, y2] = *point;
+      // Named, not bound: Emscripten's clang does not let a lambda capture a structured binding.
+      double y1 = (*point)[0];
+      double y2 = (*point)[1];
       if (y1 < region.y1_min || y1 > region.y1_max || y2 < region.y2_min || y2 > region.y2_max) {
         continue;
       }
@@ -178,6 +180,25 @@ std::vector<Equilibrium> FindEquilibria(const TypedSystem& system, const PlaneRe
     return a.y1 != b.y1 ? a.y1 < b.y1 : a.y2 < b.y2;
   });
   return found;
+}
+
+std::vector<PlaneMark> EquilibriumMarks(const SystemInputs& inputs, int32_t first, int32_t second,
+                                        const PlaneRect& rect) {
+  const TypedSystem& system = inputs.system.system;
+  if (system.size() != 2 || std::any_of(system.right_sides.begin(), system.right_sides.end(),
+                                        NamesX)) {
+    return {};
+  }
+  // The plane of (y2, y1) shows the same points mirrored.
+  const bool swapped = first > second;
+  const PlaneRegion region = swapped ? PlaneRegion{rect.y_low, rect.y_high, rect.x_low, rect.x_high}
+                                     : PlaneRegion{rect.x_low, rect.x_high, rect.y_low, rect.y_high};
+  std::vector<PlaneMark> marks;
+  for (const Equilibrium& point : FindEquilibria(system, region)) {
+    marks.push_back({swapped ? PlanePoint{point.y2, point.y1} : PlanePoint{point.y1, point.y2},
+                     std::string(EquilibriumName(point.kind))});
+  }
+  return marks;
 }
 
 }  // namespace odestep

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/phase_plane.h"
 #include "expression/expression.h"
 #include "session/own_system.h"
 
@@ -26,10 +27,10 @@ struct PlaneRegion {
 };
 
 // Each side's margin around the values plotted, as a part of their extent.
-inline constexpr double kPlaneMargin = 0.1;
+inline constexpr double kPlottedRegionMargin = 0.1;
 
 // The rectangle the phase plane plots for a calculation: the extent of components 1 and 2 of
-// every method's columns and the last columns in rows 0 … n, widened by kPlaneMargin on each
+// every method's columns and the last columns in rows 0 … n, widened by kPlottedRegionMargin on each
 // side (by 1 where all values of a component are equal). A system of one component has no plane:
 // Refused EquilibriaNeedTwoComponents.
 PlaneRegion PlottedRegion(const SystemInputs& inputs, const SystemTable& table);
@@ -63,6 +64,12 @@ EquilibriumClass ClassOf(double trace, double determinant, double entries_size);
 // EquilibriaNeedTwoComponents for a system of another size, EquilibriaNeedAutonomous for one
 // whose sides name x.
 std::vector<Equilibrium> FindEquilibria(const TypedSystem& system, const PlaneRegion& region);
+
+// The equilibria as the marks of the phase plane of components `first` and `second` (from 0)
+// over `rect`, each named by its class (SystemViews' PlaneMarksFinder). Only a system of two
+// components whose sides do not name x has them; any other has none.
+std::vector<PlaneMark> EquilibriumMarks(const SystemInputs& inputs, int32_t first, int32_t second,
+                                        const PlaneRect& rect);
 
 // One line of a list of equilibria, through the program's formatter: "(1.0000000, 0.5000000)\t渦心点".
 std::string EquilibriumLine(const Equilibrium& equilibrium);

@@ -2,11 +2,15 @@
 """Saves the browser edition's client area as a PNG, to lay beside tools/screenshot.sh's window.
 
     tools/web_screenshot.py OUTPUT.png [calculated | analysis | menu]     (after make web)
+    tools/web_screenshot.py OUTPUT.png plane F YA XB N KEYS [click]
 
 With "calculated" it first chooses the circle, calculates on the start-up texts and draws Euler,
 Heun and Runge-Kutta over one another, as the window's screenshot tool does. "analysis" then
 calculates y' = 2y/x from (1, 1) to 2 and opens 誤差と収束; "menu" opens the graph's context
-menu over the calculated page. Those two save the whole viewport.
+menu over the calculated page. Those two save the whole viewport. "plane" types the system F with
+start values YA at x = 0 to XB in N steps into 「自分の式」, with the methods of KEYS (their keys,
+separated by commas), calculates, shows the phase plane of y1 and y2 (with "click", and one
+trajectory started by a click) and saves that window, as tools/screenshot.sh's "plane" does.
 """
 
 import io
@@ -18,19 +22,40 @@ from PIL import Image
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import browser  # noqa: E402
-from page_test import Page, Session  # noqa: E402
+from page_test import OwnEquation, OwnSession, Page, Session  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
 
+def plane_shot(page, f, ya, xb, n, keys, click):
+    """The window 「自分の式」 on the phase plane of the typed system."""
+    own = OwnEquation()
+    own.page = page
+    own.open_by_keys()
+    own.type_session(OwnSession(f, xa="0", ya=ya, xb=xb, n=n, m=n))
+    own.choose(tuple(keys.split(",")))
+    page.click("OwnButtonGo")
+    page.click("OwnShowPlane")
+    if click:
+        ActionChains(page.driver).move_to_element_with_offset(
+            page.element("OwnImage"), -90, -60).click().perform()
+    return page.element("OwnWindow").screenshot_as_png
+
+
 def main():
-    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["calculated"], ["analysis"],
-                                                          ["menu"]):
+    plane = len(sys.argv) in (8, 9) and sys.argv[2] == "plane" and sys.argv[8:] in ([], ["click"])
+    if not plane and (len(sys.argv) not in (2, 3) or
+                      sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"])):
         sys.exit(__doc__)
     mode = sys.argv[2] if len(sys.argv) == 3 else None
     session = browser.Browser(ROOT / "build-web" / "site")
     try:
         session.open()
         page = Page(session.driver)
+        if plane:
+            Image.open(io.BytesIO(plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9))).save(
+                sys.argv[1])
+            print(f"saved {sys.argv[1]}")
+            return
         if mode:
             page.choose_equation(0)
             for control in ("ButtonGo", "ButtonGraph", "RadioGroupHouHeun", "RadioGroupHouRunge"):

@@ -16,7 +16,9 @@
 #include "numeric/methods.h"
 #include "page_values.h"
 #include "session/own_equation.h"
+#include "session/own_system.h"
 #include "session/own_worksheet.h"
+#include "session/system_views.h"
 #include "sheet_bindings.h"
 
 namespace odestep {
@@ -56,7 +58,10 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     OwnTexts texts{f, exact, xa, ya, xb, n, m};
     texts.tableau = tableau;
     val report = WithChoice(OutcomeValue(sheet_.ButtonGoClick(texts)));
-    if (const auto& calculation = sheet_.LastCalculation()) {
+    if (const SystemViews& views = sheet_.Systems(); sheet_.SystemOnShow() && views.Calculated()) {
+      report.set("reference",
+                 views.Sheet().LastCalculation()->against() != Against::kClosedForm);
+    } else if (const auto& calculation = sheet_.LastCalculation()) {
       report.set("reference", !calculation->own->HasClosedForm());
     }
     return report;
@@ -78,7 +83,22 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     return WithChoice(OutcomeValue(sheet_.ChooseMethods(InTableOrder(methods))));
   }
   val ShowTruth(bool shown) { return WithChoice(OutcomeValue(sheet_.ShowTruth(shown))); }
-  val ShowDirectionField(bool shown) { return OutcomeValue(sheet_.ShowDirectionField(shown)); }
+  val ShowDirectionField(bool shown) {
+    return WithChoice(OutcomeValue(sheet_.ShowDirectionField(shown)));
+  }
+  // A system's views; each report says what they show now ({system}).
+  val ShowComponent(int32_t component, bool shown) {
+    return WithChoice(OutcomeValue(sheet_.ShowComponent(component, shown)));
+  }
+  val ShowPhasePlane(bool shown) { return WithChoice(OutcomeValue(sheet_.ShowPhasePlane(shown))); }
+  val ChoosePlane(int32_t first, int32_t second) {
+    return WithChoice(OutcomeValue(sheet_.ChoosePlane(first, second)));
+  }
+  // A click on the picture's pixel: a trajectory from there while the phase plane is on show.
+  val ClickPlane(int32_t pixel_x, int32_t pixel_y) {
+    return WithChoice(OutcomeValue(sheet_.ClickPlane(pixel_x, pixel_y)));
+  }
+  val ClearTrajectories() { return WithChoice(OutcomeValue(sheet_.ClearTrajectories())); }
 
  private:
   // The switches as the sheet has them, a refused choice undone: {chosen} the methods' keys,
@@ -88,7 +108,27 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     report.set("chosen", KeysValue(sheet_.ChosenMethods()));
     report.set("truth", sheet_.TruthShown());
     report.set("tableauReport", page::TextArray(sheet_.TableauReport()));
+    report.set("system", SystemValue());
     return report;
+  }
+
+  // The system's views as the desktop's controls show them, a refused choice undone, or null
+  // while one equation is on show: {size} the components calculated (0 before), {shown} each
+  // component's switch, {plane}, {first} and {second} from 0, {caption}, {trajectories}.
+  val SystemValue() const {
+    if (!sheet_.SystemOnShow()) return val::null();
+    const SystemViews& views = sheet_.Systems();
+    val shown = val::array();
+    for (int32_t c = 0; c < kMostComponents; ++c) shown.call<void>("push", views.ComponentShown(c));
+    val value = val::object();
+    value.set("size", views.Calculated() ? views.Sheet().LastCalculation()->system.size() : 0);
+    value.set("shown", shown);
+    value.set("plane", views.PlaneShown());
+    value.set("first", views.PlaneFirst());
+    value.set("second", views.PlaneSecond());
+    value.set("caption", views.Caption());
+    value.set("trajectories", views.TrajectoryCount());
+    return value;
   }
 };
 
@@ -105,14 +145,26 @@ val TextsValue(const OwnTexts& texts) {
   return value;
 }
 
+// {menu, texts}
+val ExampleValue(const OwnExample& example) {
+  val entry = val::object();
+  entry.set("menu", std::string(example.menu_text));
+  entry.set("texts", TextsValue(example.texts));
+  return entry;
+}
+
 // [{menu, texts}] in the menu's order.
 val OwnExampleValues() {
   val examples = val::array();
-  for (const OwnExample& example : OwnExamples()) {
-    val entry = val::object();
-    entry.set("menu", std::string(example.menu_text));
-    entry.set("texts", TextsValue(example.texts));
-    examples.call<void>("push", entry);
+  for (const OwnExample& example : OwnExamples()) examples.call<void>("push", ExampleValue(example));
+  return examples;
+}
+
+// The textbook's systems, as OwnExampleValues.
+val SystemExampleValues() {
+  val examples = val::array();
+  for (const SystemExample& system : SystemExamples()) {
+    examples.call<void>("push", ExampleValue(system.example));
   }
   return examples;
 }
@@ -130,6 +182,13 @@ val OwnGraphSize() {
 // The most characters the parser reads: a share link carries no longer equation.
 int32_t ExpressionLengthLimit() { return kMaxExpressionLength; }
 
+// The components' names as the listing has them ("ｙ₁" …), one per component a system may have.
+val ComponentTitles() {
+  val titles = val::array();
+  for (int32_t c = 0; c < kMostComponents; ++c) titles.call<void>("push", ComponentTitle(c));
+  return titles;
+}
+
 }  // namespace
 }  // namespace odestep
 
@@ -144,9 +203,16 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("ChooseMethod", &PageOwnWorksheet::ChooseMethod)
       .function("ChooseMethods", &PageOwnWorksheet::ChooseMethods)
       .function("ShowTruth", &PageOwnWorksheet::ShowTruth)
-      .function("ShowDirectionField", &PageOwnWorksheet::ShowDirectionField);
+      .function("ShowDirectionField", &PageOwnWorksheet::ShowDirectionField)
+      .function("ShowComponent", &PageOwnWorksheet::ShowComponent)
+      .function("ShowPhasePlane", &PageOwnWorksheet::ShowPhasePlane)
+      .function("ChoosePlane", &PageOwnWorksheet::ChoosePlane)
+      .function("ClickPlane", &PageOwnWorksheet::ClickPlane)
+      .function("ClearTrajectories", &PageOwnWorksheet::ClearTrajectories);
   emscripten::function("OwnExamples", &odestep::OwnExampleValues);
+  emscripten::function("SystemExamples", &odestep::SystemExampleValues);
   emscripten::function("OwnStartTexts", &odestep::OwnStartTextValues);
   emscripten::function("OwnGraphSize", &odestep::OwnGraphSize);
   emscripten::function("ExpressionLengthLimit", &odestep::ExpressionLengthLimit);
+  emscripten::function("ComponentTitles", &odestep::ComponentTitles);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault/fault.h"
+#include "session/own_worksheet.h"
 
 namespace odestep {
 namespace {
@@ -108,6 +109,55 @@ TEST(PhasePlane, PlottedRegionIsTheExtentWithItsMargin) {
   EXPECT_NEAR(region.y1_max, 1.2, 1e-3);
   EXPECT_NEAR(region.y2_min, -1.2, 1e-3);
   EXPECT_NEAR(region.y2_max, 1.2, 1e-3);
+}
+
+struct Mark {
+  double x, y;
+  const char* name;
+};
+
+struct MarksCase {
+  const char* system;
+  int32_t first, second;
+  PlaneRect rect;
+  std::vector<Mark> marks;
+};
+
+constexpr const char* kLotkaVolterra = "2/3*y1 - 4/3*y1*y2; y1*y2 - y2";
+
+const MarksCase kMarksCases[] = {
+    {kLotkaVolterra, 0, 1, {-0.5, 2, -0.5, 1.5}, {{0, 0, "鞍点"}, {1, 0.5, "渦心点"}}},
+    // The plane of (y2, y1): the same points, mirrored.
+    {kLotkaVolterra, 1, 0, {-0.5, 1.5, -0.5, 2}, {{0, 0, "鞍点"}, {0.5, 1, "渦心点"}}},
+    {kLotkaVolterra, 0, 1, {0.5, 2, 0.2, 1.5}, {{1, 0.5, "渦心点"}}},  // the saddle outside
+    {"y2; -y1 + x", 0, 1, {-1, 1, -1, 1}, {}},                         // moves with x
+    {"y2; y3; -y1", 0, 1, {-1, 1, -1, 1}, {}},                         // no plane of its own
+};
+
+TEST(PhasePlane, EquilibriaAreThePlanesMarks) {
+  for (const MarksCase& c : kMarksCases) {
+    SCOPED_TRACE(testing::Message() << c.system << " " << c.first << c.second);
+    SystemInputs inputs{.system = ParseOwnSystem(c.system, "")};
+    const std::vector<PlaneMark> marks = EquilibriumMarks(inputs, c.first, c.second, c.rect);
+    ASSERT_EQ(marks.size(), c.marks.size());
+    for (size_t k = 0; k < marks.size(); ++k) {
+      EXPECT_NEAR(marks[k].point.x, c.marks[k].x, 1e-12);
+      EXPECT_NEAR(marks[k].point.y, c.marks[k].y, 1e-12);
+      EXPECT_EQ(marks[k].name, c.marks[k].name);
+    }
+  }
+}
+
+// 「自分の式」 names them in its phase plane's caption, on every face.
+TEST(PhasePlane, OwnWorksheetNamesTheEquilibriaInItsCaption) {
+  OwnWorksheet sheet;
+  const OwnTexts texts{.f = kLotkaVolterra, .exact = "", .xa = "0", .ya = "1; 1", .xb = "20",
+                       .n = "400", .m = "40"};
+  ASSERT_FALSE(sheet.ButtonGoClick(texts).box);
+  EXPECT_EQ(sheet.view().caption.find("渦心点"), std::string::npos);  // the components against x
+  const Outcome shown = sheet.ShowPhasePlane(true);
+  ASSERT_TRUE(shown.caption);
+  EXPECT_NE(shown.caption->find("(1.0000, 0.5000) は渦心点"), std::string::npos) << *shown.caption;
 }
 
 }  // namespace

@@ -24,13 +24,24 @@ function MemoryStorage(entries = {}) {
 
 function Refuse() { throw new Error('refused'); }
 
-test('kept texts and methods read back until forgotten', () => {
-  const storage = MemoryStorage();
-  KeepOwn(kKept, () => storage);
-  assert.deepEqual(KeptOwn(() => storage), kKept);
-  ForgetOwn(() => storage);
-  assert.equal(KeptOwn(() => storage), null);
-});
+// One equation's boxes, and a system's: the same boxes with a part per component.
+const kKeptSessions = [
+  ['one equation', kKept],
+  ['a system', {texts: {...kTexts, f: 'y2; -y1', exact: 'cos(x); -sin(x)', ya: '1; 0'},
+                methods: ['euler', 'runge']}],
+  ["a second-order equation", {texts: {...kTexts, f: "y'' = -sin(y)", ya: '1；0'},
+                               methods: ['heun']}],
+];
+
+for (const [name, kept] of kKeptSessions) {
+  test(`kept texts and methods read back until forgotten: ${name}`, () => {
+    const storage = MemoryStorage();
+    KeepOwn(kept, () => storage);
+    assert.deepEqual(KeptOwn(() => storage), kept);
+    ForgetOwn(() => storage);
+    assert.equal(KeptOwn(() => storage), null);
+  });
+}
 
 // The keys are read as texts: the window takes those of the table, the sheet refuses a choice of
 // none or too many.

@@ -32,7 +32,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import browser
 
@@ -1311,7 +1311,8 @@ class OwnEquation(BrowserTestCase):
         self.assertEqual(page.js("""return [...document.querySelectorAll('#OwnColumns label')]
                                         .map((label) => label.textContent)"""),
                          ["Euler", "Heun", "Runge-Kutta", "中点法", "Ralston", "Kutta3", "3/8則",
-                          "自分の表", "True", "方向場"])
+                          "シンプレクティックEuler", "Störmer–Verlet", "自分の表", "Heun-Euler",
+                          "BS23", "DOPRI5", "True", "方向場"])
         self.assertEqual(self.chosen(),
                          ["OwnShowEuler", "OwnShowHeun", "OwnShowRunge", "OwnShowTrue",
                           "OwnShowField"])
@@ -1468,6 +1469,107 @@ class OwnEquation(BrowserTestCase):
         self.open_by_keys()
         self.assertEqual((self.texts(), self.chosen()), start)
 
+    # The harmonic oscillator typed as a second-order equation, a closed form per component.
+    HARMONIC = OwnSession("y'' = -y", "cos(x); -sin(x)", xa="0", ya="1; 0", xb="6.28", n="100",
+                          m="10")
+
+    def shown_components(self):
+        """The ids of the component switches on show."""
+        return self.page.js("""return [...document.querySelectorAll('#OwnSystemControls input')]
+                                   .filter((box) => box.id.startsWith('OwnShowComponent') &&
+                                                    box.checkVisibility())
+                                   .map((box) => box.id)""")
+
+    def choose_plane(self, picker, index):
+        """Chooses a component in one of the plane's pickers, as a person would; the box."""
+        return self.page.attempt(lambda: (Select(self.page.element(picker)).select_by_index(index),
+                                          self.page.check_box()))
+
+    def test_a_system_lists_its_components_as_the_command_line(self):
+        page = self.page
+        self.open_by_keys()
+        self.assertFalse(page.element("OwnSystemControls").is_displayed())
+        self.type_session(self.HARMONIC)
+        page.click("OwnButtonGo")
+        self.assertTrue(page.element("OwnSystemControls").is_displayed())
+        self.assertEqual(self.shown_components(), ["OwnShowComponent1", "OwnShowComponent2"])
+        self.assertEqual(page.text("OwnTrueName"), "True")
+        listing = self.listing_text()
+        self.assertIn("ｙ₂", self.listing()[0])
+        status, out, err = own_command_line(self.HARMONIC)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.decode("utf-8")[:len(listing)], listing)
+        # A component's switch takes its curves off the picture, and nothing else.
+        both = self.picture().tobytes()
+        page.click("OwnShowComponent2")
+        self.assertNotEqual(self.picture().tobytes(), both)
+        self.assertEqual(self.listing_text(), listing)
+        # The share link replays the system's texts.
+        link = self.follow_copied_link()
+        self.assertIn("of=y''%20%3D%20-y", link)
+        self.maxDiff = None
+        self.assertEqual((self.texts(), self.listing_text()),
+                         (dataclasses.replace(self.HARMONIC, n=" 100"), listing))
+        # One equation again: the system's controls go.
+        self.type_session(OwnSession("x + y"))
+        page.click("OwnButtonGo")
+        self.assertFalse(page.element("OwnSystemControls").is_displayed())
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_a_click_in_the_phase_plane_starts_a_trajectory(self):
+        page = self.page
+        self.open_by_keys()
+        self.type_session(self.HARMONIC)
+        page.click("OwnButtonGo")
+        page.click("OwnShowPlane")
+        self.assertTrue(page.text("OwnCaption").startswith("相平面 ｙ₁–ｙ₂"))
+        plane = self.picture().tobytes()
+        actions(page.driver).move_to_element_with_offset(
+            page.element("OwnImage"), -120, -80).click().perform()
+        self.assertIsNone(page.box())
+        with_trajectory = self.picture().tobytes()
+        self.assertNotEqual(with_trajectory, plane)
+        page.click("OwnClearTrajectories")
+        self.assertEqual(self.picture().tobytes(), plane)
+        # A component the system lacks, or the same one twice, is the core's refusal; the
+        # pickers show the plane as it stays.
+        for index, message in ((2, "この連立方程式にその成分はありません"),
+                               (0, "相平面には異なる二つの成分を選んでください")):
+            with self.subTest(message=message):
+                self.assertEqual(self.choose_plane("OwnPlaneSecond", index), ("PlainBox", message))
+                page.keys(Keys.ENTER)
+                self.assertEqual(page.js("""return [
+                    document.getElementById('OwnPlaneFirst').selectedIndex,
+                    document.getElementById('OwnPlaneSecond').selectedIndex]"""), [0, 1])
+                self.assertEqual(self.picture().tobytes(), plane)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_lotka_volterra_from_the_menu_names_its_equilibria(self):
+        page = self.page
+        self.open_by_keys()
+        page.type_into("OwnEditF", "y")  # an empty box may not be left
+        page.click("OwnExamples")
+        page.click("Menu-ownSystemExample3")
+        self.assertEqual(self.texts().f, "2/3*y1 - 4/3*y1*y2; y1*y2 - y2")
+        page.click("OwnButtonGo")
+        self.assertNotIn("渦心点", page.text("OwnCaption"))  # the components against x
+        page.click("OwnShowPlane")
+        self.assertIn("(1.0000, 0.5000) は渦心点", page.text("OwnCaption"))
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_a_component_past_the_system_is_refused_as_the_command_line(self):
+        page = self.page
+        self.open_by_keys()
+        refused = OwnSession("y2; -y3", ya="1; 0")
+        page.type_into("OwnEditF", refused.f)
+        shown = page.attempt(lambda: page.keys(Keys.TAB))  # as the box is left
+        page.keys(Keys.ENTER)
+        page.type_into("OwnEditYA", refused.ya)
+        self.assertEqual(page.attempt(lambda: page.click("OwnButtonGo")), shown)  # and 計算
+        status, _, err = own_command_line(refused)
+        self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, shown[1]))
+        self.assertEqual(shown[0], "PlainBox")
+        self.assertTrue(shown[1].startswith("6 文字目: y3 "), shown[1])  # where it stands
 
 class Offline(BrowserTestCase):
     def test_a_reload_without_network_works_fully(self):

@@ -7,13 +7,15 @@ import {test} from 'node:test';
 import {ReadShare, ShareFragment} from '../../web/page/share_link.js';
 
 const kEquationLimit = 500;
+const kComponents = 4;
 const kMethodKeys = ['euler', 'heun', 'runge', 'midpoint', 'ralston', 'kutta3', 'rk38', 'own'];
 const kBoxes = {xa: '-3', ya: '4', xb: '5', n: '40', m: '5'};
 const kOwnTexts = {f: 'x + y', exact: '', xa: '0', ya: '1', xb: '1', n: '10', m: '3', tableau: ''};
 const kHeunTableau = '0 |\n1 | 1\n| 1/2 1/2';
 
-// As the page reads a fragment, with the core's limit and keys.
-const Read = (fragment, limit = kEquationLimit) => ReadShare(fragment, limit, kMethodKeys);
+// As the page reads a fragment, with the core's limits and keys.
+const Read = (fragment, limit = kEquationLimit) =>
+  ReadShare(fragment, {equation: limit, components: kComponents}, kMethodKeys);
 
 const kShares = [
   {name: 'nothing chosen yet', share: {equation: -1, boxes: kBoxes, drawn: [], own: null}},
@@ -41,6 +43,15 @@ const kShares = [
   {name: 'every method of the table',
    share: {equation: -1, boxes: {}, drawn: [],
            own: {texts: {f: 'y'}, methods: kMethodKeys, truth: true, field: null}}},
+  {name: 'a system, a closed form and a start value per component',
+   share: {equation: -1, boxes: {}, drawn: [],
+           own: {texts: {...kOwnTexts, f: 'y2; -y1', exact: 'cos(x); -sin(x)', ya: '1; 0'},
+                 methods: ['euler', 'runge'], truth: true, field: true}}},
+  // The prime is the typed equation's only quote.
+  {name: 'a second-order equation, its start value and slope',
+   share: {equation: -1, boxes: {}, drawn: [],
+           own: {texts: {...kOwnTexts, f: "y'' = -y", ya: '1；0'}, methods: null, truth: null,
+                 field: null}}},
 ];
 
 for (const {name, share} of kShares) {
@@ -88,6 +99,17 @@ const kRefusals = [
   ['a typed equation one character too long', `of=${'x'.repeat(kEquationLimit + 1)}`,
    '長すぎる値があります'],
   ['a typed box as long as a box', `of=y&oxa=${'1'.repeat(41)}`, '長すぎる値があります'],
+  ["a component's equation one character too long",
+   `of=y2;${'x'.repeat(kEquationLimit + 1)}`, '長すぎる値があります'],
+  ["a component's closed form one character too long",
+   `of=y2;-y1&oe=cos(x)；${'x'.repeat(kEquationLimit + 1)}`, '長すぎる値があります'],
+  ["a component's start value one character too long", `of=y2;-y1&oya=1;${'1'.repeat(41)}`,
+   '長すぎる値があります'],
+  ['more equations than a system has', `of=${Array(kComponents + 1).fill('y1').join(';')}`,
+   '長すぎる値があります'],
+  ['more start values than a system has', `of=y&oya=${Array(kComponents + 1).fill('1').join(';')}`,
+   '長すぎる値があります'],
+  ['a prime outside the typed equation', "of=y&oe=y0'", '使えない文字があります'],
   ['no such equation', 'e=5', '方程式の番号が違います'],
   ['no equation number', 'e=', '方程式の番号が違います'],
   ['no such method', 'e=1&g=euler,simpson', '解法の名前が違います'],
@@ -120,13 +142,16 @@ const kAtLimits = [
   ['the whole fragment', `e=1&of=${'x'.repeat(1993)}`, 2000],
   ['a box', `xa=${'1'.repeat(40)}`],
   ['a typed equation', `of=${'x'.repeat(kEquationLimit)}`],
+  ['each equation of a system', `of=${'x'.repeat(kEquationLimit)};${'x'.repeat(kEquationLimit)}`],
+  ['each start value of a system', `of=y&oya=${Array(kComponents).fill('1'.repeat(40)).join(';')}`],
   ['the drawings', `g=${Array(32).fill('heun').join(',')}`],
 ];
 
 for (const [name, fragment, length] of kAtLimits) {
   test(`used at its limit: ${name}`, () => {
     if (length) assert.equal(fragment.length, length);
-    assert.ok('share' in Read(fragment, 2000 - 'e=1&of='.length));
+    // The whole fragment's row needs an equation as long as it; the others are at the core's.
+    assert.ok('share' in Read(fragment, length ? 2000 - 'e=1&of='.length : kEquationLimit));
   });
 }
 

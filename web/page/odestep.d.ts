@@ -25,6 +25,23 @@ export interface OwnReport extends Report {
   truth?: boolean;
   /** 自分の表's report (its order conditions, warnings, then its order) as last read. */
   tableauReport?: string[];
+  /** A system's views, null while one equation is on show. */
+  system?: SystemReport | null;
+}
+
+/** What a system's views show, as the desktop's controls show them. */
+export interface SystemReport {
+  /** The components calculated; 0 before the first calculation. */
+  size: number;
+  /** Each component's switch, one per component a system may have. */
+  shown: boolean[];
+  /** Whether the phase plane is on show instead of the components against x. */
+  plane: boolean;
+  /** The plane's components, from 0. */
+  first: number;
+  second: number;
+  caption: string;
+  trajectories: number;
 }
 
 export interface Box {
@@ -202,7 +219,14 @@ export interface OwnWorksheet extends Sheet {
   /** The methods of `keys` at once (a kept choice), refused as a click's choice would be. */
   ChooseMethods(keys: string[]): OwnReport;
   ShowTruth(shown: boolean): OwnReport;
-  ShowDirectionField(shown: boolean): Report;
+  ShowDirectionField(shown: boolean): OwnReport;
+  ShowComponent(component: number, shown: boolean): OwnReport;
+  ShowPhasePlane(shown: boolean): OwnReport;
+  /** The plane's components, from 0: the same twice, or one the system lacks, is refused. */
+  ChoosePlane(first: number, second: number): OwnReport;
+  /** A click on the picture's pixel: a trajectory from there while the plane is on show. */
+  ClickPlane(pixelX: number, pixelY: number): OwnReport;
+  ClearTrajectories(): OwnReport;
 }
 
 export interface StartTexts {
@@ -242,9 +266,13 @@ export interface Odestep {
   AnalysisOfCopy(copy: Uint8Array): Analysis | null;
   AnalysisCsvOfCopy(copy: Uint8Array, convergence: boolean): string;
   OwnExamples(): OwnExample[];
+  /** The textbook's systems, as 「自分の式」's examples. */
+  SystemExamples(): OwnExample[];
   OwnStartTexts(): OwnTexts;
   OwnGraphSize(): {width: number; height: number};
   ExpressionLengthLimit(): number;
+  /** The components' names as the listing has them, one per component a system may have. */
+  ComponentTitles(): string[];
   /** The exercise sheet's form as typed (count, seed, a method's key). */
   ExerciseDocuments(count: string, seed: string, method: string): ExerciseDocuments;
   /** The methods an exercise may ask for. */

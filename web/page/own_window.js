@@ -4,7 +4,9 @@
 // window (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the
 // site is built), examples, listing, report and picture are the core's, and no number is read or
 // written here. The boxes, menus, the analysis and the step work are the page's own, given this
-// window's results.
+// window's results. A system typed in the same boxes shows the desktop's views of it under the
+// switches: a switch per component, the phase plane of two chosen components, where a click starts
+// a trajectory, 軌道を消去 and the caption, as the core reports them.
 import {BoxOpen, ShowBox} from './boxes.js';
 import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
 import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
@@ -46,6 +48,13 @@ let methodSwitches = [];
 const TrueName = ById('OwnTrueName', HTMLElement);
 const kTrueName = TrueName.textContent ?? '';
 const kReferenceName = TrueName.dataset.reference ?? '';
+const SystemControls = ById('OwnSystemControls', HTMLElement);
+const PlaneSwitch = ById('OwnShowPlane', HTMLInputElement);
+const PlaneFirst = ById('OwnPlaneFirst', HTMLSelectElement);
+const PlaneSecond = ById('OwnPlaneSecond', HTMLSelectElement);
+const Caption = ById('OwnCaption', HTMLElement);
+/** @type {HTMLInputElement[]} one per component a system may have, made at start */
+let componentSwitches = [];
 const Listing = ById('OwnListing', HTMLElement);
 const Image = ById('OwnImage', HTMLCanvasElement);
 const store = document.createElement('canvas');  // the core's bitmap at its own size
@@ -120,7 +129,27 @@ function Show(report) {
     ButtonGo.disabled = !report.buttons.go;
     ButtonWrite.disabled = !report.buttons.write;
   }
+  if (report.system !== undefined) ShowSystem(report.system);
   if (report.box) ShowBox(report.box);
+}
+
+/**
+ * The system's controls as the core reports its views, hidden while one equation is on show; a
+ * component the system lacks has no switch.
+ * @param {import('./odestep.js').SystemReport | null} system
+ */
+function ShowSystem(system) {
+  SystemControls.hidden = !system;
+  if (!system) return;
+  componentSwitches.forEach((box, component) => {
+    box.checked = system.shown[component] ?? false;
+    const label = box.closest('label');
+    if (label) label.hidden = component >= system.size;
+  });
+  PlaneSwitch.checked = system.plane;
+  PlaneFirst.selectedIndex = system.first;
+  PlaneSecond.selectedIndex = system.second;
+  Caption.textContent = system.caption;
 }
 
 /**
@@ -154,6 +183,21 @@ function ButtonGoClick() {
  */
 function ChooseMethod(key, box) {
   Act('OwnChooseMethod', () => Sheet().ChooseMethod(key, box.checked, Text('tableau')));
+}
+
+/**
+ * A click in the picture: a trajectory from there while the phase plane is on show.
+ * @param {MouseEvent} event
+ */
+function ClickPlane(event) {
+  if (SystemControls.hidden || !PlaneSwitch.checked) return;
+  const pixel = face.pixelAt(event.clientX, event.clientY);
+  if (pixel) Act('OwnClickPlane', () => Sheet().ClickPlane(pixel.x, pixel.y));
+}
+
+function ChoosePlane() {
+  Act('OwnChoosePlane', () => Sheet().ChoosePlane(PlaneFirst.selectedIndex,
+                                                  PlaneSecond.selectedIndex));
 }
 
 function ButtonWriteClick() {
@@ -211,20 +255,24 @@ function ClearInput() {
 
 // ---- 教科書の例 ----
 
-/** The examples' menu entries, in the core's order. */
-function ExampleEntries() {
-  return Core().OwnExamples().map((example, at) => {
-    const name = `ownExample${at}`;
+/**
+ * The menu entries of `examples`, in the core's order, named `prefix` and their place.
+ * @param {string} prefix
+ * @param {() => import('./odestep.js').OwnExample[]} examples
+ */
+function ExampleEntries(prefix, examples) {
+  return examples().map((example, at) => {
+    const name = `${prefix}${at}`;
     // The texts as the student would type them, with the decimal separator of now.
     AddMenuEntry(name, {text: example.menu, usable: () => true, act: () => {
       EnsureDecimalSeparator();
-      FillBoxes(Core().OwnExamples()[at].texts);
+      FillBoxes(examples()[at].texts);
     }});
     return name;
   });
 }
 
-/** @type {string[]} */
+/** @type {(string | null)[]} one equation's examples, then the systems' */
 let exampleMenu = [];
 
 function OpenExamples() {
@@ -264,6 +312,7 @@ export function ResetOwn() {
   FillBoxes(kept?.texts ?? Core().OwnStartTexts());
   if (kept?.methods) RestoreMethods(kept.methods);
   Field.checked = true;
+  SystemControls.hidden = true;
   TrueName.textContent = kTrueName;
   Listing.replaceChildren();
   // An empty picture, shown when the window opens.
@@ -307,11 +356,38 @@ function MakeMethodSwitches() {
   });
 }
 
+/**
+ * A switch per component a system may have, after its label ("OwnShowComponent1" …), and the
+ * same components as the choices of the plane's two pickers.
+ */
+function MakeComponentSwitches() {
+  const titles = Core().ComponentTitles();
+  let last = ById('OwnComponentsLabel', HTMLElement);
+  componentSwitches = titles.map((title, component) => {
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = `OwnShowComponent${component + 1}`;
+    box.addEventListener('change', () => {
+      Act('OwnShowComponent', () => Sheet().ShowComponent(component, box.checked));
+    });
+    const label = document.createElement('label');
+    label.append(box, title);
+    last.after(label);
+    last = label;
+    return box;
+  });
+  for (const picker of [PlaneFirst, PlaneSecond]) {
+    picker.replaceChildren(...titles.map((title) => new Option(title)));
+  }
+}
+
 /** Once the core is there: the picture's size, the switches, the examples, the events. */
 export function StartOwn() {
   graphSize = Core().OwnGraphSize();
   MakeMethodSwitches();
-  exampleMenu = ExampleEntries();
+  MakeComponentSwitches();
+  exampleMenu = [...ExampleEntries('ownExample', () => Core().OwnExamples()), null,
+                 ...ExampleEntries('ownSystemExample', () => Core().SystemExamples())];
   for (const box of kExitHandlers.keys()) box.addEventListener('blur', OwnBoxLeft);
   ButtonGo.addEventListener('click', ButtonGoClick);
   ButtonWrite.addEventListener('click', ButtonWriteClick);
@@ -321,6 +397,15 @@ export function StartOwn() {
   Field.addEventListener('change', () => {
     Act('OwnShowDirectionField', () => Sheet().ShowDirectionField(Field.checked));
   });
+  PlaneSwitch.addEventListener('change', () => {
+    Act('OwnShowPhasePlane', () => Sheet().ShowPhasePlane(PlaneSwitch.checked));
+  });
+  PlaneFirst.addEventListener('change', ChoosePlane);
+  PlaneSecond.addEventListener('change', ChoosePlane);
+  ById('OwnClearTrajectories', HTMLButtonElement).addEventListener('click', () => {
+    Act('OwnClearTrajectories', () => Sheet().ClearTrajectories());
+  });
+  Image.addEventListener('click', ClickPlane);
   ById('OwnExamples', HTMLButtonElement).addEventListener('click', OpenExamples);
   ById('OwnClear', HTMLButtonElement).addEventListener('click', ClearInput);
   ById('OwnCloseButton', HTMLButtonElement).addEventListener('click', CloseOwn);

@@ -37,7 +37,8 @@ function ShowPageNote(text) {
 export function ReplayLink() {
   const fragment = location.hash.slice(1);
   if (!fragment) return;
-  const read = ReadShare(fragment, Core().ExpressionLengthLimit(),
+  const read = ReadShare(fragment, {equation: Core().ExpressionLengthLimit(),
+                                   components: Core().ComponentTitles().length},
                          Core().Methods().map(({key}) => key));
   if ('reason' in read) {
     ShowPageNote(`共有リンクは使えませんでした（${read.reason}）。初めの状態から始めます。`);

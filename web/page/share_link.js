@@ -7,8 +7,10 @@
 //     …&of=x%20%2B%20y&oe=&oxa=0&oya=1&oxb=1&on=10&om=3&ot=0%20%7C%0A%7C%201
 //      &oc=euler%2Crk38%2Cown%2Ctrue&od=0
 // A fragment from anywhere is read with care: every text is bounded and free of markup, quotes,
-// control and format characters (but for 自分の表's line breaks), and any key, name or value it
-// does not know refuses it whole, with a one-line reason. Pure, so that Node's test runner checks
+// control and format characters (but for 自分の表's line breaks, and the prime of "y'' = F" in the
+// typed equation), and any key, name or value it does not know refuses it whole, with a one-line
+// reason. A system's equations, closed forms and start values are one part per component,
+// separated by ";", each part bounded as one equation's or one box's text. Pure, so that Node's test runner checks
 // it (tests/web/share_link_test.mjs); the method table's keys come from the caller.
 
 /** @typedef {'xa' | 'ya' | 'xb' | 'n' | 'm'} BoxKey */
@@ -49,8 +51,9 @@ const kLinkKeys = ['e', ...kBoxKeys, kDrawingsKey, ...Object.values(kOwnTextLink
                    'od'];
 // The typed equations and 自分の表 may be as long as the parser reads an expression; the drawings
 // are as many as kMostDrawings, the columns each of the table's once; every other text is as long
-// as a box's.
+// as a box's. The typed equations and the start values hold a part per component.
 const kEquationLinkKeys = [kOwnTextLinkKeys.f, kOwnTextLinkKeys.exact, kOwnTextLinkKeys.tableau];
+const kComponentLinkKeys = [kOwnTextLinkKeys.f, kOwnTextLinkKeys.exact, kOwnTextLinkKeys.ya];
 const kNameListKeys = [kDrawingsKey, kColumnsKey];
 
 const kMostShareLength = 2000;
@@ -58,6 +61,8 @@ const kMostBoxText = 40;
 const kMostDrawings = 32;
 // Markup, quotes, control and format characters, surrogates, private use, U+FFFD.
 const kHostileCharacter = /[<>"'`&\\\p{Cc}\p{Cf}\p{Cs}\p{Co}\p{Cn}\uFFFD]/u;
+// What separates a system's parts, as the parser reads it.
+const kPartSeparator = /[;；]/;
 
 /**
  * The fragment of a share: each text present, in the order above.
@@ -92,11 +97,12 @@ export function ShareFragment(share) {
 /**
  * The share a fragment holds, or the one-line reason why it cannot be used.
  * @param {string} fragment  without its '#'
- * @param {number} equationLimit  the most characters of a typed equation
+ * @param {{equation: number, components: number}} limits  the most characters of a typed
+ *     equation (of each component's), and the most components of a system
  * @param {readonly string[]} methodKeys  the method table's keys
  * @returns {{share: Share} | {reason: string}}
  */
-export function ReadShare(fragment, equationLimit, methodKeys) {
+export function ReadShare(fragment, limits, methodKeys) {
   if (fragment.length > kMostShareLength) return {reason: '長すぎます'};
   /** @type {Map<string, string>} */
   const texts = new Map();
@@ -110,11 +116,15 @@ export function ReadShare(fragment, equationLimit, methodKeys) {
     } catch {
       return {reason: '文字の符号化が壊れています'};
     }
-    // 自分の表 alone has lines.
-    const lines = key === kOwnTextLinkKeys.tableau ? text.replaceAll('\n', '') : text;
-    if (kHostileCharacter.test(lines)) return {reason: '使えない文字があります'};
+    // 自分の表 alone has lines; the typed equation alone primes (y'' = F).
+    const allowed = {[kOwnTextLinkKeys.tableau]: '\n', [kOwnTextLinkKeys.f]: "'"}[key];
+    if (kHostileCharacter.test(allowed ? text.replaceAll(allowed, '') : text)) {
+      return {reason: '使えない文字があります'};
+    }
+    const parts = kComponentLinkKeys.includes(key) ? text.split(kPartSeparator) : [text];
+    const most = kEquationLinkKeys.includes(key) ? limits.equation : kMostBoxText;
     if (!kNameListKeys.includes(key) &&
-        text.length > (kEquationLinkKeys.includes(key) ? equationLimit : kMostBoxText)) {
+        (parts.length > limits.components || parts.some((part) => part.length > most))) {
       return {reason: '長すぎる値があります'};
     }
     texts.set(key, text);
