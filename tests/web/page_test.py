@@ -1311,7 +1311,8 @@ class OwnEquation(BrowserTestCase):
         self.assertEqual(page.js("""return [...document.querySelectorAll('#OwnColumns label')]
                                         .map((label) => label.textContent)"""),
                          ["Euler", "Heun", "Runge-Kutta", "中点法", "Ralston", "Kutta3", "3/8則",
-                          "シンプレクティックEuler", "Störmer–Verlet", "自分の表", "Heun-Euler",
+                          "後退Euler", "台形則", "シンプレクティックEuler", "Störmer–Verlet", "自分の表",
+                          "Heun-Euler",
                           "BS23", "DOPRI5", "True", "方向場"])
         self.assertEqual(self.chosen(),
                          ["OwnShowEuler", "OwnShowHeun", "OwnShowRunge", "OwnShowTrue",
