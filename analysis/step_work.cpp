@@ -248,6 +248,7 @@ Label StepLabel(RuleKind rule, StepQuantity quantity) {
         case RuleKind::kImplicit: return {"yᵢ₊₁", "次の値 yᵢ₊₁ = yᵢ + Σ bⱼkⱼ"};
         case RuleKind::kSymplecticEuler:
         case RuleKind::kVerlet: return {"yᵢ₊₁", "次の値 yᵢ₊₁"};
+        case RuleKind::kEmbedded: return {};  // a pair's steps are not the grid's
       }
   }
   return {};

@@ -11,16 +11,21 @@
 namespace odestep::analysis {
 namespace {
 
-// Evaluations of f per step of a fixed-step method.
-int32_t StagesOf(MethodId id, const Tableau* own) {
+// Evaluations of f per step of a fixed-step method; none where a step's count is not fixed (an
+// implicit step's Newton iterations) or not counted (the rules of y'' = f(x, y)), which are
+// left out rather than drawn at a wrong cost.
+std::optional<int32_t> StagesOf(MethodId id, const Tableau* own) {
   switch (MethodOf(id).rule) {
     case RuleKind::kEuler: return 1;
     case RuleKind::kHeun: return 2;
     case RuleKind::kRunge: return 4;
     case RuleKind::kTableau: return TableauFor(id, own).stages;
+    case RuleKind::kImplicit:
+    case RuleKind::kSymplecticEuler:
+    case RuleKind::kVerlet:
     case RuleKind::kEmbedded: break;
   }
-  return 0;
+  return std::nullopt;
 }
 
 // `end_error(methods, n)` is the convergence run's end-point error of the one method in
@@ -33,8 +38,10 @@ WorkPrecision Points(const MethodSet& methods, Against against, const EndError& 
     MethodSet one = methods;
     one.ids = {id};
     if (MethodOf(id).pair == nullptr) {
+      const std::optional<int32_t> stages = StagesOf(id, methods.own.get());
+      if (!stages) continue;
       for (const int32_t n : kWorkSteps) {
-        WorkPoint point{.id = id, .n = n, .evaluations = n * StagesOf(id, methods.own.get())};
+        WorkPoint point{.id = id, .n = n, .evaluations = n * *stages};
         try {
           point.end_error = end_error(one, n);
         } catch (const Fault& fault) {

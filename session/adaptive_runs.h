@@ -22,8 +22,8 @@ namespace odestep {
 struct PairRun {
   MethodId id = MethodId::kDopri5;
   Tolerances tolerances{};
-  AdaptiveRun<SystemState> run;  // one equation's as a system of one component: the same bits
-  std::optional<Box> fault;      // the error box the run ended with, its accepted steps kept
+  AdaptiveRun<SystemState> run{};  // one equation's as a system of one component: the same bits
+  std::optional<Box> fault{};      // the error box the run ended with, its accepted steps kept
 };
 
 // Each embedded pair among the methods, in their columns' order; a typed equation's or a
