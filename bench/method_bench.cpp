@@ -22,6 +22,9 @@ int32_t StagesOf(const Method& method) {
     case RuleKind::kRunge: return 4;
     case RuleKind::kTableau:
     case RuleKind::kImplicit: return method.tableau->stages;
+    case RuleKind::kSymplecticEuler:
+    case RuleKind::kVerlet: return 1;
+    case RuleKind::kEmbedded: return method.pair->tableau.stages;
   }
   return 1;
 }

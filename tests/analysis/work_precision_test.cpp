@@ -48,7 +48,9 @@ TEST(WorkPrecision, PairErrorsFollowTheirTolerances) {
     SCOPED_TRACE(point.tolerance);
     EXPECT_TRUE(point.fault.empty());
     EXPECT_LE(point.end_error, 10 * point.tolerance);
-    if (i > 0) EXPECT_GE(point.evaluations, work.points[i - 1].evaluations);
+    if (i > 0) {
+      EXPECT_GE(point.evaluations, work.points[i - 1].evaluations);
+    }
   }
   EXPECT_GT(work.points.back().evaluations, 10 * work.points.front().evaluations);
 }

@@ -169,7 +169,7 @@ TEST(ElementaryAccuracyTest, HardestReductionsOfSinAndCos) {
   mpfr_t x, exact;
   mpfr_inits2(256, x, exact, static_cast<mpfr_ptr>(nullptr));
   const double hardest = std::ldexp(6381956970095103.0, 797);
-  for (const double a : {hardest, std::nextafter(hardest, 0.0), std::nextafter(hardest, 2e308),
+  for (const double a : {hardest, std::nextafter(hardest, 0.0), std::nextafter(hardest, HUGE_VAL),
                          1.5707963267948966, 3.141592653589793, 1e22, 5.319372648326541e255}) {
     mpfr_set_d(x, a, MPFR_RNDN);
     mpfr_sin(exact, x, MPFR_RNDN);

@@ -137,7 +137,8 @@ const MarksCase kMarksCases[] = {
 TEST(PhasePlane, EquilibriaAreThePlanesMarks) {
   for (const MarksCase& c : kMarksCases) {
     SCOPED_TRACE(testing::Message() << c.system << " " << c.first << c.second);
-    SystemInputs inputs{.system = ParseOwnSystem(c.system, "")};
+    SystemInputs inputs;
+    inputs.system = ParseOwnSystem(c.system, "");
     const std::vector<PlaneMark> marks = EquilibriumMarks(inputs, c.first, c.second, c.rect);
     ASSERT_EQ(marks.size(), c.marks.size());
     for (size_t k = 0; k < marks.size(); ++k) {
