@@ -606,9 +606,11 @@ class OwnEquationWindowTest : public QObject {
     const odestep::CalculationInputs& last = *Own()->Sheet().LastCalculation();
     const std::vector<std::optional<double>> along =
         odestep::HLambdaAlong(last, Own()->Sheet().table());
-    const QImage expected =
-        odestep::ImageView(odestep::DrawStabilityPicture(odestep::StabilityRequestOf(last.methods, along)))
-            .convertToFormat(QImage::Format_RGB32);
+    // Kept by name: the view shares the bitmap's memory, and converting to its own format copies
+    // nothing.
+    const auto picture =
+        odestep::DrawStabilityPicture(odestep::StabilityRequestOf(last.methods, along));
+    const QImage expected = odestep::ImageView(picture).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(window->Picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
     QStringList key;
     for (const QLabel* line : window->Key->findChildren<QLabel*>()) key << line->accessibleName();
