@@ -4,12 +4,14 @@
 
 #include <QCommandLineOption>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "qt/text.h"
 #include "qt/whole_file.h"
 #include "numeric/solution_table.h"
+#include "numeric/system_state.h"
 #include "session/adaptive_runs.h"
 #include "session/design.h"
 #include "session/handout_texts.h"
@@ -39,6 +42,7 @@
 #include "session/invariant.h"
 #include "session/phase_plane.h"
 #include "session/stiffness.h"
+#include "session/system_views.h"
 #include "session/worksheet.h"
 #include "text/number_text.h"
 
@@ -159,6 +163,11 @@ struct Options {
       QStringLiteral(u"一覧の代わりに、x を含まない 2 成分の連立方程式（または 2 階の方程式）の"
                      u"平衡点を、相平面に描く範囲（計算した成分 1 と 2 の範囲とその余白）で"
                      u"求め、一行に一つ「(ｙ₁, ｙ₂)<タブ>種類」と出力する")};
+  QCommandLineOption plane{
+      QStringLiteral("plane"),
+      QStringLiteral(u"連立方程式と 2 階の方程式の --graph を、成分 I を横軸、J を縦軸にとった"
+                     u"相平面（方向場、ヌルクライン、平衡点と共に）にする"),
+      QStringLiteral("I,J")};
   QCommandLineOption invariant{
       QStringLiteral("invariant"),
       QStringLiteral(u"連立方程式と 2 階の方程式で、保存されるはずの量 E（x と y1～y4、2 階なら y と"
@@ -202,13 +211,13 @@ struct Options {
     return {&equation, &f,        &exact,   &start_x,     &start_y, &end_x,
             &steps,    &every,    &format,  &graph,       &methods, &rtol, &atol, &tableau,
             &errors,   &convergence, &work_precision, &stability, &step, &equilibria, &invariant,
-            &handout, &exercises, &seed, &answers, &order_conditions, &scale, &help, &version};
+            &plane, &handout, &exercises, &seed, &answers, &order_conditions, &scale, &help, &version};
   }
   // Any of these asks for a session instead of the window.
   std::vector<const QCommandLineOption*> Session() const {
     return {&equation, &f,      &exact,   &start_x, &start_y, &end_x,       &steps,
             &every,    &format, &graph,   &methods, &tableau, &errors, &convergence, &stability,
-            &step,     &equilibria, &invariant, &handout, &rtol, &atol, &work_precision};
+            &step,     &equilibria, &invariant, &plane, &handout, &rtol, &atol, &work_precision};
   }
   // An exercise sheet takes these besides --exercises.
   std::vector<const QCommandLineOption*> Exercises() const {
@@ -363,6 +372,17 @@ int32_t RequireInteger(const QString& value, int32_t low, int32_t high, const st
   return number;
 }
 
+// --plane's two component numbers "I,J"; whether the system has them is its own refusal.
+std::pair<int32_t, int32_t> RequirePlane(const QString& value) {
+  const QStringList parts = value.split(QLatin1Char(','));
+  if (parts.size() != 2) {
+    throw UsageError{"--plane には成分の番号を二つ、コンマで区切って書いてください: '" +
+                     ToUtf8(value) + "'"};
+  }
+  return {RequireInteger(parts[0].trimmed(), 1, kMostComponents, "--plane", "成分の番号"),
+          RequireInteger(parts[1].trimmed(), 1, kMostComponents, "--plane", "成分の番号")};
+}
+
 // The names of --methods as typed, each checked against the keys allowed.
 std::vector<std::string> RequireMethodKeys(const QString& value, bool typed) {
   std::vector<std::string> keys;
@@ -403,6 +423,7 @@ struct SessionRequest {
   std::optional<std::string> invariant;
   bool stability = false;
   std::optional<QByteArray> graph;  // the file name as the shell passed it
+  std::optional<std::pair<int32_t, int32_t>> plane;  // a system's graph: its components, from 1
   std::optional<QByteArray> handout;
   std::vector<std::string> methods;  // --methods' keys as given
   std::string tableau;
@@ -511,6 +532,12 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   }
   request.graph = FileName(arguments, options.graph);
   request.handout = FileName(arguments, options.handout);
+  if (arguments.isSet(options.plane)) {
+    if (!request.graph || !(request.f && IsSystemText(*request.f))) {
+      throw UsageError{"--plane は --f の連立方程式か 2 階の方程式と、--graph と共に使ってください"};
+    }
+    request.plane = RequirePlane(arguments.value(options.plane));
+  }
   if (!request.graph && !request.handout && arguments.isSet(options.methods) && !request.f) {
     throw UsageError{"--methods は --graph か --handout と共に使ってください"};
   }
@@ -768,16 +795,31 @@ int PrintStability(const MethodSet& methods, const std::vector<std::optional<dou
   return 0;
 }
 
+// The picture of 「自分の式」 for a system, as PNG bytes: each component against x, or with
+// --plane the phase plane of two components with its equilibria; the last column drawn where
+// --methods names none or names `true`. Nothing after saying the refusal or fault on `boxes`.
+std::optional<QByteArray> SystemPicture(Boxes& boxes, const SessionRequest& request, bool truth,
+                                        const OwnTexts& texts, const MethodSet& methods) {
+  SystemViews views;
+  views.SetMarksFinder(EquilibriumMarks);
+  views.ShowTruth(truth);
+  if (!boxes.Act(views.Calculate(texts, methods))) return std::nullopt;
+  if (request.plane) {
+    if (!boxes.Act(views.ChoosePlane(request.plane->first - 1, request.plane->second - 1)) ||
+        !boxes.Act(GuardedBox([&] { views.ShowPlane(true); }))) {
+      return std::nullopt;
+    }
+  }
+  return BytesOf(PngBytes(*views.Picture()));
+}
+
 // A typed system's session: the listing of every method's components and the end values, its
-// CSV, the errors and the convergence table, the invariant's drift or the equilibria. The
-// graph and the step work are one equation's still.
+// CSV, the errors and the convergence table, the invariant's drift or the equilibria, and the
+// graph 「自分の式」 shows. The step work is one equation's still.
 int RunSystem(const Arguments& arguments, const Options& options, const SessionRequest& request,
               const OwnTexts& texts, std::ostream& out, std::ostream& err) {
-  for (const QCommandLineOption* option :
-       {&options.graph, &options.step}) {
-    if (arguments.isSet(*option)) {
-      throw UsageError{NameOf(*option) + " は連立方程式と 2 階の方程式にはまだ使えません"};
-    }
+  if (arguments.isSet(options.step)) {
+    throw UsageError{NameOf(options.step) + " は連立方程式と 2 階の方程式にはまだ使えません"};
   }
   Boxes boxes(err);
   std::vector<MethodId> ids;
@@ -837,7 +879,9 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
     out << printed;
     return 0;
   }
-  if (request.errors || request.convergence) {
+  const bool analysed = request.errors || request.convergence;
+  std::string printed;
+  if (analysed) {
     const SystemInputs& inputs = *sheet.LastCalculation();
     // Each part only where asked: the convergence runs cost a thousand calculations.
     const analysis::Part<analysis::ErrorProfile> errors =
@@ -847,19 +891,26 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
         request.convergence ? analysis::ConvergeSystem(inputs) : analysis::Part<analysis::Convergence>{};
     auto tables = AnalysisTables(errors, convergence, request.errors, request.convergence, err);
     if (const int* status = std::get_if<int>(&tables)) return *status;
-    out << std::get<std::string>(tables);
-    return 0;
+    printed = std::move(std::get<std::string>(tables));
+  } else if (request.csv) {
+    printed = sheet.Csv();
+  } else {
+    std::vector<std::string> lines;
+    if (!boxes.Act(sheet.List(texts.m, lines))) return boxes.status();
+    for (const std::string& line : lines) printed += line + '\n';
+    printed += sheet.EndValues() + '\n';
   }
-  if (request.csv) {
-    out << sheet.Csv();
-    return ReportPairs(0, *sheet.LastCalculation(), err);
+  if (request.graph) {
+    const bool truth = !arguments.isSet(options.methods) ||
+                       std::find(request.methods.begin(), request.methods.end(), "true") !=
+                           request.methods.end();
+    const std::optional<QByteArray> png = SystemPicture(boxes, request, truth, texts, methods);
+    if (!png) return boxes.status();
+    // The file comes last, so that no failure leaves it behind.
+    if (!WriteFiles({{*request.graph, kPictureFile, *png}}, err)) return kFaultStatus;
   }
-  std::vector<std::string> lines;
-  if (!boxes.Act(sheet.List(texts.m, lines))) return boxes.status();
-  std::string printed;
-  for (const std::string& line : lines) printed += line + '\n';
-  out << printed << sheet.EndValues() << '\n';
-  return ReportPairs(0, *sheet.LastCalculation(), err);
+  out << printed;
+  return analysed ? 0 : ReportPairs(0, *sheet.LastCalculation(), err);
 }
 
 // Accuracy against work of the calculation, or why there is none (no curve through the start).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArrayList>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -12,6 +14,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "display/png_file.h"
+#include "session/own_worksheet.h"
+#include "session/phase_plane.h"
+#include "session/system_views.h"
 #include "tests/cli/run_cli.h"
 #include "text/number_text.h"
 #include "tests/numeric/oscillator_by_hand.h"
@@ -206,6 +212,56 @@ TEST(SystemSession, InvariantDriftPerMethod) {
   EXPECT_EQ(Numbers(lines.back()).size(), 3u);
 }
 
+// --graph writes the picture 「自分の式」 shows and prints the listing as ever: the components
+// against x, or with --plane the phase plane of the two components named, in either order, with
+// its equilibria; the last columns drawn unless --methods leaves `true` out.
+TEST(SystemSession, GraphIsTheWindowsPicture) {
+  const OwnTexts texts{"0.6*y1 - 0.3*y1*y2; -0.8*y2 + 0.2*y1*y2", "", "0", "2; 1", "15", "300",
+                       "50"};
+  const std::vector<std::string> lotka = {"--f",     texts.f,  "--start-x", texts.xa,
+                                          "--start-y", texts.ya, "--end-x",   texts.xb,
+                                          "--steps", texts.n,  "--every",   texts.m};
+  const struct {
+    std::vector<std::string> more;
+    std::vector<MethodId> ids;
+    bool truth;
+    int first, second;  // the plane's components from 0, or −1 for the components against x
+  } cases[] = {
+      {{}, OwnStartMethods().ids, true, -1, -1},
+      {{"--methods", "euler,runge", "--plane", "2,1"}, {MethodId::kEuler, MethodId::kRunge},
+       false, 1, 0},
+      {{"--methods", "runge,true", "--plane", "1, 2"}, {MethodId::kRunge}, true, 0, 1},
+  };
+  const Ran listing = RunCli(lotka);
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  QTemporaryDir folder;
+  const std::string file = folder.filePath("system.png").toStdString();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<std::string> arguments = lotka;
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    arguments.insert(arguments.end(), {"--graph", file});
+    const Ran ran = RunCli(arguments);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    if (c.more.empty()) {
+      EXPECT_EQ(ran.out, listing.out);
+    }
+
+    SystemViews views;
+    views.SetMarksFinder(EquilibriumMarks);
+    views.ShowTruth(c.truth);
+    std::vector<std::string> report;
+    ASSERT_FALSE(views.Calculate(texts, ReadMethodSet(c.ids, texts, report)));
+    if (c.first >= 0) {
+      ASSERT_FALSE(views.ChoosePlane(c.first, c.second));
+      views.ShowPlane(true);
+    }
+    QFile written(QString::fromStdString(file));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), PngBytes(*views.Picture()));
+  }
+}
+
 struct RefusedCase {
   std::vector<std::string> arguments;
   int status;
@@ -257,10 +313,33 @@ TEST(SystemSession, RefusalsReachStandardError) {
        cli::kUsageStatus,
        "odestep: --invariant は --f の連立方程式か 2 階の方程式と共に使ってください\n詳しくは "
        "odestep --help を見てください。\n"},
-      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--step", "1"},
        cli::kUsageStatus,
-       "odestep: --graph は連立方程式と 2 階の方程式にはまだ使えません\n詳しくは odestep --help "
+       "odestep: --step は連立方程式と 2 階の方程式にはまだ使えません\n詳しくは odestep --help "
        "を見てください。\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "/nonexistent/a.png"},
+       cli::kFaultStatus,
+       "odestep: '/nonexistent/a.png' に画像を書けません: No such file or directory\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png", "--plane", "1,3"},
+       cli::kRefusalStatus, "この連立方程式にその成分はありません\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png", "--plane", "2,2"},
+       cli::kRefusalStatus, "相平面には異なる二つの成分を選んでください\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png", "--plane", "1"},
+       cli::kUsageStatus,
+       "odestep: --plane には成分の番号を二つ、コンマで区切って書いてください: '1'\n詳しくは "
+       "odestep --help を見てください。\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--graph", "a.png", "--plane", "0,1"},
+       cli::kUsageStatus,
+       "odestep: --plane は 1 から 4 までの成分の番号にしてください: '0'\n詳しくは "
+       "odestep --help を見てください。\n"},
+      {{"--f", "y2; -y1", "--start-y", "1; 0", "--plane", "1,2"},
+       cli::kUsageStatus,
+       "odestep: --plane は --f の連立方程式か 2 階の方程式と、--graph と共に使ってください\n"
+       "詳しくは odestep --help を見てください。\n"},
+      {{"--f", "-y", "--start-y", "1", "--graph", "a.png", "--plane", "1,2"},
+       cli::kUsageStatus,
+       "odestep: --plane は --f の連立方程式か 2 階の方程式と、--graph と共に使ってください\n"
+       "詳しくは odestep --help を見てください。\n"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.arguments[1] + " " + c.arguments[3]);
