@@ -48,7 +48,7 @@ struct PlaneCurve {
 };
 
 // Each side of the margin, as a share of the span, so that a curve does not run along the frame.
-inline constexpr double kPlaneMargin = 0.08;
+inline constexpr double kPlaneMargin = 0.1;
 
 // The finite points of the curves, widened by kPlaneMargin of each span; a span of nothing (a
 // curve that stays at a point) is widened as the own graph widens it. The one rectangle the

@@ -116,26 +116,15 @@ std::string EquilibriumLine(const Equilibrium& equilibrium) {
 
 PlaneRegion PlottedRegion(const SystemInputs& inputs, const SystemTable& table) {
   if (inputs.system.size() < 2) RaiseRefusal(Refusal::EquilibriaNeedTwoComponents);
-  std::vector<const ComponentColumns*> plotted;
+  std::vector<PlaneCurve> curves;
   for (int32_t slot = 0; slot < inputs.methods.size(); ++slot) {
-    plotted.push_back(&table.Y[static_cast<size_t>(slot)]);
+    const ComponentColumns& y = table.Y[static_cast<size_t>(slot)];
+    curves.push_back({&y[0], &y[1], inputs.n});
   }
-  plotted.push_back(&table.YTrue);
-  std::array<double, 4> extent{};  // low and high of each component
-  for (size_t c = 0; c < 2; ++c) {
-    double low = inputs.ya.value[c];
-    double high = low;
-    for (const ComponentColumns* columns : plotted) {
-      const SolutionColumn& column = (*columns)[c];
-      const auto end = column.begin() + inputs.n + 1;
-      low = std::min(low, *std::min_element(column.begin(), end));
-      high = std::max(high, *std::max_element(column.begin(), end));
-    }
-    const double margin = high > low ? kPlottedRegionMargin * (high - low) : 1.0;
-    extent[2 * c] = low - margin;
-    extent[2 * c + 1] = high + margin;
-  }
-  return {extent[0], extent[1], extent[2], extent[3]};
+  curves.push_back({&table.YTrue[0], &table.YTrue[1], inputs.n});
+  // The plane's own rectangle, so that what is listed is what the picture shows.
+  const PlaneRect rect = PlaneExtent(curves);
+  return {rect.x_low, rect.x_high, rect.y_low, rect.y_high};
 }
 
 std::vector<Equilibrium> FindEquilibria(const TypedSystem& system, const PlaneRegion& region) {

@@ -26,13 +26,9 @@ struct PlaneRegion {
   double y2_min, y2_max;  // up: component 2
 };
 
-// Each side's margin around the values plotted, as a part of their extent.
-inline constexpr double kPlottedRegionMargin = 0.1;
-
-// The rectangle the phase plane plots for a calculation: the extent of components 1 and 2 of
-// every method's columns and the last columns in rows 0 … n, widened by kPlottedRegionMargin on each
-// side (by 1 where all values of a component are equal). A system of one component has no plane:
-// Refused EquilibriaNeedTwoComponents.
+// The rectangle the phase plane of components 1 and 2 plots for a calculation with its last
+// columns shown: PlaneExtent of every method's columns and the last columns in rows 0 … n.
+// A system of one component has no plane: Refused EquilibriaNeedTwoComponents.
 PlaneRegion PlottedRegion(const SystemInputs& inputs, const SystemTable& table);
 
 enum class EquilibriumClass : uint8_t {

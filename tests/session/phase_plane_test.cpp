@@ -10,6 +10,7 @@
 
 #include "fault/fault.h"
 #include "session/own_worksheet.h"
+#include "session/system_views.h"
 
 namespace odestep {
 namespace {
@@ -96,8 +97,8 @@ TEST(PhasePlane, RefusesWhatHasNoPlaneOrMovesWithX) {
   }
 }
 
-// The harmonic oscillator's circle of radius 1 by Runge–Kutta, widened by a tenth of its
-// extent on each side.
+// The harmonic oscillator's circle of radius 1 by Runge–Kutta, widened as the picture widens
+// it: the rectangle --equilibria searches is the one the plane shows.
 TEST(PhasePlane, PlottedRegionIsTheExtentWithItsMargin) {
   SystemInputs inputs{.system = ParseOwnSystem("y'' = -y", "cos(x); -sin(x)"),
                       .methods = {{MethodId::kRunge}, nullptr},
@@ -105,10 +106,28 @@ TEST(PhasePlane, PlottedRegionIsTheExtentWithItsMargin) {
   auto table = std::make_unique<SystemTable>();
   CalculateSystem(inputs, *table);
   const PlaneRegion region = PlottedRegion(inputs, *table);
-  EXPECT_NEAR(region.y1_min, -1.2, 1e-3);
-  EXPECT_NEAR(region.y1_max, 1.2, 1e-3);
-  EXPECT_NEAR(region.y2_min, -1.2, 1e-3);
-  EXPECT_NEAR(region.y2_max, 1.2, 1e-3);
+  const double edge = 1 + 2 * kPlaneMargin;
+  EXPECT_NEAR(region.y1_min, -edge, 1e-3);
+  EXPECT_NEAR(region.y1_max, edge, 1e-3);
+  EXPECT_NEAR(region.y2_min, -edge, 1e-3);
+  EXPECT_NEAR(region.y2_max, edge, 1e-3);
+}
+
+// The rectangle --equilibria searches is the one the window's plane of components 1 and 2
+// shows with its last columns.
+TEST(PhasePlane, PlottedRegionIsThePlanesRectangle) {
+  const OwnTexts texts{"0.6*y1 - 0.3*y1*y2; -0.8*y2 + 0.2*y1*y2", "", "0", "2; 1", "15", "100",
+                       "10"};
+  SystemViews views;
+  std::vector<std::string> report;
+  ASSERT_FALSE(views.Calculate(
+      texts, ReadMethodSet({MethodId::kEuler, MethodId::kRunge}, texts, report)));
+  const PlaneRegion region = PlottedRegion(*views.Sheet().LastCalculation(), views.Sheet().Table());
+  const PlaneRect& rect = views.Rect();
+  EXPECT_EQ(region.y1_min, rect.x_low);
+  EXPECT_EQ(region.y1_max, rect.x_high);
+  EXPECT_EQ(region.y2_min, rect.y_low);
+  EXPECT_EQ(region.y2_max, rect.y_high);
 }
 
 struct Mark {
