@@ -3,6 +3,7 @@
 
     tools/web_screenshot.py OUTPUT.png [calculated | analysis | menu]     (after make web)
     tools/web_screenshot.py OUTPUT.png plane F YA XB N KEYS [click]
+    tools/web_screenshot.py OUTPUT.png stability K N KEYS
 
 With "calculated" it first chooses the circle, calculates on the start-up texts and draws Euler,
 Heun and Runge-Kutta over one another, as the window's screenshot tool does. "analysis" then
@@ -11,6 +12,9 @@ menu over the calculated page. Those two save the whole viewport. "plane" types 
 start values YA at x = 0 to XB in N steps into 「自分の式」, with the methods of KEYS (their keys,
 separated by commas), calculates, shows the phase plane of y1 and y2 (with "click", and one
 trajectory started by a click) and saves that window, as tools/screenshot.sh's "plane" does.
+"stability" chooses the stiff example K (from 1) in 「自分の式」, types N, switches on the
+methods of KEYS alone, calculates, opens 安定領域 by Ctrl+L and saves that window, as
+tools/screenshot.sh's "stability" does.
 """
 
 import io
@@ -41,19 +45,37 @@ def plane_shot(page, f, ya, xb, n, keys, click):
     return page.element("OwnWindow").screenshot_as_png
 
 
+def stability_shot(page, example, n, keys):
+    """The window 安定領域 over the stiff example's calculation."""
+    own = OwnEquation()
+    own.page = page
+    own.open_by_keys()
+    page.type_into("OwnEditF", "y")  # an empty box may not be left
+    page.click("OwnExamples")
+    page.click(f"Menu-ownStiffExample{int(example) - 1}")
+    page.type_into("OwnEditN", n)
+    own.choose(tuple(keys.split(",")))
+    page.click("OwnButtonGo")
+    own.open_stability_by_keys()
+    return page.element("StabilityWindow").screenshot_as_png
+
+
 def main():
     plane = len(sys.argv) in (8, 9) and sys.argv[2] == "plane" and sys.argv[8:] in ([], ["click"])
-    if not plane and (len(sys.argv) not in (2, 3) or
-                      sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"])):
+    stability = len(sys.argv) == 6 and sys.argv[2] == "stability"
+    if not plane and not stability and (len(sys.argv) not in (2, 3) or
+                                        sys.argv[2:] not in ([], ["calculated"], ["analysis"],
+                                                             ["menu"])):
         sys.exit(__doc__)
     mode = sys.argv[2] if len(sys.argv) == 3 else None
     session = browser.Browser(ROOT / "build-web" / "site")
     try:
         session.open()
         page = Page(session.driver)
-        if plane:
-            Image.open(io.BytesIO(plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9))).save(
-                sys.argv[1])
+        if plane or stability:
+            png = plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9) if plane else \
+                stability_shot(page, *sys.argv[3:6])
+            Image.open(io.BytesIO(png)).save(sys.argv[1])
             print(f"saved {sys.argv[1]}")
             return
         if mode:

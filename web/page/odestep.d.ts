@@ -227,6 +227,22 @@ export interface OwnWorksheet extends Sheet {
   /** A click on the picture's pixel: a trajectory from there while the plane is on show. */
   ClickPlane(pixelX: number, pixelY: number): OwnReport;
   ClearTrajectories(): OwnReport;
+  /**
+   * 安定領域 of the last calculation, null while there is none to show; with `ifNew`, null too
+   * for the calculation it was last made of.
+   */
+  Stability(ifNew: boolean): Stability | null;
+}
+
+/** What 安定領域 shows, every text the core's. */
+export interface Stability {
+  /** The equation. */
+  heading: string;
+  picture: Picture;
+  /** A line per method with a region, in the calculation's order: its interval on the axis. */
+  key: {colour: string; text: string}[];
+  /** h·λ at the start and its range, or why there are no marks. */
+  note: string;
 }
 
 export interface StartTexts {
@@ -266,6 +282,8 @@ export interface Odestep {
   AnalysisOfCopy(copy: Uint8Array): Analysis | null;
   AnalysisCsvOfCopy(copy: Uint8Array, convergence: boolean): string;
   OwnExamples(): OwnExample[];
+  /** The stiff examples, as 「自分の式」's examples. */
+  StiffExamples(): OwnExample[];
   /** The textbook's systems, as 「自分の式」's examples. */
   SystemExamples(): OwnExample[];
   OwnStartTexts(): OwnTexts;

@@ -4,7 +4,8 @@
 // window (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the
 // site is built), examples, listing, report and picture are the core's, and no number is read or
 // written here. The boxes, menus, the analysis and the step work are the page's own, given this
-// window's results. A system typed in the same boxes shows the desktop's views of it under the
+// window's results, and so is 安定領域 (Ctrl+L, or after the analysis in its menus), which follows
+// its calculations. A system typed in the same boxes shows the desktop's views of it under the
 // switches: a switch per component, the phase plane of two chosen components, where a click starts
 // a trajectory, 軌道を消去 and the caption, as the core reports them.
 import {BoxOpen, ShowBox} from './boxes.js';
@@ -17,6 +18,8 @@ import {FinishListing} from './listing.js';
 import {AddMenuEntry, kImageMenu, kMemoMenu, OpenMenuAt, ShowContextMenu} from './menus.js';
 import {ForgetOwn, KeepOwn, KeptOwn} from './own_storage.js';
 import {kOwnTextKeys} from './share_link.js';
+import {OpenStability, ResetStability, StabilityEntryText, StabilityFollows}
+    from './stability_window.js';
 import {StepRowsListed} from './step_work.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
 
@@ -73,8 +76,14 @@ function Sheet() {
 /** @type {import('./face.js').Face} */
 const face = {sheet: Sheet, memo: Listing,
               pixelAt: (x, y) => CanvasPixelAt(Image, graphSize.width, graphSize.height, x, y)};
-const memoMenu = kMemoMenu.filter((name) => name !== 'own');
-const imageMenu = kImageMenu.filter((name) => name !== 'own');
+// As the desktop's: 安定領域 after the analysis, and no 「自分の式」.
+/** @param {(string | null)[]} menu */
+function OwnMenu(menu) {
+  return menu.flatMap((name) => name === 'analysis' ? [name, 'stability'] :
+                                name === 'own' ? [] : [name]);
+}
+const memoMenu = OwnMenu(kMemoMenu);
+const imageMenu = OwnMenu(kImageMenu);
 
 /** @param {keyof OwnTexts} key */
 function Text(key) { return BoxText(Boxes[key]); }
@@ -111,6 +120,7 @@ function Act(name, action) {
   EnsureDecimalSeparator();
   FinishListing();
   RunHandler(name, () => Show(action()));
+  StabilityFollows(Sheet());
 }
 
 /** @param {OwnReport} report */
@@ -272,7 +282,7 @@ function ExampleEntries(prefix, examples) {
   });
 }
 
-/** @type {(string | null)[]} one equation's examples, then the systems' */
+/** @type {(string | null)[]} one equation's examples, the stiff ones, then the systems' */
 let exampleMenu = [];
 
 function OpenExamples() {
@@ -291,6 +301,11 @@ export function OpenOwn() {
   Boxes.f.focus();
 }
 
+/** 安定領域 of the last calculation, once there is one (Ctrl+L in this window). */
+export function OpenOwnStability() {
+  if (Sheet().Results().analysis) OpenStability(Sheet());
+}
+
 export function CloseOwn() {
   if (!OwnWindow.open) return;
   closing = true;
@@ -304,6 +319,7 @@ export function CloseOwn() {
 /** A fresh session of the window, its boxes and switches holding what was kept. */
 export function ResetOwn() {
   CloseOwn();
+  ResetStability();
   sheet?.delete();
   sheet = new (Core().OwnWorksheet)();
   sheet.SetImageSize(graphSize.width, graphSize.height);
@@ -322,6 +338,8 @@ export function ResetOwn() {
 
 AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usable: () => true,
                      act: OpenOwn});
+AddMenuEntry('stability', {text: StabilityEntryText(), shortcut: 'Ctrl+L',
+                           usable: (results) => results.analysis, act: OpenOwnStability});
 
 /**
  * The methods kept, those of the table: a choice the sheet refuses counts as none kept.
@@ -387,6 +405,7 @@ export function StartOwn() {
   MakeMethodSwitches();
   MakeComponentSwitches();
   exampleMenu = [...ExampleEntries('ownExample', () => Core().OwnExamples()), null,
+                 ...ExampleEntries('ownStiffExample', () => Core().StiffExamples()), null,
                  ...ExampleEntries('ownSystemExample', () => Core().SystemExamples())];
   for (const box of kExitHandlers.keys()) box.addEventListener('blur', OwnBoxLeft);
   ButtonGo.addEventListener('click', ButtonGoClick);

@@ -12,9 +12,10 @@ import {MemoText, WireMemo} from './listing.js';
 import {ImagePixelAt, MainFace, ShowMainWindow, StartSession, WireMainWindow}
     from './main_window.js';
 import {WireMenus} from './menus.js';
-import {ContainsOwn, OpenOwn, OwnFace, StartOwn} from './own_window.js';
+import {ContainsOwn, OpenOwn, OpenOwnStability, OwnFace, StartOwn} from './own_window.js';
 import {WirePrintView} from './print_view.js';
 import {ReplayLink} from './share.js';
+import {WireStabilityWindow} from './stability_window.js';
 import {WireStepWork} from './step_work.js';
 
 // What the browser tests read.
@@ -24,12 +25,14 @@ window.odestepImagePixelAt = ImagePixelAt;
 
 /**
  * Ctrl+E opens the analysis of the window that has the focus, once there is a calculation;
- * Ctrl+K opens 「自分の式」 wherever the focus is.
+ * Ctrl+K opens 「自分の式」 wherever the focus is; Ctrl+L, in 「自分の式」 only, its 安定領域.
  * @param {KeyboardEvent} event
  */
 function ShortcutKey(event) {
+  const own = ContainsOwn(document.activeElement);
   if (!SessionOpen() || BoxOpen() || !event.ctrlKey || event.altKey || event.shiftKey ||
-      event.metaKey || (event.code !== 'KeyE' && event.code !== 'KeyK')) {
+      event.metaKey || !(event.code === 'KeyE' || event.code === 'KeyK' ||
+                         (event.code === 'KeyL' && own))) {
     return;
   }
   event.preventDefault();
@@ -37,7 +40,11 @@ function ShortcutKey(event) {
     OpenOwn();
     return;
   }
-  const face = ContainsOwn(document.activeElement) ? OwnFace() : MainFace();
+  if (event.code === 'KeyL') {
+    OpenOwnStability();
+    return;
+  }
+  const face = own ? OwnFace() : MainFace();
   if (face.sheet().Results().analysis) OpenAnalysis(face);
 }
 
@@ -47,6 +54,7 @@ function Wire() {
   WireMenus();
   WireAnalysisWindow();
   WireStepWork();
+  WireStabilityWindow();
   WirePrintView();
   WireMemo();
   WireBoxes();
