@@ -825,6 +825,9 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   if (arguments.isSet(options.step)) {
     throw UsageError{NameOf(options.step) + " は連立方程式と 2 階の方程式にはまだ使えません"};
   }
+  if (request.stability && request.graph) {
+    throw UsageError{"--stability の --graph は連立方程式と 2 階の方程式にはまだ使えません"};
+  }
   Boxes boxes(err);
   std::vector<MethodId> ids;
   for (const std::string& key : request.methods) {

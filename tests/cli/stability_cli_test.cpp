@@ -66,7 +66,8 @@ TEST(StabilityCli, GraphSavesTheWindowsPicture) {
                              "1", "--steps", "10", "--stability", "--graph", file});
   EXPECT_EQ(system.status, cli::kUsageStatus);
   EXPECT_TRUE(
-      system.err.starts_with("odestep: --graph は連立方程式と 2 階の方程式にはまだ使えません\n"))
+      system.err.starts_with(
+          "odestep: --stability の --graph は連立方程式と 2 階の方程式にはまだ使えません\n"))
       << system.err;
 }
 
