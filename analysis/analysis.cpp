@@ -9,6 +9,7 @@
 #include "fault/fault.h"
 #include "analysis/analysis_texts.h"
 #include "numeric/rounded_ops.h"
+#include "session/system_views.h"
 #include "text/number_text.h"
 
 namespace odestep::analysis {
@@ -180,6 +181,26 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table) {
 std::optional<Analysis> Analyse(const SessionCore& sheet) {
   if (!sheet.LastCalculation()) return std::nullopt;
   return Analyse(*sheet.LastCalculation(), sheet.table());
+}
+
+SystemAnalysis AnalyseSystem(const SystemInputs& inputs, const SystemTable& table) {
+  return {.inputs = inputs,
+          .errors = SystemErrorsAlongX(inputs, table),
+          .convergence = ConvergeSystem(inputs)};
+}
+
+// Only 「自分の式」 takes systems.
+const SystemInputs* SystemCalculation(const SessionCore& sheet) {
+  const auto* own = dynamic_cast<const OwnWorksheet*>(&sheet);
+  if (!own || !own->SystemOnShow() || !own->Systems().Calculated()) return nullptr;
+  return &*own->Systems().Sheet().LastCalculation();
+}
+
+std::optional<SystemAnalysis> AnalyseSystem(const SessionCore& sheet) {
+  const SystemInputs* inputs = SystemCalculation(sheet);
+  if (!inputs) return std::nullopt;
+  const auto* own = static_cast<const OwnWorksheet*>(&sheet);
+  return AnalyseSystem(*inputs, own->Systems().Sheet().Table());
 }
 
 }  // namespace odestep::analysis

@@ -125,4 +125,20 @@ Analysis Analyse(const CalculationInputs& inputs, const SolutionTable& table);
 // The analysis of the session's last completed calculation; nothing before there is one.
 std::optional<Analysis> Analyse(const SessionCore& sheet);
 
+// A typed system's analysis, as --errors and --convergence print it: each method's error in a
+// row or at the end is the largest over the components, against the closed forms or, where
+// one is missing, the reference solution.
+struct SystemAnalysis {
+  SystemInputs inputs;
+  Part<ErrorProfile> errors{};
+  Part<Convergence> convergence{};
+};
+
+SystemAnalysis AnalyseSystem(const SystemInputs& inputs, const SystemTable& table);
+
+// The system's calculation a session shows, and its analysis; nothing while it shows one
+// equation, whose analysis is Analyse's, or before a system's calculation stands.
+const SystemInputs* SystemCalculation(const SessionCore& sheet);
+std::optional<SystemAnalysis> AnalyseSystem(const SessionCore& sheet);
+
 }  // namespace odestep::analysis

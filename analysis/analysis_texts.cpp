@@ -14,6 +14,18 @@ std::string Heading(const CalculationInputs& inputs) {
                       {std::string_view(equation), inputs.xa, inputs.ya, inputs.xb, inputs.n});
 }
 
+std::string SystemHeading(const SystemInputs& inputs) {
+  std::string start;
+  for (int32_t c = 0; c < inputs.system.size(); ++c) {
+    if (c > 0) start += "　";
+    start += ComponentTitle(c) +
+             text::Format("＝%0.2f", {inputs.ya.value[static_cast<size_t>(c)]});
+  }
+  return text::Format("%s　始点 ｘ＝%0.2f（%s）から ｘ＝%0.2f まで %d 等分",
+                      {std::string_view(inputs.system.f_text), inputs.xa, std::string_view(start),
+                       inputs.xb, inputs.n});
+}
+
 std::string ExactZerosNote(const ErrorProfile& profile) {
   std::string note = "誤差がちょうど 0 の点は対数目盛に描けないので除きました: ";
   for (int method = 0; method < profile.methods.size(); ++method) {

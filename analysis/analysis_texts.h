@@ -15,6 +15,9 @@ std::string_view MethodName(const MethodSet& methods, int slot);
 // Which calculation is analysed: "ｙ'＝－ｙ^2　始点 (0.00, 1.00) から ｘ＝1.00 まで 1000 等分";
 // a typed equation as typed: "ｙ'＝cos(x) - y　始点 …".
 std::string Heading(const CalculationInputs& inputs);
+// A typed system's, its equations as typed and a start value per component:
+// "y'' = -sin(y)　始点 ｘ＝0.00（ｙ₁＝0.00　ｙ₂＝1.00）から ｘ＝674.30 まで 1000 等分"
+std::string SystemHeading(const SystemInputs& inputs);
 
 // How many exact zeros each method's errors hold, which the logarithmic axis leaves out:
 //   "誤差がちょうど 0 の点は対数目盛に描けないので除きました: Euler 1 点、Heun 1 点、Runge-Kutta 3 点"

@@ -423,7 +423,7 @@ Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope, Sketch
   const SolutionColumn& xs = request.abscissae ? *request.abscissae : request.table->XValues;
   const GraphFrame frame =
       OwnGraphFrame(xs, request.n, request.framed, request.width, request.height);
-  DrawAxes(canvas, frame, "x", "y");
+  DrawAxes(canvas, frame, "x", request.y_name);
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   if (request.direction_field && slope) DrawDirectionField(canvas, frame, slope);
   for (const GraphColumn& column : request.drawn) {

@@ -77,6 +77,7 @@ struct OwnGraphRequest {
   bool direction_field = true;
   int32_t width = kOwnGraphWidth;
   int32_t height = kOwnGraphHeight;
+  std::string_view y_name = "y";  // over the vertical axis, in the pixel font
 };
 
 // The whole picture: white ground, frame, ticks and labels, the direction field in grey under

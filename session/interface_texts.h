@@ -54,6 +54,8 @@ struct OwnWindowTexts {
   std::string_view f_label = "ｙ'＝";
   std::string_view exact_label = "真の解 ｙ＝";
   std::string_view exact_hint = "（空欄なら参照解）";
+  std::string_view invariant_label = "保存量 E＝";  // a system's; its drift is the third picture
+  std::string_view invariant_hint = "（連立・2 階のとき。例 y'^2/2 - cos(y)）";
   std::string_view start_label = "始点";
   std::string_view end_label = "終点のｘ";
   std::string_view end_value_label = "ｙ＝";  // before the end value, as the main window's EditYB
@@ -72,6 +74,7 @@ struct OwnWindowTexts {
   std::string_view plane = "相平面";
   std::string_view plane_axes = "横軸と縦軸:";
   std::string_view clear_trajectories = "軌道を消去";
+  std::string_view drift = "保存量のずれ";
 };
 inline constexpr OwnWindowTexts kOwnWindowTexts{};
 

@@ -8,6 +8,7 @@
 #include "numeric/reference_solution.h"
 #include "numeric/step_methods.h"
 #include "session/adaptive_runs.h"
+#include "session/invariant.h"
 #include "session/own_equation.h"
 #include "session/stiffness.h"
 #include "session/table_csv.h"
@@ -224,11 +225,13 @@ void CalculateSystem(const SystemInputs& inputs, SystemTable& table, ComponentCo
 SystemInputs ReadSystemInputs(const OwnTexts& texts, const MethodSet& methods) {
   OwnSystem own = ParseOwnSystem(texts.f, texts.exact);
   // Read in the boxes' order, so that the first unreadable one is the one reported.
+  std::optional<Expression> invariant;
+  if (!IsBlankText(texts.invariant)) invariant = ParseInvariant(texts.invariant, own.system);
   const double xa = ReadNumber(texts.xa);
   const SystemState ya = ReadStartValues(texts.ya, own.size());
   const double xb = ReadNumber(texts.xb);
   return {.system = std::move(own), .methods = methods, .n = NormalisedStepCount(texts.n),
-          .xa = xa, .ya = ya, .xb = xb};
+          .xa = xa, .ya = ya, .xb = xb, .invariant = std::move(invariant)};
 }
 
 SystemSheet::SystemSheet()

@@ -84,11 +84,19 @@ struct SystemInputs {
   double xa = 0.0;
   SystemState ya;
   double xb = 0.0;
+  std::optional<Expression> invariant;  // 保存量, where one was typed
   // Whether every component has its closed form: else the reference stands in for some.
   Against against() const;
+  // The same calculation asked again: the same texts, methods, step count and points (the
+  // quantity E changes none of the columns).
+  friend bool operator==(const SystemInputs& a, const SystemInputs& b) {
+    return a.system.f_text == b.system.f_text && a.system.exact_text == b.system.exact_text &&
+           a.methods == b.methods && a.n == b.n && a.xa == b.xa && a.ya == b.ya && a.xb == b.xb;
+  }
 };
 
-// What 計算 reads from the boxes for a system, in their order; throws as the readers do.
+// What 計算 reads from the boxes for a system, in their order (保存量 after the closed forms);
+// throws as the readers do.
 SystemInputs ReadSystemInputs(const OwnTexts& texts, const MethodSet& methods);
 
 // The whole calculation of `inputs` with `inputs.n` steps into `table`.

@@ -61,9 +61,12 @@ constexpr ExampleText kStiffExampleTexts[kStiffExampleCount] = {
 // The examples' numbers with the decimal separator the readers take now: a box holds what the
 // student could have typed.
 OwnExample MakeExample(const ExampleText& e) {
-  return {e.menu_text,
-          {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa), WithDecimalSeparator(e.ya),
-           WithDecimalSeparator(e.xb), std::string(e.n), std::string(e.m)}};
+  OwnExample example{e.menu_text,
+                     {std::string(e.f), std::string(e.exact), WithDecimalSeparator(e.xa),
+                      WithDecimalSeparator(e.ya), WithDecimalSeparator(e.xb), std::string(e.n),
+                      std::string(e.m)}};
+  example.texts.invariant = e.invariant;
+  return example;
 }
 
 std::array<SystemExample, kSystemExampleCount> MakeSystemExamples() {
@@ -213,13 +216,14 @@ std::optional<std::string> OwnWorksheet::CalculationCsv() const {
   return systems_->Sheet().Csv();
 }
 
-// A system has its listing, its CSV and its pictures; the analysis, the step work and the
-// handout are one equation's.
+// A system has its listing, its CSV, its pictures and its analysis; the step work, 安定領域 and
+// the handout are one equation's.
 ResultsAvailable OwnWorksheet::Results() const {
   if (!system_on_show_) return SessionCore::Results();
   return {.listing = static_cast<bool>(view_.listed),
           .table = systems_->Calculated(),
-          .picture = PictureBitmap() != nullptr};
+          .picture = PictureBitmap() != nullptr,
+          .system_analysis = systems_->Calculated()};
 }
 
 void OwnWorksheet::Redraw(Outcome& outcome) {
@@ -462,6 +466,10 @@ Outcome OwnWorksheet::ShowComponent(int32_t component, bool shown) {
 
 Outcome OwnWorksheet::ShowPhasePlane(bool shown) {
   return ChangeSystemView([&] { systems_->ShowPlane(shown); });
+}
+
+Outcome OwnWorksheet::ShowDrift(bool shown) {
+  return ChangeSystemView([&] { systems_->ShowDrift(shown); });
 }
 
 Outcome OwnWorksheet::ChoosePlane(int32_t first, int32_t second) {

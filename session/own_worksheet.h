@@ -44,6 +44,9 @@ struct OwnTexts {
   // 相対許容誤差 and 絶対許容誤差, read where an embedded pair is among the methods.
   std::string rtol{kStartRtolText};
   std::string atol{kStartAtolText};
+  // 保存量: a system's quantity E whose drift is drawn; blank for none, and unread for one
+  // equation.
+  std::string invariant{};
   friend bool operator==(const OwnTexts&, const OwnTexts&) = default;
 };
 
@@ -149,6 +152,7 @@ class OwnWorksheet final : public SessionCore {
   // The system's views (session/system_views.h): each changes the picture and its caption.
   Outcome ShowComponent(int32_t component, bool shown);
   Outcome ShowPhasePlane(bool shown);
+  Outcome ShowDrift(bool shown);
   Outcome ChoosePlane(int32_t first, int32_t second);
   Outcome ClickPlane(int32_t pixel_x, int32_t pixel_y);
   Outcome ClearTrajectories();

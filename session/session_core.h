@@ -76,6 +76,7 @@ struct ResultsAvailable {
   bool analysis = false;   // 誤差と収束…
   bool step_work = false;  // この点の内訳, この行の内訳 (where a row is under the pointer)
   bool handout = false;    // 印刷用 PDF…: a listing of a calculation that stands
+  bool system_analysis = false;  // 誤差と収束… of a typed system (analysis/analysis.h)
 };
 
 // What an action wrote (in the order a front end should show it), and the one box it ends with,

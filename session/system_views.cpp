@@ -43,14 +43,22 @@ SystemViews::SystemViews() = default;
 std::optional<Box> SystemViews::Calculate(const OwnTexts& texts, const MethodSet& methods) {
   trajectories_.clear();
   picture_.reset();
+  drift_.reset();
   std::optional<Box> box = sheet_.ButtonGoClick(texts, methods);
   if (box) return box;
-  const int32_t size = sheet_.LastCalculation()->system.size();
+  const SystemInputs& last = *sheet_.LastCalculation();
+  const int32_t size = last.system.size();
   if (first_ >= size || second_ >= size) {
     first_ = 0;
     second_ = 1;
   }
-  return GuardedBox([&] { Redraw(); });
+  // A fault of E is its box, and the other pictures are still drawn.
+  std::optional<Box> fault = GuardedBox([&] {
+    if (last.invariant) drift_ = DriftOf(*last.invariant, last, sheet_.Table());
+  });
+  if (!drift_ && DriftShown()) on_show_ = SystemPicture::kComponents;
+  std::optional<Box> drawn = GuardedBox([&] { Redraw(); });
+  return fault ? fault : drawn;
 }
 
 void SystemViews::SetImageSize(int32_t width, int32_t height) {
@@ -64,7 +72,13 @@ void SystemViews::ShowComponent(int32_t component, bool shown) {
 }
 
 void SystemViews::ShowPlane(bool shown) {
-  plane_shown_ = shown;
+  if (shown || PlaneShown()) on_show_ = shown ? SystemPicture::kPlane : SystemPicture::kComponents;
+  Redraw();
+}
+
+void SystemViews::ShowDrift(bool shown) {
+  if (shown && !drift_) return;
+  if (shown || DriftShown()) on_show_ = shown ? SystemPicture::kDrift : SystemPicture::kComponents;
   Redraw();
 }
 
@@ -132,7 +146,7 @@ ColourKey SystemViews::PictureKey() const {
   for (int32_t slot = 0; slot < last.methods.size(); ++slot) {
     key.emplace_back(last.methods.at(slot).colour, std::string(last.methods.at(slot).legend));
   }
-  if (truth_shown_) {
+  if (truth_shown_ && !DriftShown()) {
     key.emplace_back(kTruthColour, std::string(last.against() == Against::kClosedForm
                                                    ? kClosedFormTitle
                                                    : kReferenceTitle));
@@ -167,7 +181,11 @@ void SystemViews::Redraw() {
   PlaceFrames();
   marks_.clear();
   if (marks_finder_) marks_ = marks_finder_(*sheet_.LastCalculation(), first_, second_, rect_);
-  picture_ = plane_shown_ ? DrawPlane() : DrawComponents();
+  switch (on_show_) {
+    case SystemPicture::kComponents: picture_ = DrawComponents(); break;
+    case SystemPicture::kPlane: picture_ = DrawPlane(); break;
+    case SystemPicture::kDrift: picture_ = DrawDrift(); break;
+  }
 }
 
 Bitmap SystemViews::DrawComponents() {
@@ -198,6 +216,26 @@ Bitmap SystemViews::DrawComponents() {
       request.framed.push_back({&table.YTrue[static_cast<size_t>(c)]});
     }
   }
+  return DrawOwnGraph(request, nullptr, &sketch_);
+}
+
+// The vertical axis's name in the pixel font, which has no parentheses.
+constexpr std::string_view kDriftAxisName = "E-E0";
+
+Bitmap SystemViews::DrawDrift() {
+  const SystemInputs& last = *sheet_.LastCalculation();
+  OwnGraphRequest request{.abscissae = &sheet_.Table().XValues,
+                          .n = last.n,
+                          .direction_field = false,
+                          .width = width_,
+                          .height = height_,
+                          .y_name = kDriftAxisName};
+  for (int32_t slot = 0; slot < last.methods.size(); ++slot) {
+    const Method& method = last.methods.at(slot);
+    request.drawn.push_back(
+        {&drift_->drift[static_cast<size_t>(slot)], method.colour, method.pen_width});
+  }
+  request.framed = request.drawn;
   return DrawOwnGraph(request, nullptr, &sketch_);
 }
 
@@ -249,7 +287,8 @@ Bitmap SystemViews::DrawPlane() {
 std::string SystemViews::Caption() const {
   if (!Calculated()) return {};
   const SystemInputs& last = *sheet_.LastCalculation();
-  if (!plane_shown_) {
+  if (DriftShown()) return DriftCaption();
+  if (!PlaneShown()) {
     return "各成分の x に対するグラフ（線の端の y1～y4 が成分）";
   }
   const std::string a = ComponentTitle(first_);
@@ -269,6 +308,16 @@ std::string SystemViews::Caption() const {
   for (const PlaneMark& mark : marks_) {
     caption += "。(" + text::Format("%.4f", {mark.point.x}) + ", " +
                text::Format("%.4f", {mark.point.y}) + ") は" + mark.name;
+  }
+  return caption;
+}
+
+// Under the picture, each method's largest drift as the command line's --invariant lists it.
+std::string SystemViews::DriftCaption() const {
+  std::string caption =
+      "保存量のずれ E − E(始点) の x に対するグラフ（縦軸の E-E0）。各解法の |E − E(始点)| の最大：";
+  for (const std::string& line : LargestDriftLines(*drift_, *sheet_.LastCalculation())) {
+    caption += "\n" + line;
   }
   return caption;
 }

@@ -4,7 +4,8 @@
 // component (the methods' switches are the window's own), and the phase plane of two chosen
 // components with the direction field, the nullclines and the trajectories of the chosen
 // methods. A click in the plane starts one more trajectory there with the same methods, N and
-// range. The calculation, the listing, the end values and the CSV are SystemSheet's.
+// range. Where 保存量 E was typed, a third picture: its drift E − E(start) along x for each
+// method, the largest of each listed in the caption. The calculation, the listing, the end values and the CSV are SystemSheet's.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "display/own_graph.h"
 #include "display/phase_plane.h"
+#include "session/invariant.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
 #include "session/session_core.h"
@@ -37,13 +39,17 @@ inline constexpr int32_t kMostTrajectories = 12;
 using PlaneMarksFinder = std::function<std::vector<PlaneMark>(
     const SystemInputs& inputs, int32_t first, int32_t second, const PlaneRect& rect)>;
 
+// The pictures of a system, one on show at a time.
+enum class SystemPicture { kComponents, kPlane, kDrift };
+
 class SystemViews {
  public:
   SystemViews();
 
   // 計算 with a system in the equation's box: SystemSheet's calculation and refusals. The
   // clicked trajectories are forgotten; the plane keeps its components where the system has
-  // them, else shows 1 and 2.
+  // them, else shows 1 and 2. The drift of 保存量 is found here; its fault is the box returned,
+  // and the components are shown where the drift was.
   std::optional<Box> Calculate(const OwnTexts& texts, const MethodSet& methods);
   const SystemSheet& Sheet() const { return sheet_; }
   bool Calculated() const { return sheet_.LastCalculation().has_value(); }
@@ -55,9 +61,14 @@ class SystemViews {
   void SetImageSize(int32_t width, int32_t height);
   void ShowComponent(int32_t component, bool shown);
   bool ComponentShown(int32_t component) const { return shown_.at(static_cast<size_t>(component)); }
-  // Which picture is on show: the phase plane, or the components against x.
+  // Which picture is on show: the phase plane or the drift, else the components against x.
   void ShowPlane(bool shown);
-  bool PlaneShown() const { return plane_shown_; }
+  bool PlaneShown() const { return on_show_ == SystemPicture::kPlane; }
+  // Without a quantity in the last calculation there is no drift to show, and nothing changes.
+  void ShowDrift(bool shown);
+  bool DriftShown() const { return on_show_ == SystemPicture::kDrift; }
+  // The drift of the last calculation's 保存量; null where none was typed.
+  const InvariantDrift* Drift() const { return drift_ ? &*drift_ : nullptr; }
   void ShowTruth(bool shown);
   void ShowField(bool shown);
   // The plane's components, from 0: the same one twice, or one the system lacks, is refused.
@@ -96,13 +107,15 @@ class SystemViews {
   void PlaceFrames();
   Bitmap DrawComponents();
   Bitmap DrawPlane();
+  Bitmap DrawDrift();
+  std::string DriftCaption() const;
   std::vector<PlaneCurve> CalculatedCurves() const;
 
   SystemSheet sheet_;
   int32_t width_ = kOwnGraphWidth;
   int32_t height_ = kOwnGraphHeight;
   std::array<bool, kMostComponents> shown_{true, true, true, true};
-  bool plane_shown_ = false;
+  SystemPicture on_show_ = SystemPicture::kComponents;
   bool truth_shown_ = true;
   bool field_shown_ = true;
   int32_t first_ = 0;
@@ -112,6 +125,7 @@ class SystemViews {
   GraphFrame plane_frame_;
   PlaneMarksFinder marks_finder_;
   std::vector<PlaneMark> marks_;
+  std::optional<InvariantDrift> drift_;
   std::optional<Bitmap> picture_;
   Sketch sketch_;
 };

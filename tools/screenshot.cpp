@@ -1,7 +1,8 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
 //   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
-//                          | own [N] | plane F YA XB N KEYS [click] | stability K N KEYS]
+//                          | own [N] | plane F YA XB N KEYS [click] | drift F YA XB N KEYS E
+//                          | stability K N KEYS]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
@@ -11,7 +12,8 @@
 // With "plane" it types the system F with start values YA at x = 0 to XB in N steps into
 // 「自分の式」, with the methods of the comma-separated KEYS ("euler,runge"), calculates, shows the
 // phase plane of y1 and y2 (with "click", and one trajectory started by a click) and saves that
-// window alone.
+// window alone. With "drift" likewise, with 保存量 E, and the drift of E shown in place of the
+// plane.
 // With "stability" it calculates the stiff example K (from 1) there in N steps with the methods
 // KEYS (comma-separated, as --methods), opens 安定領域 by its menu entry and saves that window
 // alone.
@@ -36,12 +38,13 @@ int main(int argc, char* argv[]) {
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
   const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
   const bool plane = (argc == 8 || argc == 9) && qstrcmp(argv[2], "plane") == 0;
+  const bool drift = argc == 9 && qstrcmp(argv[2], "drift") == 0;
   const bool stability = argc == 6 && qstrcmp(argv[2], "stability") == 0;
   if (argc < 2 ||
-      (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane && !stability)) {
+      (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane && !drift && !stability)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
                "step ROW XA YA XB N I | own [N] | plane F YA XB N KEYS [click] | "
-               "stability K N KEYS]\n",
+               "drift F YA XB N KEYS E | stability K N KEYS]\n",
                stderr);
     return 2;
   }
@@ -53,12 +56,14 @@ int main(int argc, char* argv[]) {
   QStandardPaths::setTestModeEnabled(true);
   odestep::TForm1 form;
   form.show();
-  if (plane) {
+  if (plane || drift) {
     QTimer::singleShot(300, [&] {
       form.Results().OpenOwnEquation->trigger();
       odestep::OwnEquationWindow& window = *form.OwnWindow();
-      window.FillBoxes({.f = argv[3], .exact = "", .xa = "0", .ya = argv[4], .xb = argv[5],
-                        .n = argv[6], .m = "100"});
+      odestep::OwnTexts texts{.f = argv[3], .exact = "", .xa = "0", .ya = argv[4], .xb = argv[5],
+                              .n = argv[6], .m = "100"};
+      if (drift) texts.invariant = argv[8];
+      window.FillBoxes(texts);
       const QStringList keys = QString::fromLocal8Bit(argv[7]).split(QLatin1Char(','));
       for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
         const bool wanted = keys.contains(QString::fromLatin1(odestep::kMethods[index].key.data(),
@@ -66,8 +71,8 @@ int main(int argc, char* argv[]) {
         if (window.MethodSwitches[index]->isChecked() != wanted) window.MethodSwitches[index]->click();
       }
       window.ButtonGo->click();
-      window.PlaneSwitch->click();
-      if (argc == 9) {
+      (drift ? window.DriftSwitch : window.PlaneSwitch)->click();
+      if (plane && argc == 9) {
         const odestep::GraphFrame& frame = window.Sheet().Systems().PlaneFrameShown();
         QTest::mouseClick(window.Image, Qt::LeftButton, {},
                           QPoint((frame.left + 2 * frame.right) / 3, (2 * frame.top + frame.bottom) / 3));
@@ -124,10 +129,10 @@ int main(int argc, char* argv[]) {
   int status = 1;
   QTimer::singleShot(2500, [&] {
     QWidget* own_window = analysis       ? static_cast<QWidget*>(form.Results().Analysis())
-                          : own || plane ? static_cast<QWidget*>(form.OwnWindow())
+                          : own || plane || drift ? static_cast<QWidget*>(form.OwnWindow())
                           : stability    ? static_cast<QWidget*>(form.OwnWindow()->Results().Stability())
                                          : static_cast<QWidget*>(form.Results().StepWork());
-    const QPixmap shot = (analysis || step || own || plane || stability) && own_window
+    const QPixmap shot = (analysis || step || own || plane || drift || stability) && own_window
                              ? own_window->grab()
                              : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;

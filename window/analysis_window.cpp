@@ -126,11 +126,39 @@ void AnalysisWindow::SetOrderHeader(const MethodSet& methods) {
 }
 
 void AnalysisWindow::Show(const analysis::Analysis& analysis) {
+  system_.reset();
   analysis_ = analysis;
-  Heading->setText(FromUtf8(analysis::Heading(analysis.inputs)));
-  SetOrderHeader(analysis.inputs.methods);
-  ShowErrors(analysis.errors);
-  ShowConvergence(analysis.convergence);
+  ShowParts(analysis::Heading(analysis.inputs), analysis.inputs.methods, analysis.errors,
+            analysis.convergence, Against::kClosedForm);  // it has none without
+  SaveHandout->setEnabled(true);
+}
+
+void AnalysisWindow::Show(const analysis::SystemAnalysis& analysis) {
+  analysis_.reset();
+  system_ = analysis;
+  ShowParts(analysis::SystemHeading(analysis.inputs), analysis.inputs.methods, analysis.errors,
+            analysis.convergence, analysis.inputs.against());
+  SaveHandout->setEnabled(false);
+}
+
+void AnalysisWindow::ShowParts(const std::string& heading, const MethodSet& methods,
+                               const analysis::Part<analysis::ErrorProfile>& errors,
+                               const analysis::Part<analysis::Convergence>& convergence,
+                               Against against) {
+  Heading->setText(FromUtf8(heading));
+  RuleNotes->setText(
+      FromUtf8(analysis::OrderRuleNote(against) + "\n" + analysis::RoundingRuleNote(against)));
+  SetOrderHeader(methods);
+  ShowErrors(errors);
+  ShowConvergence(convergence);
+}
+
+const analysis::Part<analysis::ErrorProfile>* AnalysisWindow::Errors() const {
+  return analysis_ ? &analysis_->errors : system_ ? &system_->errors : nullptr;
+}
+
+const analysis::Part<analysis::Convergence>* AnalysisWindow::Convergence() const {
+  return analysis_ ? &analysis_->convergence : system_ ? &system_->convergence : nullptr;
 }
 
 void AnalysisWindow::ShowErrors(const analysis::Part<analysis::ErrorProfile>& errors) {
@@ -176,18 +204,21 @@ void AnalysisWindow::ShowConvergence(const analysis::Part<analysis::Convergence>
 }
 
 void AnalysisWindow::SaveErrorTableClick() {
-  if (!analysis_ || !analysis_->errors.result) return;
+  const analysis::Part<analysis::ErrorProfile>* errors = Errors();
+  if (!errors || !errors->result) return;
   SaveThroughDialog(this, dialogs_,
-                    {SaveErrorTable->text(), QStringLiteral(u"誤差.csv"), kCsvFilter, [this] {
-                       return Utf8Bytes(analysis::ErrorsCsv(*analysis_->errors.result));
+                    {SaveErrorTable->text(), QStringLiteral(u"誤差.csv"), kCsvFilter, [errors] {
+                       return Utf8Bytes(analysis::ErrorsCsv(*errors->result));
                      }});
 }
 
 void AnalysisWindow::SaveConvergenceTableClick() {
-  if (!analysis_ || !analysis_->convergence.result) return;
+  const analysis::Part<analysis::Convergence>* convergence = Convergence();
+  if (!convergence || !convergence->result) return;
   SaveThroughDialog(this, dialogs_,
-                    {SaveConvergenceTable->text(), QStringLiteral(u"収束.csv"), kCsvFilter, [this] {
-                       return Utf8Bytes(analysis::ConvergenceCsv(*analysis_->convergence.result));
+                    {SaveConvergenceTable->text(), QStringLiteral(u"収束.csv"), kCsvFilter,
+                     [convergence] {
+                       return Utf8Bytes(analysis::ConvergenceCsv(*convergence->result));
                      }});
 }
 

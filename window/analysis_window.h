@@ -16,7 +16,9 @@ namespace odestep {
 // logarithmic axes (the error along x; the end-point error against N), the table of end-point
 // errors and orders, what is missing and why, and how the orders and the rounding level are
 // read. Its tables save as CSV and its plots as PNG; 印刷用 PDF… (which the window that opens it
-// connects) puts both plots and the table into the session's handout.
+// connects) puts both plots and the table into the session's handout. A typed system's analysis
+// shows each method's error as the largest over the components; its handout is one equation's
+// still, so that button waits.
 class AnalysisWindow : public QWidget {
   Q_OBJECT
 
@@ -25,10 +27,13 @@ class AnalysisWindow : public QWidget {
 
   // Shows `analysis` in place of what was there.
   void Show(const analysis::Analysis& analysis);
-  // The calculation shown; empty before the first.
+  void Show(const analysis::SystemAnalysis& analysis);
+  // The calculation shown; empty before the first, and while a system's is shown.
   std::optional<CalculationInputs> Inputs() const {
     return analysis_ ? std::optional(analysis_->inputs) : std::nullopt;
   }
+  // The system's calculation shown; null while none is.
+  const SystemInputs* SystemShown() const { return system_ ? &system_->inputs : nullptr; }
 
   QLabel* Heading;
   QChartView* ErrorPlot;
@@ -47,6 +52,12 @@ class AnalysisWindow : public QWidget {
  private:
   void Build();
   void SetOrderHeader(const MethodSet& methods);
+  void ShowParts(const std::string& heading, const MethodSet& methods,
+                 const analysis::Part<analysis::ErrorProfile>& errors,
+                 const analysis::Part<analysis::Convergence>& convergence, Against against);
+  // The parts on show, whichever calculation they are of; null before the first.
+  const analysis::Part<analysis::ErrorProfile>* Errors() const;
+  const analysis::Part<analysis::Convergence>* Convergence() const;
   void ShowErrors(const analysis::Part<analysis::ErrorProfile>& errors);
   void ShowConvergence(const analysis::Part<analysis::Convergence>& convergence);
   void SaveErrorTableClick();
@@ -55,6 +66,7 @@ class AnalysisWindow : public QWidget {
 
   const SaveDialogs& dialogs_;
   std::optional<analysis::Analysis> analysis_;
+  std::optional<analysis::SystemAnalysis> system_;
 };
 
 }  // namespace odestep

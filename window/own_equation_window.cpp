@@ -83,7 +83,7 @@ using TextField = std::string OwnTexts::*;
 constexpr std::pair<const char*, TextField> kKeptFields[] = {
     {"f", &OwnTexts::f},   {"exact", &OwnTexts::exact}, {"xa", &OwnTexts::xa}, {"ya", &OwnTexts::ya},
     {"xb", &OwnTexts::xb}, {"n", &OwnTexts::n},         {"m", &OwnTexts::m},
-    {"tableau", &OwnTexts::tableau}};
+    {"tableau", &OwnTexts::tableau}, {"invariant", &OwnTexts::invariant}};
 
 // The typed texts kept between runs, under the user's settings; none before the first
 // calculation or after 入力を消去.
@@ -115,9 +115,10 @@ bool KeepTexts(const std::optional<OwnTexts>& texts) {
 }
 
 // Each box with the text it holds; the tableau's box has lines and is read apart.
-std::array<std::pair<QLineEdit*, TextField>, 7> BoxFields(const OwnEquationWindow& window) {
+std::array<std::pair<QLineEdit*, TextField>, 8> BoxFields(const OwnEquationWindow& window) {
   return {{{window.EditF, &OwnTexts::f},
            {window.EditExact, &OwnTexts::exact},
+           {window.EditInvariant, &OwnTexts::invariant},
            {window.EditXA, &OwnTexts::xa},
            {window.EditYA, &OwnTexts::ya},
            {window.EditXB, &OwnTexts::xb},
@@ -194,7 +195,22 @@ QLayout* OwnEquationWindow::BuildEquationRows() {
   auto* rows = new QVBoxLayout;
   rows->addLayout(f_row);
   rows->addLayout(exact_row);
+  rows->addLayout(BuildInvariantRow(label_width));
   return rows;
+}
+
+// 保存量 under the closed form, its label as wide as theirs.
+QLayout* OwnEquationWindow::BuildInvariantRow(int label_width) {
+  EditInvariant = MakeEdit(this, "EditInvariant", QStringLiteral(u"保存量の式"));
+  EditInvariant->setEnabled(false);
+  QLabel* label = MakeLabel(this, kOwnWindowTexts.invariant_label, EditInvariant);
+  label->setMinimumWidth(label_width);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(EditInvariant, 1);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.invariant_hint));
+  return row;
 }
 
 QLayout* OwnEquationWindow::BuildNumberRow() {
@@ -321,6 +337,9 @@ QWidget* OwnEquationWindow::BuildSystemControls() {
   PlaneSwitch = new QCheckBox(Text(kOwnWindowTexts.plane), SystemControls);
   Name(PlaneSwitch, "CheckPlane");
   row->addWidget(PlaneSwitch);
+  DriftSwitch = new QCheckBox(Text(kOwnWindowTexts.drift), SystemControls);
+  Name(DriftSwitch, "CheckDrift");
+  row->addWidget(DriftSwitch);
   PlaneFirst = new QComboBox(SystemControls);
   PlaneSecond = new QComboBox(SystemControls);
   Name(PlaneFirst, "PlaneFirst", QStringLiteral(u"相平面の横軸"));
@@ -344,11 +363,12 @@ QWidget* OwnEquationWindow::BuildSystemControls() {
 // As the eye reads the window: the equation, the numbers with their buttons, the switches,
 // the memo.
 void OwnEquationWindow::SetTabOrder() {
-  QList<QWidget*> chain = {EditF,  ButtonExamples, ButtonClear, EditExact, EditXA, EditYA,
-                           EditXB, EditN,          ButtonGo,    EditM,     ButtonWrite};
+  QList<QWidget*> chain = {EditF,  ButtonExamples, ButtonClear, EditExact, EditInvariant,
+                           EditXA, EditYA,         EditXB,      EditN,     ButtonGo,
+                           EditM,  ButtonWrite};
   for (QCheckBox* box : MethodSwitches) chain << box;
   for (QCheckBox* box : ComponentSwitches) chain << box;
-  chain << PlaneSwitch << PlaneFirst << PlaneSecond << ButtonClearTrajectories;
+  chain << PlaneSwitch << DriftSwitch << PlaneFirst << PlaneSecond << ButtonClearTrajectories;
   chain << TruthSwitch << FieldSwitch << EditTableau << Memo;
   for (qsizetype index = 1; index < chain.size(); ++index) {
     QWidget::setTabOrder(chain[index - 1], chain[index]);
@@ -398,6 +418,13 @@ void OwnEquationWindow::Connect() {
   }
   connect(PlaneSwitch, &QCheckBox::clicked, this, [this](bool shown) {
     handlers_.Run([&] { return sheet_.ShowPhasePlane(shown); });
+  });
+  connect(DriftSwitch, &QCheckBox::clicked, this, [this](bool shown) {
+    handlers_.Run([&] { return sheet_.ShowDrift(shown); });
+  });
+  // One equation has no quantity to keep: its box waits for a system.
+  connect(EditF, &QLineEdit::textChanged, this, [this](const QString& f) {
+    EditInvariant->setEnabled(IsSystemText(ToUtf8(f)));
   });
   for (QComboBox* combo : {PlaneFirst, PlaneSecond}) {
     connect(combo, &QComboBox::activated, this, [this] {
@@ -495,6 +522,8 @@ void OwnEquationWindow::ShowSystemControls() {
     box->setVisible(c < size);
   }
   PlaneSwitch->setChecked(views.PlaneShown());
+  DriftSwitch->setChecked(views.DriftShown());
+  DriftSwitch->setVisible(views.Drift() != nullptr);
   PlaneFirst->setCurrentIndex(views.PlaneFirst());
   PlaneSecond->setCurrentIndex(views.PlaneSecond());
   PictureCaption->setText(FromUtf8(views.Caption()));

@@ -49,6 +49,7 @@ class OwnEquationWindow : public QWidget {
 
   QLineEdit* EditF;
   QLineEdit* EditExact;
+  QLineEdit* EditInvariant;  // 保存量 E, enabled while the equation's box holds a system
   QLineEdit* EditXA;
   QLineEdit* EditYA;
   QLineEdit* EditXB;
@@ -73,6 +74,7 @@ class OwnEquationWindow : public QWidget {
   QWidget* SystemControls;
   std::vector<QCheckBox*> ComponentSwitches;
   QCheckBox* PlaneSwitch;
+  QCheckBox* DriftSwitch;  // shown where the calculation had 保存量
   QComboBox* PlaneFirst;
   QComboBox* PlaneSecond;
   PushButton* ButtonClearTrajectories;
@@ -92,6 +94,7 @@ class OwnEquationWindow : public QWidget {
 
  private:
   QLayout* BuildEquationRows();
+  QLayout* BuildInvariantRow(int label_width);
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
   QWidget* BuildSystemControls();

@@ -104,11 +104,16 @@ void ResultMenus::Update() {
   SaveImage->setEnabled(results.picture);
   CopyImage->setEnabled(results.picture);
   SaveHandout->setEnabled(results.handout);
-  OpenAnalysis->setEnabled(results.analysis);
+  OpenAnalysis->setEnabled(results.analysis || results.system_analysis);
   // An open analysis follows each new calculation.
   if (results.analysis && analysis_window_ && analysis_window_->isVisible() &&
       analysis_window_->Inputs() != sheet_.LastCalculation()) {
     analysis_window_->Show(*analysis::Analyse(sheet_));
+  }
+  if (const SystemInputs* system = analysis::SystemCalculation(sheet_);
+      system && analysis_window_ && analysis_window_->isVisible() &&
+      !(analysis_window_->SystemShown() && *analysis_window_->SystemShown() == *system)) {
+    analysis_window_->Show(*analysis::AnalyseSystem(sheet_));
   }
   if (OpenStability) {
     OpenStability->setEnabled(results.analysis);
@@ -222,14 +227,19 @@ void ResultMenus::OpenStabilityClick() {
 
 void ResultMenus::OpenAnalysisClick() {
   const std::optional<analysis::Analysis> analysis = analysis::Analyse(sheet_);
-  if (!analysis) return;
+  const std::optional<analysis::SystemAnalysis> system = analysis::AnalyseSystem(sheet_);
+  if (!analysis && !system) return;
   if (!analysis_window_) {
     analysis_window_ = new AnalysisWindow(dialogs_, &window_);
     connect(analysis_window_->SaveHandout, &QPushButton::clicked, this, [this] {
       SaveHandoutWith(analysis_window_, {.errors = true, .convergence = true});
     });
   }
-  analysis_window_->Show(*analysis);
+  if (analysis) {
+    analysis_window_->Show(*analysis);
+  } else {
+    analysis_window_->Show(*system);
+  }
   analysis_window_->show();
   analysis_window_->raise();
   analysis_window_->activateWindow();

@@ -11,6 +11,7 @@
 
 #include "fault/fault.h"
 #include "session/own_worksheet.h"
+#include "session/system_views.h"
 
 namespace odestep {
 namespace {
@@ -140,6 +141,102 @@ TEST(InvariantDrift, QuantityNamesTheSystemsNames) {
     EXPECT_EQ(error.message(),
               "保存量: 6 文字目: y3 はこの式では使えません（この連立方程式は 2 成分です。使える変数: x y1 y2）");
   }
+}
+
+// 保存量 is read with 計算's boxes, after the closed forms and before the points: the first
+// unreadable box is the one reported, and a blank one is no quantity.
+TEST(InvariantBox, ReadInTheBoxesOrder) {
+  const struct {
+    const char* f;
+    const char* invariant;
+    const char* xa;
+    const char* message_start;  // empty: read
+  } kCases[] = {
+      {"y'' = -y", "y^2 + y'^2", "0", ""},
+      {"y'' = -y", "  ", "0", ""},
+      {"y'' = -y", "y^2 + ", "0", "保存量: "},
+      {"y'' = -y", "y^2 + ", "x", "保存量: "},
+      {"y'' = -y", "y^2", "x", "'x' "},
+      {"y2; -y1 +", "y1 + y3", "0", "10 文字目"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.f) + " | " + c.invariant + " | " + c.xa);
+    OwnTexts texts{.f = c.f, .exact = "", .xa = c.xa, .ya = "1; 0", .xb = "1", .n = "10", .m = "1"};
+    texts.invariant = c.invariant;
+    SystemSheet sheet;
+    const std::optional<Box> box = sheet.ButtonGoClick(texts, OwnStartMethods());
+    if (*c.message_start == '\0') {
+      ASSERT_EQ(box, std::nullopt);
+      EXPECT_EQ(sheet.LastCalculation()->invariant.has_value(), !IsBlankText(c.invariant));
+      continue;
+    }
+    ASSERT_TRUE(box.has_value());
+    EXPECT_TRUE(box->text.starts_with(c.message_start)) << box->text;
+  }
+}
+
+// The pendulum over 100 periods, as the views show it.
+OwnTexts PendulumTexts(const char* invariant) {
+  OwnTexts texts{.f = "y'' = -sin(y)", .exact = "", .xa = "0", .ya = "0; 1",
+                 .xb = "674.3001419250385", .n = "1000", .m = "100"};
+  texts.invariant = invariant;
+  return texts;
+}
+
+MethodSet PendulumMethods() {
+  return {{MethodId::kEuler, MethodId::kRunge, MethodId::kVerlet}, nullptr};
+}
+
+// The drift picture shows the methods' drifts and lists each largest as --invariant does; the
+// key has no last column, which the drift has none of.
+TEST(SystemViewsDrift, ShowsAndListsTheCommandLinesDrift) {
+  SystemViews views;
+  ASSERT_EQ(views.Calculate(PendulumTexts("y'^2/2 - cos(y)"), PendulumMethods()), std::nullopt);
+  ASSERT_NE(views.Drift(), nullptr);
+  const Bitmap components = *views.Picture();
+  views.ShowDrift(true);
+  ASSERT_TRUE(views.DriftShown());
+  EXPECT_FALSE(views.PlaneShown());
+  EXPECT_NE(views.Picture()->pixels, components.pixels);
+  const SystemInputs& inputs = *views.Sheet().LastCalculation();
+  const InvariantDrift drift =
+      DriftOf(ParseInvariant("y'^2/2 - cos(y)", inputs.system.system), inputs, views.Sheet().Table());
+  const std::string caption = views.Caption();
+  for (const std::string& line : LargestDriftLines(drift, inputs)) {
+    EXPECT_NE(caption.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(views.PictureKey().size(), 3u);
+  // Euler's drift grows while Störmer–Verlet's stays small.
+  EXPECT_GT(views.Drift()->largest[0], 100 * views.Drift()->largest[2]);
+  views.ShowPlane(true);
+  EXPECT_FALSE(views.DriftShown());
+  views.ShowPlane(false);
+  EXPECT_EQ(views.Picture()->pixels, components.pixels);
+}
+
+// Without 保存量 there is no drift to show: the switch changes nothing, and a calculation
+// without it shows the components where the drift was.
+TEST(SystemViewsDrift, BlankQuantityHasNoDrift) {
+  SystemViews views;
+  ASSERT_EQ(views.Calculate(PendulumTexts("y'^2/2 - cos(y)"), PendulumMethods()), std::nullopt);
+  views.ShowDrift(true);
+  ASSERT_EQ(views.Calculate(PendulumTexts(""), PendulumMethods()), std::nullopt);
+  EXPECT_EQ(views.Drift(), nullptr);
+  EXPECT_FALSE(views.DriftShown());
+  views.ShowDrift(true);
+  EXPECT_FALSE(views.DriftShown());
+  EXPECT_EQ(views.Caption().find("保存量"), std::string::npos);
+}
+
+// A quantity that faults along the way is its box; the calculation and its other pictures stand.
+TEST(SystemViewsDrift, FaultOfTheQuantityIsItsBox) {
+  SystemViews views;
+  const std::optional<Box> box = views.Calculate(PendulumTexts("ln(y)"), PendulumMethods());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->kind, BoxKind::Error);
+  EXPECT_EQ(views.Drift(), nullptr);
+  EXPECT_TRUE(views.Calculated());
+  EXPECT_NE(views.Picture(), nullptr);
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 // as the command line for refusals, and the phase plane, where a click starts a trajectory.
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <memory>
 
+#include "analysis/analysis.h"
+#include "analysis/analysis_csv.h"
+#include "analysis/analysis_plot.h"
+#include "analysis/analysis_texts.h"
 #include "qt/bitmap_image.h"
 #include "qt/text.h"
+#include "session/invariant.h"
 #include "session/own_system.h"
 #include "window/main_window.h"
 #include "window/own_equation_window.h"
@@ -30,6 +36,14 @@ struct Box {
 OwnTexts Oscillator() {
   return {.f = "y2; -y1", .exact = "cos(x); -sin(x)", .xa = "0", .ya = "1; 0",
           .xb = "6.283185307179586", .n = "100", .m = "10"};
+}
+
+// The pendulum y'' = −sin(y) from (0, 1) over 100 periods, with its energy.
+OwnTexts Pendulum() {
+  OwnTexts texts{.f = "y'' = -sin(y)", .exact = "", .xa = "0", .ya = "0; 1",
+                 .xb = "674.3001419250385", .n = "1000", .m = "100"};
+  texts.invariant = "y'^2/2 - cos(y)";
+  return texts;
 }
 
 QString Joined(const std::vector<std::string>& lines) {
@@ -72,6 +86,11 @@ class OwnSystemWindowTest : public QObject {
 
   void init() {
     QSettings(QStringLiteral("odestep"), QStringLiteral("odestep")).clear();
+    OpenWindow();
+  }
+
+  // The main window and 「自分の式」 over it, with the settings as they are.
+  void OpenWindow() {
     boxes_.clear();
     form_ = std::make_unique<TForm1>();
     form_->SetBoxPresenter(
@@ -127,6 +146,11 @@ class OwnSystemWindowTest : public QObject {
     texts = Oscillator();
     texts.f = "y2; 1/(y1 - 1)";
     QTest::newRow("division by zero") << texts;
+    texts = Oscillator();
+    texts.invariant = "y1 + y3";
+    QTest::newRow("quantity names a missing component") << texts;
+    texts.xa = "x";
+    QTest::newRow("quantity before the points") << texts;
   }
 
   void refusalsAreTheCommandLinesBoxes() {
@@ -169,6 +193,138 @@ class OwnSystemWindowTest : public QObject {
     QTest::mouseClick(Own()->ButtonClearTrajectories, Qt::LeftButton);
     QCOMPARE(views.TrajectoryCount(), 0);
     QCOMPARE(odestep::ImageView(*Own()->Sheet().PictureBitmap()).copy(), before);
+  }
+
+  // 保存量's drift is the third picture, its caption listing each method's largest drift as
+  // --invariant does; the switch is there only where a quantity was typed.
+  void driftViewListsTheCommandLinesFigures() {
+    Own()->FillBoxes(Pendulum());
+    for (size_t index = 0; index < Own()->MethodSwitches.size(); ++index) {
+      const odestep::MethodId id = odestep::kMethods[index].id;
+      const bool wanted = id == odestep::MethodId::kEuler || id == odestep::MethodId::kRunge ||
+                          id == odestep::MethodId::kVerlet;
+      if (Own()->MethodSwitches[index]->isChecked() != wanted) Own()->MethodSwitches[index]->click();
+    }
+    QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
+    QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().text));
+    QVERIFY(Own()->DriftSwitch->isVisible());
+    QTest::mouseClick(Own()->DriftSwitch, Qt::LeftButton);
+    const odestep::SystemViews& views = Own()->Sheet().Systems();
+    QVERIFY(views.DriftShown());
+    QVERIFY(!Own()->PlaneSwitch->isChecked());
+
+    odestep::SystemSheet core;
+    const odestep::MethodSet methods{
+        {odestep::MethodId::kEuler, odestep::MethodId::kRunge, odestep::MethodId::kVerlet},
+        nullptr};
+    QVERIFY(!core.ButtonGoClick(Pendulum(), methods));
+    const odestep::SystemInputs& inputs = *core.LastCalculation();
+    const odestep::InvariantDrift drift = odestep::DriftOf(
+        odestep::ParseInvariant(Pendulum().invariant, inputs.system.system), inputs, core.Table());
+    for (const std::string& line : odestep::LargestDriftLines(drift, inputs)) {
+      QVERIFY2(Own()->PictureCaption->text().contains(odestep::FromUtf8(line)), line.c_str());
+    }
+    QVERIFY(drift.largest[0] > 100 * drift.largest[2]);  // Euler against Störmer–Verlet
+
+    Own()->EditInvariant->clear();
+    QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
+    QVERIFY(!Own()->DriftSwitch->isVisible());
+    QVERIFY(!views.DriftShown());
+  }
+
+  // The quantity's box waits for a system.
+  void invariantBoxFollowsTheEquation_data() {
+    QTest::addColumn<QString>("f");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("one equation") << QStringLiteral("x + y") << false;
+    QTest::newRow("blank") << QString() << false;
+    QTest::newRow("second order") << QStringLiteral("y'' = -y") << true;
+    QTest::newRow("two components") << QStringLiteral("y2; -y1") << true;
+  }
+
+  void invariantBoxFollowsTheEquation() {
+    QFETCH(QString, f);
+    QFETCH(bool, enabled);
+    Own()->EditF->setText(QStringLiteral("y2; -y1"));
+    Own()->EditF->setText(f);
+    QCOMPARE(Own()->EditInvariant->isEnabled(), enabled);
+  }
+
+  // The quantity is kept between runs with the other boxes, and texts kept before it existed
+  // still load, with the box empty.
+  void invariantIsKeptBetweenRuns() {
+    Type(Pendulum());
+    form_.reset();
+    OpenWindow();
+    QCOMPARE(Own()->Texts(), Pendulum());
+    form_.reset();
+    QSettings settings(QStringLiteral("odestep"), QStringLiteral("odestep"));
+    settings.remove(QStringLiteral("own_equation/invariant"));
+    settings.sync();
+    OpenWindow();
+    OwnTexts old = Pendulum();
+    old.invariant.clear();
+    QCOMPARE(Own()->Texts(), old);
+  }
+
+  // 誤差と収束 of a system shows the command line's --errors and --convergence: the same
+  // tables saved, the orders 1, 2 and 4 of the classic three against the closed forms, and it
+  // follows the next calculation.
+  void analysisOfASystemIsTheCommandLines() {
+    Type(Oscillator());
+    QVERIFY(Own()->Results().OpenAnalysis->isEnabled());
+    Own()->Results().OpenAnalysis->trigger();
+    odestep::AnalysisWindow* window = Own()->Results().Analysis();
+    QVERIFY(window != nullptr && window->isVisible());
+    QVERIFY(!window->SaveHandout->isEnabled());
+
+    std::optional<odestep::Box> box;
+    const odestep::SystemSheet core = CoreSheet(Oscillator(), box);
+    const odestep::SystemInputs& inputs = *core.LastCalculation();
+    const auto errors = odestep::analysis::SystemErrorsAlongX(inputs, core.Table());
+    const auto convergence = odestep::analysis::ConvergeSystem(inputs);
+    QVERIFY(errors.result && convergence.result);
+    QCOMPARE(window->Heading->text(), odestep::FromUtf8(odestep::analysis::SystemHeading(inputs)));
+
+    QTemporaryDir folder;
+    QString chosen;
+    Own()->SetSavePathChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
+      chosen = folder.filePath(name);
+      return chosen;
+    });
+    const auto saved = [&chosen] {
+      QFile file(chosen);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTest::mouseClick(window->SaveErrorTable, Qt::LeftButton);
+    QCOMPARE(saved(), QByteArray::fromStdString(odestep::analysis::ErrorsCsv(*errors.result)));
+    QTest::mouseClick(window->SaveConvergenceTable, Qt::LeftButton);
+    QCOMPARE(saved(),
+             QByteArray::fromStdString(odestep::analysis::ConvergenceCsv(*convergence.result)));
+
+    const auto rows = odestep::analysis::OrderTableRows(*convergence.result);
+    QCOMPARE(window->OrderTable->rowCount(), static_cast<int>(rows.size()));
+    for (size_t row = 0; row < rows.size(); ++row) {
+      for (size_t column = 0; column < rows[row].size(); ++column) {
+        const QTableWidgetItem* item =
+            window->OrderTable->item(static_cast<int>(row), static_cast<int>(column));
+        QCOMPARE(item ? item->text() : QString(), odestep::FromUtf8(rows[row][column]));
+      }
+    }
+    // From 40 to 80 steps: Euler, Heun and Runge–Kutta at their orders.
+    const double kOrders[] = {1, 2, 4};
+    for (int method = 0; method < 3; ++method) {
+      const odestep::analysis::Order order =
+          convergence.result->orders[2][static_cast<size_t>(method)];
+      QVERIFY(order.has_value());
+      QVERIFY(std::fabs(*order - kOrders[method]) < 0.2);
+    }
+
+    Own()->EditN->setText(QStringLiteral("200"));
+    QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
+    QVERIFY(window->Heading->text().contains(QStringLiteral("200 等分")));
+    QVERIFY(window->SystemShown() != nullptr);
+    QCOMPARE(window->SystemShown()->n, 200);
   }
 
   // The same pair twice is refused, and the choice stays as it was.
