@@ -55,7 +55,7 @@ struct OwnWindowTexts {
   std::string_view exact_label = "真の解 ｙ＝";
   std::string_view exact_hint = "（空欄なら参照解）";
   std::string_view invariant_label = "保存量 E＝";  // a system's; its drift is the third picture
-  std::string_view invariant_hint = "（連立・2 階のとき。例 y'^2/2 - cos(y)）";
+  std::string_view invariant_hint = "連立・2 階のとき。例 y'^2/2 - cos(y)";  // in the empty box
   std::string_view start_label = "始点";
   std::string_view end_label = "終点のｘ";
   std::string_view end_value_label = "ｙ＝";  // before the end value, as the main window's EditYB

@@ -192,25 +192,21 @@ QLayout* OwnEquationWindow::BuildEquationRows() {
   exact_row->addWidget(exact_label);
   exact_row->addWidget(EditExact, 1);
   exact_row->addWidget(MakeLabel(this, kOwnWindowTexts.exact_hint));
+  AddInvariantBox(exact_row);
   auto* rows = new QVBoxLayout;
   rows->addLayout(f_row);
   rows->addLayout(exact_row);
-  rows->addLayout(BuildInvariantRow(label_width));
   return rows;
 }
 
-// 保存量 under the closed form, its label as wide as theirs.
-QLayout* OwnEquationWindow::BuildInvariantRow(int label_width) {
+// 保存量 beside the closed form, so that the window still fits a screen 800 pixels high.
+void OwnEquationWindow::AddInvariantBox(QHBoxLayout* row) {
   EditInvariant = MakeEdit(this, "EditInvariant", QStringLiteral(u"保存量の式"));
   EditInvariant->setEnabled(false);
-  QLabel* label = MakeLabel(this, kOwnWindowTexts.invariant_label, EditInvariant);
-  label->setMinimumWidth(label_width);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* row = new QHBoxLayout;
-  row->addWidget(label);
+  EditInvariant->setPlaceholderText(Text(kOwnWindowTexts.invariant_hint));
+  row->addSpacing(kTextPixels);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.invariant_label, EditInvariant));
   row->addWidget(EditInvariant, 1);
-  row->addWidget(MakeLabel(this, kOwnWindowTexts.invariant_hint));
-  return row;
 }
 
 QLayout* OwnEquationWindow::BuildNumberRow() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,7 +95,7 @@ class OwnEquationWindow : public QWidget {
 
  private:
   QLayout* BuildEquationRows();
-  QLayout* BuildInvariantRow(int label_width);
+  void AddInvariantBox(QHBoxLayout* row);
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
   QWidget* BuildSystemControls();
