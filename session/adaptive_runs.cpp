@@ -1,6 +1,7 @@
 #include "session/adaptive_runs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "session/own_equation.h"
 #include "session/table_csv.h"
@@ -83,6 +84,38 @@ std::string PairStepsCsv(const PairRun& pair) {
     AppendCsvLine(csv, fields);
   }
   return csv;
+}
+
+StepSizeRequest StepSizeRequestOf(const std::vector<PairRun>& runs) {
+  StepSizeRequest request;
+  for (const PairRun& pair : runs) {
+    StepSizeSeries& series = request.series.emplace_back();
+    series.colour = MethodOf(pair.id).colour;
+    const std::vector<AcceptedStep<SystemState>>& steps = pair.run.steps;
+    for (size_t i = 1; i < steps.size(); ++i) {
+      series.x.push_back(steps[i - 1].x);
+      series.h.push_back(std::fabs(steps[i].h));
+    }
+    for (const RejectedStep& rejected : pair.run.rejected) {
+      series.rejected_x.push_back(rejected.x);
+      series.rejected_h.push_back(std::fabs(rejected.h));
+    }
+  }
+  return request;
+}
+
+std::vector<GraphMarks> AcceptedMarks(const std::vector<PairRun>& runs, int32_t component) {
+  std::vector<GraphMarks> marks;
+  for (const PairRun& pair : runs) {
+    GraphMarks& mark = marks.emplace_back(GraphMarks{.colour = MethodOf(pair.id).colour});
+    const std::vector<AcceptedStep<SystemState>>& steps = pair.run.steps;
+    for (size_t i = 1; i < steps.size(); ++i) {
+      if (component >= steps[i].y.size) continue;
+      mark.x.push_back(steps[i].x);
+      mark.y.push_back(steps[i].y.value[static_cast<size_t>(component)]);
+    }
+  }
+  return marks;
 }
 
 std::vector<std::string> DenseOutputNotes(const MethodSet& methods) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "display/own_graph.h"
+#include "display/step_size_picture.h"
 #include "numeric/adaptive.h"
 #include "numeric/methods.h"
 #include "numeric/system_state.h"
@@ -44,6 +46,14 @@ std::string PairCounts(const PairRun& pair);
 //   0,,1,
 //   0.1,0.1,0.951229424500714,1.2e-09
 std::string PairStepsCsv(const PairRun& pair);
+
+// h against x of the runs (display/step_size_picture.h), each in its method's colour: every
+// accepted step at the x it began from, every rejected attempt at the x it was tried from.
+StepSizeRequest StepSizeRequestOf(const std::vector<PairRun>& runs);
+
+// The points each run accepted, of its component `component` (from 0), in its method's colour,
+// for the graph's marks; the start is no step and is left out.
+std::vector<GraphMarks> AcceptedMarks(const std::vector<PairRun>& runs, int32_t component);
 
 // The lines under a listing that has a pair's column: its values come from the interpolant.
 //   DOPRI 5(4) の値は密出力で補間しています（相対許容誤差 1e-06、絶対許容誤差 1e-09）
