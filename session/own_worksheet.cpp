@@ -308,6 +308,14 @@ Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
   return Guarded([&](Outcome& outcome) { NormaliseStepCount(n_text, outcome); });
 }
 
+Outcome OwnWorksheet::EditRtolExit(std::string_view rtol_text) {
+  return Guarded([&](Outcome&) { ReadTolerances(rtol_text, kStartAtolText); });
+}
+
+Outcome OwnWorksheet::EditAtolExit(std::string_view atol_text) {
+  return Guarded([&](Outcome&) { ReadTolerances(kStartRtolText, atol_text); });
+}
+
 MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, const OwnTexts& texts) {
   method_texts_ = texts;
   return ReadMethodSet(std::move(ids), texts, tableau_report_);

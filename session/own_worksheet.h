@@ -135,6 +135,10 @@ class OwnWorksheet final : public SessionCore {
   Outcome EditExactExit(std::string_view exact_text);
   Outcome EditPointExit(std::string_view text);
   Outcome EditNExit(std::string_view n_text);
+  // 相対許容誤差 and 絶対許容誤差: read as 計算 reads them, one outside its range refused with
+  // its plain box.
+  Outcome EditRtolExit(std::string_view rtol_text);
+  Outcome EditAtolExit(std::string_view atol_text);
   // Parses, reads, calculates, lists every M-th row and draws the chosen columns.
   Outcome ButtonGoClick(const OwnTexts& texts);
   Outcome ButtonWriteClick(std::string_view m_text);
