@@ -44,9 +44,11 @@ std::optional<Box> SystemViews::Calculate(const OwnTexts& texts, const MethodSet
   trajectories_.clear();
   picture_.reset();
   drift_.reset();
+  pair_runs_.clear();
   std::optional<Box> box = sheet_.ButtonGoClick(texts, methods);
   if (box) return box;
   const SystemInputs& last = *sheet_.LastCalculation();
+  pair_runs_ = PairRuns(last);
   const int32_t size = last.system.size();
   if (first_ >= size || second_ >= size) {
     first_ = 0;
@@ -210,12 +212,17 @@ Bitmap SystemViews::DrawComponents() {
     add(table.Y[static_cast<size_t>(slot)], method.colour, method.pen_width, topmost);
   }
   if (truth_shown_) add(table.YTrue, kTruthColour, kTruthPenWidth, true);
+  for (int32_t c = 0; c < last.system.size(); ++c) {
+    if (!ComponentShown(c)) continue;
+    for (GraphMarks& marks : AcceptedMarks(pair_runs_, c)) request.marks.push_back(std::move(marks));
+  }
   request.framed = request.drawn;
   if (request.framed.empty()) {
     for (int32_t c = 0; c < last.system.size(); ++c) {
       request.framed.push_back({&table.YTrue[static_cast<size_t>(c)]});
     }
   }
+  components_frame_ = OwnGraphFrame(table.XValues, last.n, request.framed, width_, height_);
   return DrawOwnGraph(request, nullptr, &sketch_);
 }
 

@@ -57,6 +57,9 @@ class OwnEquationWindow : public QWidget {
   QLineEdit* EditYB;  // the end value, read only
   QLineEdit* EditN;
   QLineEdit* EditM;
+  // 相対許容誤差 and 絶対許容誤差, usable while an embedded pair is among the methods.
+  QLineEdit* EditRtol;
+  QLineEdit* EditAtol;
   PushButton* ButtonGo;
   PushButton* ButtonWrite;
   PushButton* ButtonExamples;
@@ -86,6 +89,7 @@ class OwnEquationWindow : public QWidget {
   void EditExactExit();
   void EditPointExit(QLineEdit* edit);
   void EditNExit();
+  void EditToleranceExit(QLineEdit* edit);
   void ButtonGoClick();
   void ButtonWriteClick();
   void ExampleClick(int index);
@@ -99,6 +103,7 @@ class OwnEquationWindow : public QWidget {
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
   QWidget* BuildSystemControls();
+  QLayout* BuildToleranceRow();
   void ShowSystemControls();
   void SetTabOrder();
   void BuildMenus();
