@@ -94,6 +94,8 @@ MethodSet ReadMethodSet(std::vector<MethodId> ids, const OwnTexts& texts,
                         std::vector<std::string>& report);
 
 class SystemViews;  // session/system_views.h, which reads OwnTexts from here
+// The phase plane's two axes, each with its component picker.
+enum class PlaneAxis { kHorizontal, kVertical };
 
 // What 計算 reads, in the boxes' order so that the first unreadable one is the one reported: the
 // equation, the columns (`methods` reads them), the points and the step count.
@@ -114,6 +116,8 @@ class OwnWorksheet final : public SessionCore {
   ResultsAvailable Results() const override;
   // Whether the last 計算 was of a system: the pictures and the listing are then the system's.
   bool SystemOnShow() const { return system_on_show_; }
+  // The system on show as 計算 read it, for a heading: "ｙ' ＝ y2; -y1".
+  std::string SystemHeading() const;
   const SystemViews& Systems() const { return *systems_; }
   const GraphFrame& frame() const { return frame_; }
   // The methods the next calculation tabulates, in the method table's order.
@@ -150,6 +154,7 @@ class OwnWorksheet final : public SessionCore {
   Outcome ShowComponent(int32_t component, bool shown);
   Outcome ShowPhasePlane(bool shown);
   Outcome ChoosePlane(int32_t first, int32_t second);
+  Outcome PickPlaneComponent(PlaneAxis axis, int32_t component);
   Outcome ClickPlane(int32_t pixel_x, int32_t pixel_y);
   Outcome ClearTrajectories();
 

@@ -57,17 +57,29 @@ StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
 }
 
 void StabilityWindow::Show(const CalculationInputs& inputs, const SolutionTable& table) {
-  inputs_ = inputs;
-  Heading->setText(FromUtf8(EquationText(inputs)));
   const std::vector<std::optional<double>> along = HLambdaAlong(inputs, table);
-  Picture->setPixmap(
-      QPixmap::fromImage(ImageView(DrawStabilityPicture(StabilityRequestOf(inputs.methods, along)))
-                             .copy()));
+  ShowRegions(EquationText(inputs), inputs.methods, StabilityRequestOf(inputs.methods, along),
+              odestep::HLambdaNote(along));
+  inputs_ = inputs;
+}
+
+void StabilityWindow::Show(const std::string& heading, const SystemInputs& inputs,
+                           const SystemTable& table) {
+  const SystemHLambda along = HLambdaAlong(inputs, table);
+  ShowRegions(heading, inputs.methods, StabilityRequestOf(inputs.methods, along),
+              odestep::HLambdaNote(along));
+  inputs_.reset();
+}
+
+void StabilityWindow::ShowRegions(const std::string& heading, const MethodSet& methods,
+                                  const StabilityRequest& request, const std::string& note) {
+  Heading->setText(FromUtf8(heading));
+  Picture->setPixmap(QPixmap::fromImage(ImageView(DrawStabilityPicture(request)).copy()));
   while (QLayoutItem* item = key_lines_->takeAt(0)) {
     delete item->widget();
     delete item;
   }
-  for (const StabilityKeyLine& line : StabilityKey(inputs.methods)) {
+  for (const StabilityKeyLine& line : StabilityKey(methods)) {
     auto* label = new QLabel(Key);
     label->setTextFormat(Qt::RichText);
     const QString swatch = QColor::fromRgb(line.colour).name();
@@ -76,7 +88,7 @@ void StabilityWindow::Show(const CalculationInputs& inputs, const SolutionTable&
     label->setAccessibleName(FromUtf8(line.text));
     key_lines_->addWidget(label);
   }
-  HLambdaNote->setText(FromUtf8(odestep::HLambdaNote(along)));
+  HLambdaNote->setText(FromUtf8(note));
 }
 
 }  // namespace odestep
