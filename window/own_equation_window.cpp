@@ -477,7 +477,9 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
 void OwnEquationWindow::ShowEndValues(const QString& text) {
   EditYB->setText(text);
   EditYB->setCursorPosition(0);
-  EditYB->setFixedWidth(std::max(kEndValueBoxWidth, EndValueWidthFor(*EditYB, text)));
+  // Half a character of air after the last digit.
+  EditYB->setFixedWidth(
+      std::max(kEndValueBoxWidth, EndValueWidthFor(*EditYB, text) + kTextPixels / 2));
 }
 
 void OwnEquationWindow::UpdateMenus() {
