@@ -188,22 +188,30 @@ std::string Superscript(int32_t number) {
 }
 
 // The labels of a tableau's values, made from the stage's number (and an implicit stage's
-// iteration, from 0).
+// iteration, from 0, with the iteration whose ∂f/∂y its correction uses).
 struct StageLabel {
   std::string symbol;
   std::string text;
 };
 
-StageLabel TableauStageLabel(StepQuantity quantity, int32_t stage, int32_t iteration) {
+StageLabel TableauStageLabel(StepQuantity quantity, int32_t stage, int32_t iteration,
+                             int32_t jacobian_iteration) {
   const std::string j = Subscript(stage + 1);
   const std::string m = Superscript(iteration);
   switch (quantity) {
     case StepQuantity::kStageAbscissa: return {"x" + j, "x" + j + " = xᵢ + c" + j + "h"};
     case StepQuantity::kStageOrdinate: return {"Y" + j, "Y" + j + " = yᵢ + Σₗ a" + j + "ₗkₗ"};
     case StepQuantity::kStageK: return {"k" + j, "k" + j + " = h·f(x" + j + ", Y" + j + ")"};
-    case StepQuantity::kNewtonIterate: return {"Y" + j + m, "Newton の反復 Y" + j + m};
-    case StepQuantity::kNewtonCorrection:
-      return {"Δ" + j + m, "修正 Δ" + j + m + " = −g(Y" + j + m + ")/(1 − a" + j + j + "h·∂f/∂y)"};
+    case StepQuantity::kNewtonIterate:
+    case StepQuantity::kNewtonIterateKeepsJacobian:
+      return {"Y" + j + m, "Newton の反復 Y" + j + m};
+    case StepQuantity::kNewtonCorrection: {
+      // ∂f/∂y at the iterate itself, or kept from an earlier one.
+      const std::string at =
+          jacobian_iteration == iteration ? "" : "(Y" + j + Superscript(jacobian_iteration) + ")";
+      return {"Δ" + j + m,
+              "修正 Δ" + j + m + " = −g(Y" + j + m + ")/(1 − a" + j + j + "h·∂f/∂y" + at + ")"};
+    }
     default: return {};
   }
 }
@@ -238,6 +246,7 @@ Label StepLabel(RuleKind rule, StepQuantity quantity) {
     case StepQuantity::kStageOrdinate:
     case StepQuantity::kStageK:
     case StepQuantity::kNewtonIterate:
+    case StepQuantity::kNewtonIterateKeepsJacobian:
     case StepQuantity::kNewtonCorrection: return {};  // named by their stage
     case StepQuantity::kNext:
       switch (rule) {
@@ -273,6 +282,7 @@ std::vector<NamedValue> NamedValues(const StepWork& work, int method) {
   const RuleKind rule = work.inputs.methods.at(method).rule;
   std::vector<NamedValue> named;
   int32_t iteration = 0;  // of the stage's Newton iteration, counted by its corrections
+  int32_t jacobian_iteration = 0;  // the iteration whose ∂f/∂y the corrections use
   for (const StepValue& v : values.step) {
     const Label label = StepLabel(rule, v.quantity);
     if (!label.text.empty()) {
@@ -280,7 +290,8 @@ std::vector<NamedValue> NamedValues(const StepWork& work, int method) {
       continue;
     }
     if (v.quantity == StepQuantity::kStageAbscissa) iteration = 0;
-    StageLabel stage = TableauStageLabel(v.quantity, v.stage, iteration);
+    if (v.quantity == StepQuantity::kNewtonIterate) jacobian_iteration = iteration;
+    StageLabel stage = TableauStageLabel(v.quantity, v.stage, iteration, jacobian_iteration);
     if (v.quantity == StepQuantity::kNewtonCorrection) ++iteration;
     named.push_back({std::move(stage.symbol), std::move(stage.text), v.value, v.quantity});
   }

@@ -461,12 +461,13 @@ double BeginColumn(int32_t n, double xa, const State& ya, double xb, SolutionCol
 
 // Fills rows 0 … n of both columns; a fault leaves the rows written before it. A method's step
 // stores its ordinate before the abscissa, so an overflowing x + h leaves Y[i + 1] written.
-// `rule` holds what a rule needs beyond its type (a tableau's coefficients). One equation's
-// start `ya` is a double and its column a SolutionColumn; a system's are a SystemState and its
-// ComponentColumns.
+// `rule` holds what a rule needs beyond its type (a tableau's coefficients) and what it carries
+// from one step to the next (an implicit rule's last k), a copy of its own for each column. One
+// equation's start `ya` is a double and its column a SolutionColumn; a system's are a
+// SystemState and its ComponentColumns.
 template <class Rule, class F, class Start, class Columns, class Observer = NoObserver>
 void SolveWith(const F& f, int32_t n, SolutionColumn& x_values, double xa, const Start& start,
-               double xb, Columns& y_values, Observer&& watch = {}, const Rule& rule = {}) {
+               double xb, Columns& y_values, Observer&& watch = {}, Rule rule = {}) {
   using State = StateOf<Start>;
   const State ya = start;
   const double h = BeginColumn(n, xa, ya, xb, x_values, y_values);

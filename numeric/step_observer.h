@@ -32,8 +32,9 @@ enum class StepQuantity {
   kStageAbscissa,  // a tableau's stage j (BeginStage): xᵢ + cⱼh
   kStageOrdinate,  //   yᵢ + Σ aⱼₗkₗ
   kStageK,         //   kⱼ = h · f at that point
-  kNewtonIterate,     // an implicit stage's iterate Yⱼ⁽ᵐ⁾, from m = 0, each followed by
-  kNewtonCorrection,  //   its correction Δ⁽ᵐ⁾ (implicit_step.h)
+  kNewtonIterate,     // an implicit stage's iterate Yⱼ⁽ᵐ⁾, from m = 0, where ∂f/∂y is taken;
+  kNewtonIterateKeepsJacobian,  // or one that keeps the ∂f/∂y of the iterate before; each is
+  kNewtonCorrection,  //   followed by its correction Δ⁽ᵐ⁾ (implicit_step.h)
   kNext,          // yᵢ₊₁ as stored; for the closed form its value at xᵢ₊₁
 };
 

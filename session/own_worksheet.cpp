@@ -368,6 +368,10 @@ void OwnWorksheet::CalculateSystem(const OwnTexts& texts, const MethodSet& metho
   SetButtons({.go = true, .write = true, .graph = true}, outcome);
 }
 
+std::string OwnWorksheet::SystemHeading() const {
+  return std::string(kOwnWindowTexts.f_label) + system_texts_.f;
+}
+
 Outcome OwnWorksheet::ButtonGoClick(const OwnTexts& texts) {
   if (IsSystemText(texts.f)) {
     return Guarded([&](Outcome& outcome) {
@@ -497,6 +501,10 @@ Outcome OwnWorksheet::ShowDrift(bool shown) {
 
 Outcome OwnWorksheet::ChoosePlane(int32_t first, int32_t second) {
   return ChangeSystemView([&] { return systems_->ChoosePlane(first, second); });
+}
+
+Outcome OwnWorksheet::PickPlaneComponent(PlaneAxis axis, int32_t component) {
+  return ChangeSystemView([&] { return systems_->PickPlaneComponent(axis, component); });
 }
 
 Outcome OwnWorksheet::ClickPlane(int32_t pixel_x, int32_t pixel_y) {

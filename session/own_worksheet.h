@@ -98,6 +98,8 @@ MethodSet ReadMethodSet(std::vector<MethodId> ids, const OwnTexts& texts,
 
 class SystemViews;  // session/system_views.h, which reads OwnTexts from here
 struct PairRun;     // session/adaptive_runs.h, which includes this header too
+// The phase plane's two axes, each with its component picker.
+enum class PlaneAxis { kHorizontal, kVertical };
 
 // What 計算 reads, in the boxes' order so that the first unreadable one is the one reported: the
 // equation, the columns (`methods` reads them), the points and the step count.
@@ -118,6 +120,8 @@ class OwnWorksheet final : public SessionCore {
   ResultsAvailable Results() const override;
   // Whether the last 計算 was of a system: the pictures and the listing are then the system's.
   bool SystemOnShow() const { return system_on_show_; }
+  // The system on show as 計算 read it, for a heading: "ｙ' ＝ y2; -y1".
+  std::string SystemHeading() const;
   const SystemViews& Systems() const { return *systems_; }
   // The embedded pairs of the calculation on show, one equation's or a system's, run on their
   // own steps: what the graph marks and 刻み幅 shows. Empty without a pair or a calculation.
@@ -162,6 +166,7 @@ class OwnWorksheet final : public SessionCore {
   Outcome ShowPhasePlane(bool shown);
   Outcome ShowDrift(bool shown);
   Outcome ChoosePlane(int32_t first, int32_t second);
+  Outcome PickPlaneComponent(PlaneAxis axis, int32_t component);
   Outcome ClickPlane(int32_t pixel_x, int32_t pixel_y);
   Outcome ClearTrajectories();
 

@@ -197,13 +197,48 @@ std::string HLambdaNote(const std::vector<std::optional<double>>& h_lambda) {
                       {std::string_view(start), range->least, range->greatest});
 }
 
-StabilityRequest StabilityRequestOf(const MethodSet& methods,
-                                    const std::vector<std::optional<double>>& h_lambda) {
+std::string HLambdaNote(const SystemHLambda& h_lambda) {
+  const std::optional<HLambdaRange> range = RangeOf(RealParts(h_lambda));
+  if (!range) return "ヤコビ行列を求められないので、h·λ の印はありません";
+  std::string start;
+  if (h_lambda.front()) {
+    for (const std::complex<double> z : *h_lambda.front()) {
+      start += (start.empty() ? "" : "、") + ComplexText(z);
+    }
+  } else {
+    start = "なし";
+  }
+  return text::Format("h·λ（ヤコビ行列の固有値）: 始点 %s、実部の最小 %0.2f、最大 %0.2f",
+                      {std::string_view(start), range->least, range->greatest});
+}
+
+namespace {
+
+// The regions of the chosen methods that have one, in their order.
+StabilityRequest RegionsOf(const MethodSet& methods) {
   StabilityRequest request;
   for (const MethodId id : methods.ids) {
     if (!HasRegion(id)) continue;
     request.regions.push_back({&RegionTableau(id, methods.own.get()), MethodOf(id).colour});
   }
+  return request;
+}
+
+}  // namespace
+
+StabilityRequest StabilityRequestOf(const MethodSet& methods, const SystemHLambda& h_lambda) {
+  StabilityRequest request = RegionsOf(methods);
+  for (size_t row = 0; row < h_lambda.size(); ++row) {
+    if (!h_lambda[row]) continue;
+    if (row == 0) request.start = *h_lambda[row];
+    request.along.insert(request.along.end(), h_lambda[row]->begin(), h_lambda[row]->end());
+  }
+  return request;
+}
+
+StabilityRequest StabilityRequestOf(const MethodSet& methods,
+                                    const std::vector<std::optional<double>>& h_lambda) {
+  StabilityRequest request = RegionsOf(methods);
   for (size_t row = 0; row < h_lambda.size(); ++row) {
     if (!h_lambda[row]) continue;
     if (row == 0) request.start.emplace_back(*h_lambda[row]);
@@ -215,6 +250,13 @@ StabilityRequest StabilityRequestOf(const MethodSet& methods,
 StabilityView StabilityViewOf(const CalculationInputs& inputs, const SolutionTable& table) {
   const std::vector<std::optional<double>> along = HLambdaAlong(inputs, table);
   return {EquationText(inputs), DrawStabilityPicture(StabilityRequestOf(inputs.methods, along)),
+          StabilityKey(inputs.methods), HLambdaNote(along)};
+}
+
+StabilityView StabilityViewOf(const std::string& heading, const SystemInputs& inputs,
+                              const SystemTable& table) {
+  const SystemHLambda along = HLambdaAlong(inputs, table);
+  return {heading, DrawStabilityPicture(StabilityRequestOf(inputs.methods, along)),
           StabilityKey(inputs.methods), HLambdaNote(along)};
 }
 

@@ -98,5 +98,13 @@ std::vector<std::string> UnstableLines(const MethodSet& methods, const SystemHLa
 // The picture's request: the methods' regions in their colours, h·λ at the start and along.
 StabilityRequest StabilityRequestOf(const MethodSet& methods,
                                     const std::vector<std::optional<double>>& h_lambda);
+// A system's: every eigenvalue of the Jacobian marked, at the start and at each row.
+StabilityRequest StabilityRequestOf(const MethodSet& methods, const SystemHLambda& h_lambda);
+// Under a system's picture: each eigenvalue at the start, then the least and greatest real part
+// over the run: "h·λ（ヤコビ行列の固有値）: 始点 -100.00、-0.10、実部の最小 -100.00、最大 -0.10".
+std::string HLambdaNote(const SystemHLambda& h_lambda);
+// What the window shows of a system's calculation, under `heading`: every eigenvalue marked.
+StabilityView StabilityViewOf(const std::string& heading, const SystemInputs& inputs,
+                              const SystemTable& table);
 
 }  // namespace odestep

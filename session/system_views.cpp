@@ -106,6 +106,19 @@ std::optional<Box> SystemViews::ChoosePlane(int32_t first, int32_t second) {
   return GuardedBox([&] { Redraw(); });
 }
 
+std::optional<Box> SystemViews::PickPlaneComponent(PlaneAxis axis, int32_t component) {
+  int32_t first = first_;
+  int32_t second = second_;
+  if (axis == PlaneAxis::kHorizontal) {
+    if (component == second) second = first;
+    first = component;
+  } else {
+    if (component == first) first = second;
+    second = component;
+  }
+  return ChoosePlane(first, second);
+}
+
 std::optional<Box> SystemViews::StartAt(int32_t pixel_x, int32_t pixel_y) {
   if (!Calculated()) return std::nullopt;
   if (TrajectoryCount() >= kMostTrajectories) {

@@ -76,6 +76,10 @@ class SystemViews {
   void ShowField(bool shown);
   // The plane's components, from 0: the same one twice, or one the system lacks, is refused.
   std::optional<Box> ChoosePlane(int32_t first, int32_t second);
+  // One axis's picker set to `component`: where the other axis holds it, the two trade places,
+  // so that every ordered pair of distinct components is one pick away (y2 against y1 and y1
+  // against y2 alike). A component the system lacks is refused as above.
+  std::optional<Box> PickPlaneComponent(PlaneAxis axis, int32_t component);
   int32_t PlaneFirst() const { return first_; }
   int32_t PlaneSecond() const { return second_; }
 

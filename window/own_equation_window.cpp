@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "qt/text.h"
 #include "qt/fonts.h"
@@ -137,6 +140,15 @@ std::array<std::pair<QLineEdit*, TextField>, 10> BoxFields(const OwnEquationWind
 QString SettingsPath() { return QSettings(kSettingsOwner, kSettingsOwner).fileName(); }
 
 }  // namespace
+
+int EndValueWidthFor(const QLineEdit& box, const QString& text) {
+  // A line box keeps this much inside its frame on each side (and a pixel for the cursor).
+  constexpr int kLineBoxMargin = 2;
+  const int frame = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box);
+  const QMargins margins = box.textMargins();
+  return box.fontMetrics().horizontalAdvance(text) + 2 * (frame + kLineBoxMargin) +
+         margins.left() + margins.right() + 1;
+}
 
 OwnEquationWindow::OwnEquationWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -405,6 +417,11 @@ void OwnEquationWindow::BuildMenus() {
     connect(example, &QAction::triggered, this, [this, index] { ExampleClick(index); });
   }
   ExampleMenu->addSeparator();
+  for (int index = 0; index < kSystemExampleCount; ++index) {
+    QAction* example = ExampleMenu->addAction(Text(SystemExamples()[index].example.menu_text));
+    connect(example, &QAction::triggered, this, [this, index] { SystemExampleClick(index); });
+  }
+  ExampleMenu->addSeparator();
   for (int index = 0; index < kStiffExampleCount; ++index) {
     QAction* example = ExampleMenu->addAction(Text(StiffExamples()[index].menu_text));
     connect(example, &QAction::triggered, this, [this, index] { StiffExampleClick(index); });
@@ -451,11 +468,10 @@ void OwnEquationWindow::Connect() {
   connect(EditF, &QLineEdit::textChanged, this, [this](const QString& f) {
     EditInvariant->setEnabled(IsSystemText(ToUtf8(f)));
   });
-  for (QComboBox* combo : {PlaneFirst, PlaneSecond}) {
-    connect(combo, &QComboBox::activated, this, [this] {
-      handlers_.Run([&] {
-        return sheet_.ChoosePlane(PlaneFirst->currentIndex(), PlaneSecond->currentIndex());
-      });
+  for (const auto& [combo, axis] : {std::pair{PlaneFirst, PlaneAxis::kHorizontal},
+                                    std::pair{PlaneSecond, PlaneAxis::kVertical}}) {
+    connect(combo, &QComboBox::activated, this, [this, axis](int component) {
+      handlers_.Run([&] { return sheet_.PickPlaneComponent(axis, component); });
     });
   }
   connect(ButtonClearTrajectories, &QPushButton::clicked, this, [this] {
@@ -501,7 +517,7 @@ void OwnEquationWindow::FillBoxes(const OwnTexts& texts) {
 
 void OwnEquationWindow::Show(const Outcome& outcome) {
   if (outcome.edit_n) EditN->setText(FromUtf8(*outcome.edit_n));
-  if (outcome.edit_yb) EditYB->setText(FromUtf8(*outcome.edit_yb));
+  if (outcome.edit_yb) ShowEndValues(FromUtf8(*outcome.edit_yb));
   if (outcome.picture) Image->update();
   if (outcome.listing) WriteTable(*Memo, *this, *outcome.listing);
   if (const std::optional<Buttons>& buttons = outcome.buttons) {
@@ -509,6 +525,16 @@ void OwnEquationWindow::Show(const Outcome& outcome) {
     ButtonWrite->setEnabled(buttons->write);
   }
   UpdateMenus();
+}
+
+// A system's end values, one per component, run longer than one number: the box widens to show
+// them all and narrows back for one equation's.
+void OwnEquationWindow::ShowEndValues(const QString& text) {
+  EditYB->setText(text);
+  EditYB->setCursorPosition(0);
+  // Half a character of air after the last digit.
+  EditYB->setFixedWidth(
+      std::max(kEndValueBoxWidth, EndValueWidthFor(*EditYB, text) + kTextPixels / 2));
 }
 
 void OwnEquationWindow::UpdateMenus() {
@@ -609,6 +635,10 @@ void OwnEquationWindow::ButtonWriteClick() {
 
 void OwnEquationWindow::ExampleClick(int index) {
   FillBoxes(OwnExamples()[static_cast<size_t>(index)].texts);
+}
+
+void OwnEquationWindow::SystemExampleClick(int index) {
+  FillBoxes(SystemExamples()[static_cast<size_t>(index)].example.texts);
 }
 
 void OwnEquationWindow::StiffExampleClick(int index) {

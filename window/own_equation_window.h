@@ -30,6 +30,10 @@ namespace odestep {
 //
 // What was typed is kept between runs (the user's settings, saved as a calculation starts);
 // 入力を消去 empties the boxes and forgets it.
+// The width a read-only box needs to show `text` whole: the text, the frame and the box's own
+// margins on both sides.
+int EndValueWidthFor(const QLineEdit& box, const QString& text);
+
 class OwnEquationWindow : public QWidget {
   Q_OBJECT
 
@@ -93,7 +97,8 @@ class OwnEquationWindow : public QWidget {
   void ButtonGoClick();
   void ButtonWriteClick();
   void ExampleClick(int index);
-  // The stiff examples, below the others after a separator.
+  // The systems, then the stiff examples, each after a separator.
+  void SystemExampleClick(int index);
   void StiffExampleClick(int index);
   void ButtonClearClick();
 
@@ -110,6 +115,7 @@ class OwnEquationWindow : public QWidget {
   void Connect();
 
   void Show(const Outcome& outcome);
+  void ShowEndValues(const QString& text);
   void UpdateMenus();
   void KeepOrForget(const std::optional<OwnTexts>& texts);
   // The boxes go through the menus' dialogs, which tests may replace.

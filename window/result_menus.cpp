@@ -17,8 +17,10 @@
 #include "qt/print_pdf.h"
 #include "qt/text.h"
 #include "session/handout_texts.h"
+#include "session/own_worksheet.h"
 #include "session/session_core.h"
 #include "session/stiffness.h"
+#include "session/system_views.h"
 #include "window/image_control.h"
 
 namespace odestep {
@@ -46,7 +48,8 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
       memo_(memo),
       image_(image),
       sheet_(sheet),
-      pair_runs_(std::move(pair_runs)) {
+      pair_runs_(std::move(pair_runs)),
+      own_(which == Window::kOwnEquation ? dynamic_cast<const OwnWorksheet*>(&sheet) : nullptr) {
   SaveListing = MakeAction(this, QStringLiteral(u"一覧を保存…"));
   SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
   SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));
@@ -132,10 +135,13 @@ void ResultMenus::Update() {
     analysis_window_->Show(*analysis::AnalyseSystem(sheet_));
   }
   if (OpenStability) {
-    OpenStability->setEnabled(results.analysis);
-    if (results.analysis && stability_window_ && stability_window_->isVisible() &&
-        stability_window_->Inputs() != sheet_.LastCalculation()) {
-      stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
+    const bool system = SystemCalculated();
+    OpenStability->setEnabled(results.analysis || system);
+    // An open window follows each new calculation; a system's views change no h·λ, but cost
+    // little to draw again.
+    if (stability_window_ && stability_window_->isVisible() &&
+        (system || (results.analysis && stability_window_->Inputs() != sheet_.LastCalculation()))) {
+      ShowStability();
     }
   }
   if (OpenStepSizes) {
@@ -238,10 +244,23 @@ void ResultMenus::OpenStepWork(int32_t row) {
   BringUp(*step_work_window_);
 }
 
+bool ResultMenus::SystemCalculated() const {
+  return own_ && own_->SystemOnShow() && own_->Systems().Calculated();
+}
+
+void ResultMenus::ShowStability() {
+  if (SystemCalculated()) {
+    const SystemSheet& system = own_->Systems().Sheet();
+    stability_window_->Show(own_->SystemHeading(), *system.LastCalculation(), system.Table());
+  } else {
+    stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
+  }
+}
+
 void ResultMenus::OpenStabilityClick() {
-  if (!sheet_.LastCalculation()) return;
+  if (!sheet_.LastCalculation() && !SystemCalculated()) return;
   if (!stability_window_) stability_window_ = new StabilityWindow(&window_);
-  stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
+  ShowStability();
   BringUp(*stability_window_);
 }
 

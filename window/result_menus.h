@@ -20,6 +20,7 @@ class QPlainTextEdit;
 namespace odestep {
 
 class ImageControl;
+class OwnWorksheet;
 class SessionCore;
 
 // What a window offers beyond its controls, on the context menus of the memo and of the image
@@ -95,10 +96,16 @@ class ResultMenus : public QObject {
   // Both menus end with the side windows of 「自分の式」, where there are.
   void AddSideWindows(QMenu& menu);
 
+  // Whether 「自分の式」 shows a calculated system, whose stability is shown in place of the
+  // one equation's.
+  bool SystemCalculated() const;
+  void ShowStability();
+
   QWidget& window_;
   QPlainTextEdit& memo_;
   ImageControl& image_;
   const SessionCore& sheet_;
+  const OwnWorksheet* own_ = nullptr;  // the same sheet, in 「自分の式」
   SaveDialogs dialogs_;
   AnalysisWindow* analysis_window_ = nullptr;  // the window owns it
   StepWorkWindow* step_work_window_ = nullptr;  // likewise

@@ -50,8 +50,17 @@ StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
 }
 
 void StabilityWindow::Show(const CalculationInputs& inputs, const SolutionTable& table) {
+  ShowView(StabilityViewOf(inputs, table));
   inputs_ = inputs;
-  const StabilityView view = StabilityViewOf(inputs, table);
+}
+
+void StabilityWindow::Show(const std::string& heading, const SystemInputs& inputs,
+                           const SystemTable& table) {
+  ShowView(StabilityViewOf(heading, inputs, table));
+  inputs_.reset();
+}
+
+void StabilityWindow::ShowView(const StabilityView& view) {
   Heading->setText(FromUtf8(view.heading));
   Picture->setPixmap(QPixmap::fromImage(ImageView(view.picture).copy()));
   while (QLayoutItem* item = key_lines_->takeAt(0)) {

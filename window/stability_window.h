@@ -6,8 +6,13 @@
 #include <QWidget>
 #include <optional>
 
-#include "session/problem.h"
+#include <string>
+
+#include "display/stability_picture.h"
 #include "numeric/solution_table.h"
+#include "session/own_system.h"
+#include "session/problem.h"
+#include "session/stiffness.h"
 
 namespace odestep {
 
@@ -23,7 +28,9 @@ class StabilityWindow : public QWidget {
 
   // Shows the calculation `inputs` whose columns `table` holds, in place of what was there.
   void Show(const CalculationInputs& inputs, const SolutionTable& table);
-  // The calculation shown; empty before the first.
+  // A system's, under `heading`: h·λ for each eigenvalue of the Jacobian.
+  void Show(const std::string& heading, const SystemInputs& inputs, const SystemTable& table);
+  // The one equation's calculation shown; empty before the first and while a system's is.
   const std::optional<CalculationInputs>& Inputs() const { return inputs_; }
 
   QLabel* Heading;
@@ -34,6 +41,8 @@ class StabilityWindow : public QWidget {
   QPushButton* CloseButton;
 
  private:
+  void ShowView(const StabilityView& view);
+
   QVBoxLayout* key_lines_;
   std::optional<CalculationInputs> inputs_;
 };

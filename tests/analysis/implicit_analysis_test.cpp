@@ -87,6 +87,32 @@ TEST(ImplicitAnalysis, StepWorkShowsEachNewtonIterate) {
   }));
 }
 
+// Each correction names the iterate whose ∂f/∂y it divides by: on a mild equation the predictor
+// lands close, so the second correction keeps the first iterate's; on the stiff one the first
+// correction moves the iterate far, so the second takes ∂f/∂y anew.
+TEST(ImplicitAnalysis, EachCorrectionNamesWhereItsDerivativeWasTaken) {
+  const struct {
+    const char* name;
+    OwnTexts texts;
+    const char* second_correction;
+  } cases[] = {
+      {"mild", {"sin(x)*exp(-y)", "", "0", "1", "1", "1000", "1"},
+       "修正 Δ₁⁽¹⁾ = −g(Y₁⁽¹⁾)/(1 − a₁₁h·∂f/∂y(Y₁⁽⁰⁾)) = "},
+      {"stiff", Relaxation("20"), "修正 Δ₁⁽¹⁾ = −g(Y₁⁽¹⁾)/(1 − a₁₁h·∂f/∂y) = "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnWorksheet sheet;
+    ASSERT_FALSE(sheet.ChooseMethods({MethodId::kBackwardEuler}).box);
+    ASSERT_FALSE(sheet.ButtonGoClick(c.texts).box);
+    const std::vector<std::string> lines =
+        MethodLines(WorkOfStep(*sheet.LastCalculation(), 3), 0, Digits::kSeven);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(c.second_correction);
+    })) << testing::PrintToString(lines);
+  }
+}
+
 // At N = 20, h·λ = −2.5: Euler's values swing ever wider about the solution, backward Euler and
 // the trapezoid stay with it, and the line under the listing names Euler. At N = 40 Euler is
 // stable and no line is added.

@@ -199,6 +199,89 @@ TEST(ImplicitStep, AnIterationThatDoesNotSettleIsAFaultNamingItsRow) {
   }
 }
 
+// Backward Euler's row i + 1 solves its own equation yᵢ₊₁ = yᵢ + h·f(xᵢ₊₁, yᵢ₊₁), to the
+// rounding of its terms (which h·∂f/∂y magnifies), on every row it writes; a row whose Newton
+// iteration cannot reach the root within its bound is the fault naming it. Neither may an
+// iterate pass for the root because an ulp of a·h·f there dwarfs its correction: from y = 40,
+// a·h·f is about 5·10¹⁸ (an ulp 1024) and the first corrections about 1, and past y = 0 the
+// layer's e^(−1000y) sends the iterates where they climb back by 1/1000 a correction.
+TEST(ImplicitStep, EachBackwardEulerRowSolvesItsEquationOrFaults) {
+  struct Typed {
+    double rate, scale, shift;  // f = −rate·(e^(scale·y) − shift − x)
+    double operator()(double x, double y) const {
+      return -rate * (std::exp(scale * y) - shift - x);
+    }
+    double Jacobian(double, double y) const { return -rate * scale * std::exp(scale * y); }
+  };
+  const struct {
+    const char* name;
+    Typed f;
+    double ya;
+    int32_t faulting_row;  // -1: none
+  } cases[] = {
+      {"y' = -200(e^y - 1 - x) from 40", {200.0, 1.0, 1.0}, 40.0, -1},
+      {"y' = e^(-1000y) - 2 from 0.5", {-1.0, -1000.0, 2.0}, 0.5, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t n = 10;
+    SolutionTable table;
+    table.Y[0].fill(std::nan(""));
+    int32_t faulting_row = -1;
+    try {
+      FillMethodColumn(MethodId::kBackwardEuler, nullptr, 0, c.f, n, 0.0, c.ya, 1.0, table);
+    } catch (const Fault& fault) {
+      EXPECT_EQ(fault.kind(), FaultKind::NewtonDiverges);
+      faulting_row = c.faulting_row;
+    }
+    EXPECT_EQ(faulting_row, c.faulting_row);
+    const int32_t written = faulting_row < 0 ? n : faulting_row;
+    const double h = table.XValues[1] - table.XValues[0];
+    for (size_t i = 0; i < static_cast<size_t>(written); ++i) {
+      const double y = table.Y[0][i + 1];
+      const double slope = c.f(table.XValues[i + 1], y);
+      const double stiffness = 1 + std::fabs(h * c.f.Jacobian(0.0, y));
+      const double terms = std::fabs(y) + std::fabs(table.Y[0][i]) + std::fabs(h * slope);
+      EXPECT_LE(std::fabs(y - table.Y[0][i] - h * slope), 1e-14 * stiffness * terms)
+          << "row " << i + 1;
+    }
+  }
+}
+
+// On a smooth equation that is not stiff, a step takes f twice and ∂f/∂y once: the predictor
+// lands within rounding after one correction, and the iterates stay by the point where J was
+// taken. Each stage still shows its iterates and the correction that ends them.
+TEST(ImplicitStep, MildStepTakesTheDerivativeOnce) {
+  struct Counted {
+    mutable int32_t values = 0;
+    mutable int32_t derivatives = 0;
+    double operator()(double x, double y) const {
+      ++values;
+      return std::sin(x) * std::exp(-y);
+    }
+    double Jacobian(double x, double y) const {
+      ++derivatives;
+      return -std::sin(x) * std::exp(-y);
+    }
+  };
+  const struct {
+    MethodId method;
+    int32_t explicit_values;  // a step's f outside Newton
+  } cases[] = {{MethodId::kBackwardEuler, 0}, {MethodId::kTrapezoid, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(MethodOf(c.method).key));
+    const int32_t n = 1000;
+    Counted f;
+    SolutionTable table;
+    CorrectionCounter counter;
+    FillMethodColumn(c.method, nullptr, 0, f, n, 0.0, 1.0, 1.0, table, counter);
+    // The first step has no predictor yet.
+    EXPECT_LE(f.values, (2 + c.explicit_values) * n + 1);
+    EXPECT_LE(f.derivatives, n);
+    for (const int32_t corrections : counter.per_step) EXPECT_GE(corrections, 1);
+  }
+}
+
 // A built-in row's f has no derivative: an implicit method refuses it rather than guess one.
 TEST(ImplicitStep, NoDerivativeNoImplicitStep) {
   SolutionTable table;

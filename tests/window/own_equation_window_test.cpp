@@ -583,17 +583,19 @@ class OwnEquationWindowTest : public QObject {
     QVERIFY(boxes_.isEmpty());
   }
 
-  // 安定領域 by Ctrl+L over the first stiff example (below the textbook's, after a separator):
+  // 安定領域 by Ctrl+L over the first stiff example (below the textbook's and the systems', each
+  // after a separator):
   // the core's picture, a key line per method, h·λ's note; the listing names Euler at N = 20,
   // and the open window follows a new calculation.
   void stabilityWindowOpensOverTheStiffExample() {
     QVERIFY(OpenOwn() != nullptr);
     QVERIFY(!Own()->Results().OpenStability->isEnabled());
     const QList<QAction*> actions = Own()->ExampleMenu->actions();
-    QVERIFY(actions.at(odestep::kOwnExampleCount)->isSeparator());
-    QCOMPARE(actions.at(odestep::kOwnExampleCount + 1)->text(),
+    constexpr int kFirstStiff = odestep::kOwnExampleCount + odestep::kSystemExampleCount + 2;
+    QVERIFY(actions.at(kFirstStiff - 1)->isSeparator());
+    QCOMPARE(actions.at(kFirstStiff)->text(),
              odestep::FromUtf8(odestep::StiffExamples()[0].menu_text));
-    actions.at(odestep::kOwnExampleCount + 1)->trigger();
+    actions.at(kFirstStiff)->trigger();
     QCOMPARE(Own()->Texts(), odestep::StiffExamples()[0].texts);
     Switch(QLatin1String("backward-euler"))->click();
     Calculate();

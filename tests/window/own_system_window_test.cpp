@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include "qt/text.h"
 #include "session/invariant.h"
 #include "session/own_system.h"
+#include "session/stiffness.h"
+#include "window/stability_window.h"
 #include "window/main_window.h"
 #include "window/own_equation_window.h"
 
@@ -329,12 +332,116 @@ class OwnSystemWindowTest : public QObject {
 
   // The same pair twice is refused, and the choice stays as it was.
   void planeComponentsMustDiffer() {
+  // Each picker reaches every ordered pair of distinct components, the swapped plane included:
+  // picking the component the other axis holds trades the two. One the system lacks is refused,
+  // and the choice stays as it was.
+  void planePickersReachEveryOrderedPair_data() {
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<int>("component");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("horizontal to y2: y1 against y2") << true << 1 << 1 << 0 << false;
+    QTest::newRow("vertical to y1: y1 against y2") << false << 0 << 1 << 0 << false;
+    QTest::newRow("vertical to y2: unchanged") << false << 1 << 0 << 1 << false;
+    QTest::newRow("horizontal to y3: refused") << true << 2 << 0 << 1 << true;
+  }
+
+  void planePickersReachEveryOrderedPair() {
+    QFETCH(bool, horizontal);
+    QFETCH(int, component);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, refused);
     Type(Oscillator());
-    Own()->PlaneSecond->setCurrentIndex(0);
-    emit Own()->PlaneSecond->activated(0);
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_.first().kind, BoxKind::Plain);
-    QCOMPARE(Own()->PlaneSecond->currentIndex(), 1);
+    QTest::mouseClick(Own()->PlaneSwitch, Qt::LeftButton);
+    const QImage before = odestep::ImageView(*Own()->Sheet().PictureBitmap()).copy();
+    QComboBox* picker = horizontal ? Own()->PlaneFirst : Own()->PlaneSecond;
+    picker->setCurrentIndex(component);
+    emit picker->activated(component);
+    QCOMPARE(boxes_.size(), refused ? 1 : 0);
+    QCOMPARE(Own()->PlaneFirst->currentIndex(), first);
+    QCOMPARE(Own()->PlaneSecond->currentIndex(), second);
+    QCOMPARE(Own()->Sheet().Systems().PlaneFirst(), first);
+    QCOMPARE(Own()->Sheet().Systems().PlaneSecond(), second);
+    // The swapped plane is the mirror image: a picture of its own.
+    const bool swapped = first == 1;
+    QCOMPARE(odestep::ImageView(*Own()->Sheet().PictureBitmap()).copy() != before, swapped);
+  }
+
+  // The example menu lists the systems after the single equations, in the core's order, each
+  // after a separator; choosing one fills the boxes with its texts.
+  void examplesListTheSystems() {
+    const QList<QAction*> actions = Own()->ExampleMenu->actions();
+    QVERIFY(actions.at(odestep::kOwnExampleCount)->isSeparator());
+    for (int index = 0; index < odestep::kSystemExampleCount; ++index) {
+      const odestep::OwnExample& example =
+          odestep::SystemExamples()[static_cast<size_t>(index)].example;
+      QAction* action = actions.at(odestep::kOwnExampleCount + 1 + index);
+      QCOMPARE(action->text(), odestep::FromUtf8(example.menu_text));
+      action->trigger();
+      QCOMPARE(Own()->Texts(), example.texts);
+    }
+    QVERIFY(actions.at(odestep::kOwnExampleCount + 1 + odestep::kSystemExampleCount)->isSeparator());
+  }
+
+  // Every component's end value shows whole in EditYB, for two components and for four; one
+  // equation's afterwards gives the box its own width back.
+  void endValuesShowWhole_data() {
+    QTest::addColumn<OwnTexts>("texts");
+    QTest::newRow("Lotka-Volterra") << odestep::SystemExamples()[3].example.texts;
+    QTest::newRow("four components")
+        << OwnTexts{.f = "y2; -y1; y4; -100*y3", .exact = "", .xa = "0",
+                    .ya = "-1234.5; 0; 2345.5; -3456.25", .xb = "1", .n = "10", .m = "1"};
+  }
+
+  void endValuesShowWhole() {
+    QFETCH(OwnTexts, texts);
+    const int one_equation = Own()->EditYB->width();
+    Type(texts);
+    QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().text));
+    const QString shown = Own()->EditYB->text();
+    QCOMPARE(shown, odestep::FromUtf8(Own()->Sheet().Systems().Sheet().EndValues()));
+    QCOMPARE(shown.count(QStringLiteral(u"＝")),
+             Own()->Sheet().Systems().Sheet().LastCalculation()->system.size());
+    QVERIFY(Own()->EditYB->width() >= odestep::EndValueWidthFor(*Own()->EditYB, shown));
+    QVERIFY(Own()->EditYB->width() > one_equation);
+    // The window still shows the whole row.
+    QVERIFY(Own()->EditYB->geometry().right() < Own()->width());
+    Own()->ExampleMenu->actions().constFirst()->trigger();
+    QTest::mouseClick(Own()->ButtonGo, Qt::LeftButton);
+    QCOMPARE(Own()->EditYB->width(), one_equation);
+  }
+
+  // 安定領域 over the stiff system (a slow and a fast mode): opened by Ctrl+L, it marks h·λ for
+  // both eigenvalues of the Jacobian at the start and along the run, and names their range.
+  void stabilityWindowMarksBothEigenvalues() {
+    const OwnTexts& texts = odestep::StiffExamples()[odestep::kStiffExampleCount - 1].texts;
+    Type(texts);
+    QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().text));
+    QVERIFY(Own()->Sheet().SystemOnShow());
+    QVERIFY(Own()->Results().OpenStability->isEnabled());
+    QTest::keyClick(Own(), Qt::Key_L, Qt::ControlModifier);
+    odestep::StabilityWindow* window = Own()->Results().Stability();
+    QVERIFY(window != nullptr);
+    QTRY_VERIFY(window->isVisible());
+    const odestep::SystemSheet& system = Own()->Sheet().Systems().Sheet();
+    const odestep::SystemHLambda along =
+        odestep::HLambdaAlong(*system.LastCalculation(), system.Table());
+    QCOMPARE(along.front()->size(), size_t{2});
+    const odestep::StabilityRequest request =
+        odestep::StabilityRequestOf(system.LastCalculation()->methods, along);
+    QCOMPARE(request.start.size(), size_t{2});
+    QCOMPARE(request.along.size(), 2 * along.size());
+    const auto picture = odestep::DrawStabilityPicture(request);
+    const QImage expected = odestep::ImageView(picture).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(window->Picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    // h = 0.1 over the modes λ = −1 and −1000: h·λ = −0.1 and −100 all along.
+    QCOMPARE(window->HLambdaNote->text(),
+             QStringLiteral(u"h·λ（ヤコビ行列の固有値）: 始点 -0.10、-100.00、実部の最小 -100.00、"
+                            u"最大 -0.10"));
+    QCOMPARE(window->Heading->text(), odestep::FromUtf8(Own()->Sheet().SystemHeading()));
+    QVERIFY(boxes_.isEmpty());
   }
 };
 
