@@ -104,6 +104,32 @@ Plot ConvergencePlot(const Convergence& convergence) {
   return plot;
 }
 
+Plot WorkPrecisionPlot(const WorkPrecision& work) {
+  Plot plot{PlotKind::WorkPrecision, std::string(kWorkPrecisionPlotTitle), {}, {}, {}, {}, {}};
+  DecadeAxis work_axis;
+  DecadeAxis error_axis;
+  std::string slopes;
+  for (const WorkPoint& point : work.points) {
+    if (!point.fault.empty() || !(point.end_error > 0.0)) continue;
+    if (plot.lines.empty() || plot.lines.back().method != point.id) {
+      const Method& method = MethodOf(point.id);
+      plot.lines.push_back({std::string(method.legend), {}, point.id, PlotLineWidth(point.id)});
+      if (method.pair == nullptr) {
+        slopes += text::Format("%s%s %.2f", {std::string_view(slopes.empty() ? "" : "、"),
+                                             method.legend, WorkSlope(work, point.id)});
+      }
+    }
+    PlotLine& line = plot.lines.back();
+    line.x.push_back(work_axis.Take(static_cast<double>(point.evaluations)));
+    line.y.push_back(error_axis.Take(point.end_error));
+  }
+  plot.note = WorkPrecisionNote(work.against);
+  if (!slopes.empty()) plot.note += "\n" + text::Format(kWorkSlopesFormat, {std::string_view(slopes)});
+  plot.x_axis = work_axis.Make("f の評価回数（対数目盛）");
+  plot.y_axis = error_axis.Make("終点の誤差（対数目盛）");
+  return plot;
+}
+
 std::vector<std::string> OrderTableHeader(const MethodSet& methods) {
   std::vector<std::string> header = {"Ｎ"};
   for (const char* kind : {"誤差", "次数"}) {

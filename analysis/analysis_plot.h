@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/work_precision.h"
 #include "display/axis_ticks.h"
 
 namespace odestep::analysis {
@@ -21,6 +22,7 @@ inline std::string_view ErrorPlotTitle(Against against) {
   return against == Against::kReference ? kReferenceErrorPlotTitle : kErrorPlotTitle;
 }
 inline constexpr std::string_view kConvergencePlotTitle = "分割数 Ｎ と終点の誤差";
+inline constexpr std::string_view kWorkPrecisionPlotTitle = "精度と手間";
 
 struct PlotAxis {
   double low = 0.0;
@@ -43,12 +45,15 @@ struct PlotLine {
   std::vector<double> y;
   std::optional<MethodId> method{};  // none for the rounding level
   int32_t width = kPlotLineWidth;    // in pixels
+  std::vector<double> x{};  // the line's own abscissae where it has them; else the plot's
 };
 
 
+
 enum class PlotKind {
-  Errors,       // |Y − YTrue| along x: a line per method
-  Convergence,  // end-point error against N: a line per method, then the rounding level
+  Errors,         // |Y − YTrue| along x: a line per method
+  Convergence,    // end-point error against N: a line per method, then the rounding level
+  WorkPrecision,  // end-point error against evaluations of f: a line per method, its own x
 };
 
 struct Plot {
@@ -61,8 +66,19 @@ struct Plot {
   std::string note;  // what the plot leaves out or how to read it
 };
 
+// The abscissae `line` is drawn over.
+inline const std::vector<double>& LineX(const Plot& plot, const PlotLine& line) {
+  return line.x.empty() ? plot.x : line.x;
+}
+
+// Whether the plot marks each point of its methods' lines: where they are runs, not rows.
+inline bool PointsShown(const Plot& plot) { return plot.kind != PlotKind::Errors; }
+
 Plot ErrorPlot(const ErrorProfile& profile);
 Plot ConvergencePlot(const Convergence& convergence);
+// log10 of each point's end-point error against log10 of its evaluations of f, a line per
+// method that has a point; its note gives the fixed-step methods' slopes.
+Plot WorkPrecisionPlot(const WorkPrecision& work);
 
 // The table of end-point errors and orders as shown: the header's texts, then one row of texts
 // per run ("Ｎ", the methods' errors, their orders from the run before; the first row's orders

@@ -47,4 +47,12 @@ std::string RoundingRuleNote(Against against) {
       {TruthTitle(against)});
 }
 
+std::string WorkPrecisionNote(Against against) {
+  return text::Format(
+      "解法ごとに同じ区間を計算し直した終点の誤差（%sに対する）と f の評価回数です。固定刻みの解法は"
+      " Ｎ＝10～1000、埋め込み対は相対許容誤差 1e-2～1e-12（絶対許容誤差はその 1e-3 倍）。左下ほど"
+      "少ない手間で正確です。",
+      {TruthTitle(against)});
+}
+
 }  // namespace odestep::analysis

@@ -24,6 +24,12 @@ std::string ExactZerosNote(const ErrorProfile& profile);
 std::string NoClosedFormReason();
 std::string RefusedReason();
 
+// What accuracy against work shows and how it was run, and the line of the fixed-step methods'
+// slopes ("Euler -1.00、Heun -2.01" in place of %s).
+std::string WorkPrecisionNote(Against against);
+inline constexpr std::string_view kWorkSlopesFormat =
+    "両対数での傾き（次数 p の固定刻みの解法なら約 −p）: %s";
+
 // How the orders are measured and when the rounding level is reached, one text each.
 std::string OrderRuleNote(Against against = Against::kClosedForm);
 std::string RoundingRuleNote(Against against = Against::kClosedForm);

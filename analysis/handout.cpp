@@ -94,12 +94,20 @@ void AddAnalysis(const SessionCore& sheet, const HandoutParts& parts,
   blocks.emplace_back(PrintHeading{std::string(kTexts.convergence)});
   const Analysis analysis = Analyse(*sheet.LastCalculation(), sheet.table());
   if (parts.errors) AddPart(analysis.errors, &ErrorPlot, [](const ErrorProfile&) {}, blocks);
-  if (!parts.convergence) return;
-  AddPart(analysis.convergence, &ConvergencePlot, [&blocks](const Convergence& convergence) {
-    blocks.emplace_back(PrintTable{OrderTableHeader(convergence.methods),
-                                   OrderTableRows(convergence)});
-    blocks.emplace_back(PrintParagraph{OrderRuleNote(convergence.against)});
-    blocks.emplace_back(PrintParagraph{RoundingRuleNote(convergence.against)});
+  if (parts.convergence) {
+    AddPart(analysis.convergence, &ConvergencePlot, [&blocks](const Convergence& convergence) {
+      blocks.emplace_back(PrintTable{OrderTableHeader(convergence.methods),
+                                     OrderTableRows(convergence)});
+      blocks.emplace_back(PrintParagraph{OrderRuleNote(convergence.against)});
+      blocks.emplace_back(PrintParagraph{RoundingRuleNote(convergence.against)});
+    }, blocks);
+  }
+  if (!parts.work_precision) return;
+  const std::optional<Part<WorkPrecision>> work = WorkPrecisionOf(analysis);
+  if (!work) return;
+  blocks.emplace_back(PrintHeading{std::string(kWorkPrecisionPlotTitle)});
+  AddPart(*work, &WorkPrecisionPlot, [&blocks](const WorkPrecision& points) {
+    blocks.emplace_back(PrintTable{WorkPrecisionHeader(), WorkPrecisionRows(points)});
   }, blocks);
 }
 
@@ -129,7 +137,7 @@ std::optional<PrintDocument> HandoutOf(const SessionCore& sheet, const HandoutPa
   }
   blocks.emplace_back(PrintHeading{std::string(kTexts.listing)});
   blocks.emplace_back(Listing(sheet));
-  if (parts.errors || parts.convergence) AddAnalysis(sheet, parts, blocks);
+  if (parts.errors || parts.convergence || parts.work_precision) AddAnalysis(sheet, parts, blocks);
   for (const int32_t row : parts.step_rows) AddStepWork(in, row, blocks);
   return document;
 }

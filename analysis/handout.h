@@ -18,6 +18,7 @@ namespace odestep::analysis {
 struct HandoutParts {
   bool errors = false;               // the plot of the errors along x
   bool convergence = false;          // the plot and the table of end-point errors and orders
+  bool work_precision = false;       // accuracy against work, where it is offered
   std::vector<int32_t> step_rows{};  // the step work of these rows, in this order
 };
 

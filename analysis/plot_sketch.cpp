@@ -100,10 +100,11 @@ void AddAxes(const Plot& plot, const Frame& frame, std::vector<SketchItem>& item
 
 // The points of a line that it has, in order: a missing point joins its neighbours.
 std::vector<SketchPoint> LinePoints(const Plot& plot, const PlotLine& line, const Frame& frame) {
+  const std::vector<double>& xs = LineX(plot, line);
   std::vector<SketchPoint> points;
-  for (size_t i = 0; i < plot.x.size() && i < line.y.size(); ++i) {
+  for (size_t i = 0; i < xs.size() && i < line.y.size(); ++i) {
     if (std::isnan(line.y[i])) continue;
-    const SketchPoint point{frame.X(plot.x[i]), frame.Y(line.y[i])};
+    const SketchPoint point{frame.X(xs[i]), frame.Y(line.y[i])};
     if (points.empty() || points.back() != point) points.push_back(point);
   }
   return points;

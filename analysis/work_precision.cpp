@@ -103,6 +103,15 @@ WorkPrecision WorkAgainstPrecision(const SystemInputs& inputs) {
                 });
 }
 
+bool WorkPrecisionOffered(const CalculationInputs& inputs) { return inputs.own != nullptr; }
+
+std::optional<Part<WorkPrecision>> WorkPrecisionOf(const Analysis& analysis) {
+  if (!WorkPrecisionOffered(analysis.inputs)) return std::nullopt;
+  const Part<Convergence>& runs = analysis.convergence;
+  if (!runs.result) return Part<WorkPrecision>{.reason = runs.reason, .faulted = runs.faulted};
+  return Part<WorkPrecision>{.result = WorkAgainstPrecision(analysis.inputs)};
+}
+
 double WorkSlope(const WorkPrecision& work, MethodId id) {
   double count = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
   for (const WorkPoint& point : work.points) {
@@ -119,18 +128,28 @@ double WorkSlope(const WorkPrecision& work, MethodId id) {
   return (count * sxy - sx * sy) / (count * sxx - sx * sx);
 }
 
-std::string WorkPrecisionCsv(const WorkPrecision& work) {
-  std::string csv;
-  AppendCsvLine(csv, {"解法", "N", "相対許容誤差", "f の評価回数", "終点の誤差"});
+std::vector<std::string> WorkPrecisionHeader() {
+  return {"解法", "N", "相対許容誤差", "f の評価回数", "終点の誤差"};
+}
+
+std::vector<std::vector<std::string>> WorkPrecisionRows(const WorkPrecision& work) {
+  std::vector<std::vector<std::string>> rows;
   for (const WorkPoint& point : work.points) {
     const bool fixed = point.n > 0;
     const bool faulted = !point.fault.empty();
-    AppendCsvLine(csv, {std::string(MethodOf(point.id).key),
-                        fixed ? text::Format("%d", {point.n}) : std::string(),
-                        fixed ? std::string() : FormatRoundTrip(point.tolerance),
-                        faulted ? std::string() : text::Format("%d", {point.evaluations}),
-                        faulted ? point.fault : FormatRoundTrip(point.end_error)});
+    rows.push_back({std::string(MethodOf(point.id).key),
+                    fixed ? text::Format("%d", {point.n}) : std::string(),
+                    fixed ? std::string() : FormatRoundTrip(point.tolerance),
+                    faulted ? std::string() : text::Format("%d", {point.evaluations}),
+                    faulted ? point.fault : FormatRoundTrip(point.end_error)});
   }
+  return rows;
+}
+
+std::string WorkPrecisionCsv(const WorkPrecision& work) {
+  std::string csv;
+  AppendCsvLine(csv, WorkPrecisionHeader());
+  for (const std::vector<std::string>& row : WorkPrecisionRows(work)) AppendCsvLine(csv, row);
   return csv;
 }
 

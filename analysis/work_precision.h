@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,25 @@ struct WorkPrecision {
 WorkPrecision WorkAgainstPrecision(const CalculationInputs& inputs);
 WorkPrecision WorkAgainstPrecision(const SystemInputs& inputs);
 
+// Accuracy against work is offered for 「自分の式」's calculations, whose methods the student
+// chose; the main window's analysis stays as it is.
+bool WorkPrecisionOffered(const CalculationInputs& inputs);
+
+// The points of an analysed calculation, or why there are none: the reason the convergence runs
+// have none (no truth, a refused interval), which the points would share. Empty where not
+// offered.
+std::optional<Part<WorkPrecision>> WorkPrecisionOf(const Analysis& analysis);
+
 // The least-squares slope of log error against log evaluations over a method's points with a
 // positive error; 0 with fewer than two.
 double WorkSlope(const WorkPrecision& work, MethodId id);
 
-// One line per point, a header first:
+// The table of the points as texts: its header, and one row per point (a fixed-step method's N
+// or a pair's tolerance, the evaluations and the end error, or the fault in the error's place).
+std::vector<std::string> WorkPrecisionHeader();
+std::vector<std::vector<std::string>> WorkPrecisionRows(const WorkPrecision& work);
+
+// The same table as CSV:
 //   解法,N,相対許容誤差,f の評価回数,終点の誤差
 //   euler,10,,10,0.0183
 //   dopri5,,1e-05,62,3.1e-08

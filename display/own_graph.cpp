@@ -328,13 +328,15 @@ double GraphFrame::OrdinateAt(int32_t pixel_y) const {
 
 namespace {
 
-GraphFrame FrameOf(Range x_range, Range y_range, int32_t width, int32_t height,
+// `y_ticks(most)` gives the y axis's ticks, at most about `most` of them.
+template <class YTicks>
+GraphFrame FrameOf(Range x_range, const YTicks& y_ticks, int32_t width, int32_t height,
                    std::string_view x_name) {
   GraphFrame frame;
   frame.top = kOuterGap + kGlyphHeight + kNameGap;
   frame.bottom =
       std::max(frame.top + 1, height - 1 - (kTickLength + kLabelGap + kGlyphHeight + kOuterGap));
-  frame.y_ticks = ReadableTicks(y_range, std::max(1, (frame.bottom - frame.top) / kYTickSpacing));
+  frame.y_ticks = y_ticks(std::max(1, (frame.bottom - frame.top) / kYTickSpacing));
   const int32_t y_labels_left =
       kOuterGap + WidestLabel(frame.y_ticks) + kLabelGap + kTickLength + 1;
   const int32_t name_right = kNameGap + TextWidth(x_name) + kOuterGap;
@@ -357,6 +359,13 @@ GraphFrame FrameOf(Range x_range, Range y_range, int32_t width, int32_t height,
   frame.y_low = frame.y_ticks.front().value;
   frame.y_high = frame.y_ticks.back().value;
   return frame;
+}
+
+GraphFrame FrameOf(Range x_range, Range y_range, int32_t width, int32_t height,
+                   std::string_view x_name) {
+  return FrameOf(
+      x_range, [y_range](int most) { return ReadableTicks(y_range, most); }, width, height,
+      x_name);
 }
 
 // A component's name just above and left of its column's last finite point, inside the frame.
@@ -386,6 +395,30 @@ std::pair<double, double> FramedSpan(double low, double high) {
 GraphFrame RangeFrame(double x_low, double x_high, double y_low, double y_high, int32_t width,
                       int32_t height, std::string_view x_name) {
   return FrameOf(Framable({x_low, x_high}), Framable({y_low, y_high}), width, height, x_name);
+}
+
+GraphFrame DecadeFrame(double x_low, double x_high, int low_exponent, int high_exponent,
+                       int32_t width, int32_t height, std::string_view x_name) {
+  const int high = std::max(high_exponent, low_exponent + 1);
+  // Thinned to every second or third decade, the ticks are widened until they hold the range.
+  const auto ticks = [low_exponent, high](int most) {
+    for (int low_tick = low_exponent, high_tick = high;;) {
+      std::vector<Tick> decades = DecadeTicks(low_tick, high_tick, most);
+      const bool low_held = decades.front().value <= low_exponent;
+      const bool high_held = decades.back().value >= high;
+      if (low_held && high_held) return decades;
+      if (!low_held) --low_tick;
+      if (!high_held) ++high_tick;
+    }
+  };
+  return FrameOf(Framable({x_low, x_high}), ticks, width, height, x_name);
+}
+
+void DrawPointMark(Canvas& canvas, PixelPoint centre, Rgb colour) {
+  canvas.SetPenColor(colour);
+  canvas.SetPenWidth(kPointMarkSize);
+  canvas.MoveTo(centre.x - kPointMarkSize / 2, centre.y - kPointMarkSize / 2);
+  canvas.LineTo(centre.x - kPointMarkSize / 2 + 1, centre.y - kPointMarkSize / 2);
 }
 
 GraphFrame OwnGraphFrame(const SolutionColumn& abscissae, int32_t n,
@@ -430,6 +463,12 @@ Bitmap DrawOwnGraph(const OwnGraphRequest& request, const SlopeAt& slope, Sketch
     canvas.SetPenWidth(column.pen_width);
     canvas.SetPenColor(column.colour);
     DrawColumn(canvas, frame, xs, *column.values, request.n);
+  }
+  for (const GraphMarks& marks : request.marks) {
+    for (size_t i = 0; i < marks.x.size() && i < marks.y.size(); ++i) {
+      if (!std::isfinite(marks.x[i]) || !std::isfinite(marks.y[i])) continue;
+      DrawPointMark(canvas, frame.Map(marks.x[i], marks.y[i]), marks.colour);
+    }
   }
   for (const GraphColumn& column : request.drawn) {
     if (!column.name.empty()) DrawColumnName(canvas, frame, xs, column, request.n);

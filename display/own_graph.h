@@ -34,6 +34,17 @@ struct GraphColumn {
   std::string_view name{};
 };
 
+// Points marked on the curves, each a small square in `colour`: an embedded pair's accepted
+// steps, which its column's grid values only interpolate.
+struct GraphMarks {
+  std::vector<double> x{};
+  std::vector<double> y{};
+  Rgb colour = 0;
+};
+
+// The side of a point mark, in pixels: odd, so that it centres on its point.
+inline constexpr int32_t kPointMarkSize = 5;
+
 // f at a point, or nothing where evaluating it faults (no segment is drawn there).
 using SlopeAt = std::function<std::optional<double>(double x, double y)>;
 
@@ -66,6 +77,11 @@ std::pair<double, double> FramedSpan(double low, double high);
 GraphFrame RangeFrame(double x_low, double x_high, double y_low, double y_high, int32_t width,
                       int32_t height, std::string_view x_name);
 
+// A frame whose y axis carries log10 of its values, labelled at the powers of ten from
+// 10^low_exponent to 10^high_exponent (a decade at least): Map(x, log10(v)) places a value v.
+GraphFrame DecadeFrame(double x_low, double x_high, int low_exponent, int high_exponent,
+                       int32_t width, int32_t height, std::string_view x_name);
+
 struct OwnGraphRequest {
   const SolutionTable* table = nullptr;
   // A system's table keeps its abscissae apart; where given, these are drawn over, not the
@@ -74,6 +90,7 @@ struct OwnGraphRequest {
   int32_t n = 0;
   std::vector<GraphColumn> drawn{};   // in the order drawn, the last on top
   std::vector<GraphColumn> framed{};  // what the frame fits: the drawn ones, or all if none is
+  std::vector<GraphMarks> marks{};     // over the curves, inside the frame
   bool direction_field = true;
   int32_t width = kOwnGraphWidth;
   int32_t height = kOwnGraphHeight;
@@ -92,5 +109,7 @@ void DrawAxes(Canvas& canvas, const GraphFrame& frame, std::string_view x_name,
               std::string_view y_name);
 void DrawCurve(Canvas& canvas, const GraphFrame& frame, const SolutionColumn& xs,
                const SolutionColumn& ys, int32_t n);
+// A filled square of kPointMarkSize centred on `centre`.
+void DrawPointMark(Canvas& canvas, PixelPoint centre, Rgb colour);
 
 }  // namespace odestep

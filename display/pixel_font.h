@@ -1,7 +1,7 @@
 #pragma once
 
 // A small pixel font for the labels the core draws itself: the digits, the decimal separators
-// "." and ",", the signs, "E" of the exponent form, and "x" and "y" to name the axes. Every
+// "." and ",", the signs, "E" of the exponent form, and "x", "y" and "h" to name the axes. Every
 // other character shows as a hollow box. One pixel per dot, so it is crisp at 1:1.
 
 #include <cstdint>

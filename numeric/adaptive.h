@@ -196,6 +196,7 @@ struct AcceptedStep {
   double h = 0.0;
   State y{};
   double error = 0.0;  // the error estimate: the largest |errᵢ| over the components
+  friend bool operator==(const AcceptedStep&, const AcceptedStep&) = default;
 };
 
 // A rejected attempt from x with width h and its error norm (≥ 1).
@@ -203,6 +204,7 @@ struct RejectedStep {
   double x = 0.0;
   double h = 0.0;
   double norm = 0.0;
+  friend bool operator==(const RejectedStep&, const RejectedStep&) = default;
 };
 
 template <class State>
@@ -213,6 +215,7 @@ struct AdaptiveRun {
 
   int32_t Accepted() const { return static_cast<int32_t>(steps.size()) - 1; }
   int32_t Rejected() const { return static_cast<int32_t>(rejected.size()); }
+  friend bool operator==(const AdaptiveRun&, const AdaptiveRun&) = default;
 };
 
 // The interpolant of one accepted step from (x0, y0) to (x0 + h, y1).

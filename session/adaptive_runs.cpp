@@ -1,6 +1,7 @@
 #include "session/adaptive_runs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "session/own_equation.h"
 #include "session/table_csv.h"
@@ -67,22 +68,83 @@ std::string PairCounts(const PairRun& pair) {
                        pair.run.evaluations});
 }
 
-std::string PairStepsCsv(const PairRun& pair) {
+std::string PairCountsLine(const PairRun& pair) {
+  const std::string counts = PairCounts(pair);
+  return pair.fault ? counts + "　" + pair.fault->text : counts;
+}
+
+std::string StepSizeHeading(const std::vector<PairRun>& runs) {
+  if (runs.empty()) return "埋め込み対の計算がありません";
+  const std::string rtol = FormatRoundTrip(runs.front().tolerances.rtol);
+  const std::string atol = FormatRoundTrip(runs.front().tolerances.atol);
+  return text::Format("埋め込み対が選んだ刻み幅（相対許容誤差 %s、絶対許容誤差 %s）",
+                      {std::string_view(rtol), std::string_view(atol)});
+}
+
+namespace {
+
+int32_t ComponentsOf(const PairRun& pair) {
   const std::vector<AcceptedStep<SystemState>>& steps = pair.run.steps;
-  const int32_t components = steps.empty() ? 1 : steps.front().y.size;
+  return steps.empty() ? 1 : steps.front().y.size;
+}
+
+}  // namespace
+
+std::vector<std::string> PairStepTitles(const PairRun& pair) {
+  return StepTitles(MethodOf(pair.id), ComponentsOf(pair));
+}
+
+std::vector<std::string> PairStepFields(const PairRun& pair, size_t row) {
+  const AcceptedStep<SystemState>& step = pair.run.steps.at(row);
+  const bool start = row == 0;
+  std::vector<std::string> fields = {FormatRoundTrip(step.x),
+                                     start ? std::string() : FormatRoundTrip(step.h)};
+  for (int32_t c = 0; c < ComponentsOf(pair); ++c) {
+    fields.push_back(FormatRoundTrip(step.y.value[static_cast<size_t>(c)]));
+  }
+  fields.push_back(start ? std::string() : FormatRoundTrip(step.error));
+  return fields;
+}
+
+std::string PairStepsCsv(const PairRun& pair) {
   std::string csv;
-  AppendCsvLine(csv, StepTitles(MethodOf(pair.id), components));
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const AcceptedStep<SystemState>& step = steps[i];
-    std::vector<std::string> fields = {FormatRoundTrip(step.x),
-                                       i == 0 ? std::string() : FormatRoundTrip(step.h)};
-    for (int32_t c = 0; c < components; ++c) {
-      fields.push_back(FormatRoundTrip(step.y.value[static_cast<size_t>(c)]));
-    }
-    fields.push_back(i == 0 ? std::string() : FormatRoundTrip(step.error));
-    AppendCsvLine(csv, fields);
+  AppendCsvLine(csv, PairStepTitles(pair));
+  for (size_t row = 0; row < pair.run.steps.size(); ++row) {
+    AppendCsvLine(csv, PairStepFields(pair, row));
   }
   return csv;
+}
+
+StepSizeRequest StepSizeRequestOf(const std::vector<PairRun>& runs) {
+  StepSizeRequest request;
+  for (const PairRun& pair : runs) {
+    StepSizeSeries& series = request.series.emplace_back();
+    series.colour = MethodOf(pair.id).colour;
+    const std::vector<AcceptedStep<SystemState>>& steps = pair.run.steps;
+    for (size_t i = 1; i < steps.size(); ++i) {
+      series.x.push_back(steps[i - 1].x);
+      series.h.push_back(std::fabs(steps[i].h));
+    }
+    for (const RejectedStep& rejected : pair.run.rejected) {
+      series.rejected_x.push_back(rejected.x);
+      series.rejected_h.push_back(std::fabs(rejected.h));
+    }
+  }
+  return request;
+}
+
+std::vector<GraphMarks> AcceptedMarks(const std::vector<PairRun>& runs, int32_t component) {
+  std::vector<GraphMarks> marks;
+  for (const PairRun& pair : runs) {
+    GraphMarks& mark = marks.emplace_back(GraphMarks{.colour = MethodOf(pair.id).colour});
+    const std::vector<AcceptedStep<SystemState>>& steps = pair.run.steps;
+    for (size_t i = 1; i < steps.size(); ++i) {
+      if (component >= steps[i].y.size) continue;
+      mark.x.push_back(steps[i].x);
+      mark.y.push_back(steps[i].y.value[static_cast<size_t>(component)]);
+    }
+  }
+  return marks;
 }
 
 std::vector<std::string> DenseOutputNotes(const MethodSet& methods) {

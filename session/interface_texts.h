@@ -72,6 +72,9 @@ struct OwnWindowTexts {
   std::string_view plane = "相平面";
   std::string_view plane_axes = "横軸と縦軸:";
   std::string_view clear_trajectories = "軌道を消去";
+  // The embedded pairs' tolerances, read while one of them is chosen.
+  std::string_view rtol_label = "相対許容誤差";
+  std::string_view atol_label = "絶対許容誤差";
 };
 inline constexpr OwnWindowTexts kOwnWindowTexts{};
 

@@ -197,6 +197,10 @@ void OwnWorksheet::SetImageSize(int32_t width, int32_t height) {
   systems_->SetImageSize(width, height);
 }
 
+const std::vector<PairRun>& OwnWorksheet::PairRunsShown() const {
+  return system_on_show_ ? systems_->PairRunsOf() : pair_runs_;
+}
+
 const Bitmap* OwnWorksheet::PictureBitmap() const {
   if (system_on_show_) return systems_->Picture();
   return picture_ ? &*picture_ : nullptr;
@@ -249,6 +253,7 @@ void OwnWorksheet::Redraw(Outcome& outcome) {
   request.framed.push_back(truth);
   if (truth_shown_) request.drawn.push_back(truth);
   if (!request.drawn.empty()) request.framed = request.drawn;
+  request.marks = AcceptedMarks(pair_runs_, 0);
   frame_ = OwnGraphFrame(table_, request.n, request.framed, image_width_, image_height_);
   picture_ = DrawOwnGraph(request, slope, &sketch_);
   outcome.picture = true;
@@ -303,6 +308,14 @@ Outcome OwnWorksheet::EditNExit(std::string_view n_text) {
   return Guarded([&](Outcome& outcome) { NormaliseStepCount(n_text, outcome); });
 }
 
+Outcome OwnWorksheet::EditRtolExit(std::string_view rtol_text) {
+  return Guarded([&](Outcome&) { ReadTolerances(rtol_text, kStartAtolText); });
+}
+
+Outcome OwnWorksheet::EditAtolExit(std::string_view atol_text) {
+  return Guarded([&](Outcome&) { ReadTolerances(kStartRtolText, atol_text); });
+}
+
 MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, const OwnTexts& texts) {
   method_texts_ = texts;
   return ReadMethodSet(std::move(ids), texts, tableau_report_);
@@ -310,7 +323,9 @@ MethodSet OwnWorksheet::MethodsFor(std::vector<MethodId> ids, const OwnTexts& te
 
 void OwnWorksheet::CalculateAndShow(const CalculationInputs& inputs, int32_t row_step,
                                     Outcome& outcome) {
+  pair_runs_.clear();
   Calculate(inputs, outcome);  // a typed equation's interval is never refused
+  if (last_calculation_) pair_runs_ = PairRuns(*last_calculation_);
   Redraw(outcome);
   ListRows(row_step, ListingOfLast(), outcome);
   if (outcome.box) return;
@@ -444,16 +459,24 @@ Outcome OwnWorksheet::ChangeSystemView(Change&& change) {
   });
 }
 
+// The system's views take the switch too while one equation is on show, so that the next
+// system calculated shows what the switch says.
 Outcome OwnWorksheet::ShowTruth(bool shown) {
   truth_shown_ = shown;
   if (system_on_show_) return ChangeSystemView([&] { systems_->ShowTruth(shown); });
-  return Guarded([&](Outcome& outcome) { Redraw(outcome); });
+  return Guarded([&](Outcome& outcome) {
+    systems_->ShowTruth(shown);
+    Redraw(outcome);
+  });
 }
 
 Outcome OwnWorksheet::ShowDirectionField(bool shown) {
   direction_field_ = shown;
   if (system_on_show_) return ChangeSystemView([&] { systems_->ShowField(shown); });
-  return Guarded([&](Outcome& outcome) { Redraw(outcome); });
+  return Guarded([&](Outcome& outcome) {
+    systems_->ShowField(shown);
+    Redraw(outcome);
+  });
 }
 
 Outcome OwnWorksheet::ShowComponent(int32_t component, bool shown) {

@@ -94,6 +94,7 @@ MethodSet ReadMethodSet(std::vector<MethodId> ids, const OwnTexts& texts,
                         std::vector<std::string>& report);
 
 class SystemViews;  // session/system_views.h, which reads OwnTexts from here
+struct PairRun;     // session/adaptive_runs.h, which includes this header too
 
 // What 計算 reads, in the boxes' order so that the first unreadable one is the one reported: the
 // equation, the columns (`methods` reads them), the points and the step count.
@@ -115,6 +116,9 @@ class OwnWorksheet final : public SessionCore {
   // Whether the last 計算 was of a system: the pictures and the listing are then the system's.
   bool SystemOnShow() const { return system_on_show_; }
   const SystemViews& Systems() const { return *systems_; }
+  // The embedded pairs of the calculation on show, one equation's or a system's, run on their
+  // own steps: what the graph marks and 刻み幅 shows. Empty without a pair or a calculation.
+  const std::vector<PairRun>& PairRunsShown() const;
   const GraphFrame& frame() const { return frame_; }
   // The methods the next calculation tabulates, in the method table's order.
   const std::vector<MethodId>& ChosenMethods() const { return chosen_; }
@@ -131,6 +135,10 @@ class OwnWorksheet final : public SessionCore {
   Outcome EditExactExit(std::string_view exact_text);
   Outcome EditPointExit(std::string_view text);
   Outcome EditNExit(std::string_view n_text);
+  // 相対許容誤差 and 絶対許容誤差: read as 計算 reads them, one outside its range refused with
+  // its plain box.
+  Outcome EditRtolExit(std::string_view rtol_text);
+  Outcome EditAtolExit(std::string_view atol_text);
   // Parses, reads, calculates, lists every M-th row and draws the chosen columns.
   Outcome ButtonGoClick(const OwnTexts& texts);
   Outcome ButtonWriteClick(std::string_view m_text);
@@ -178,6 +186,7 @@ class OwnWorksheet final : public SessionCore {
   std::optional<Bitmap> picture_;
   Sketch sketch_;  // the picture in vectors
   GraphFrame frame_;
+  std::vector<PairRun> pair_runs_;  // of last_calculation_
   std::unique_ptr<SystemViews> systems_;
   bool system_on_show_ = false;
   OwnTexts system_texts_;  // as 計算 read them, for a calculation made again

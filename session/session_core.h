@@ -33,6 +33,7 @@ enum class BoxKind {
 struct Box {
   BoxKind kind;
   std::string text;  // exactly what the box shows
+  friend bool operator==(const Box&, const Box&) = default;
 };
 
 // The fault's message with a full stop when its last character sorts after "." (by code point):

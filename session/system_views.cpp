@@ -43,8 +43,10 @@ SystemViews::SystemViews() = default;
 std::optional<Box> SystemViews::Calculate(const OwnTexts& texts, const MethodSet& methods) {
   trajectories_.clear();
   picture_.reset();
+  pair_runs_.clear();
   std::optional<Box> box = sheet_.ButtonGoClick(texts, methods);
   if (box) return box;
+  pair_runs_ = PairRuns(*sheet_.LastCalculation());
   const int32_t size = sheet_.LastCalculation()->system.size();
   if (first_ >= size || second_ >= size) {
     first_ = 0;
@@ -192,12 +194,17 @@ Bitmap SystemViews::DrawComponents() {
     add(table.Y[static_cast<size_t>(slot)], method.colour, method.pen_width, topmost);
   }
   if (truth_shown_) add(table.YTrue, kTruthColour, kTruthPenWidth, true);
+  for (int32_t c = 0; c < last.system.size(); ++c) {
+    if (!ComponentShown(c)) continue;
+    for (GraphMarks& marks : AcceptedMarks(pair_runs_, c)) request.marks.push_back(std::move(marks));
+  }
   request.framed = request.drawn;
   if (request.framed.empty()) {
     for (int32_t c = 0; c < last.system.size(); ++c) {
       request.framed.push_back({&table.YTrue[static_cast<size_t>(c)]});
     }
   }
+  components_frame_ = OwnGraphFrame(table.XValues, last.n, request.framed, width_, height_);
   return DrawOwnGraph(request, nullptr, &sketch_);
 }
 

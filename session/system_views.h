@@ -16,6 +16,7 @@
 
 #include "display/own_graph.h"
 #include "display/phase_plane.h"
+#include "session/adaptive_runs.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
 #include "session/session_core.h"
@@ -46,6 +47,8 @@ class SystemViews {
   // them, else shows 1 and 2.
   std::optional<Box> Calculate(const OwnTexts& texts, const MethodSet& methods);
   const SystemSheet& Sheet() const { return sheet_; }
+  // The calculation's embedded pairs on their own steps; empty without one.
+  const std::vector<PairRun>& PairRunsOf() const { return pair_runs_; }
   bool Calculated() const { return sheet_.LastCalculation().has_value(); }
   // The listing of every M-th row, and the end values as EditYB shows them.
   std::optional<Box> List(std::string_view m_text, std::vector<std::string>& lines) const {
@@ -84,6 +87,8 @@ class SystemViews {
   // The rectangle the plane was drawn for: the calculated components with a margin.
   const PlaneRect& Rect() const { return rect_; }
   const GraphFrame& PlaneFrameShown() const { return plane_frame_; }
+  // The frame the components were last drawn in against x.
+  const GraphFrame& ComponentsFrameShown() const { return components_frame_; }
   void SetMarksFinder(PlaneMarksFinder finder);
 
  private:
@@ -99,6 +104,7 @@ class SystemViews {
   std::vector<PlaneCurve> CalculatedCurves() const;
 
   SystemSheet sheet_;
+  std::vector<PairRun> pair_runs_;
   int32_t width_ = kOwnGraphWidth;
   int32_t height_ = kOwnGraphHeight;
   std::array<bool, kMostComponents> shown_{true, true, true, true};
@@ -110,6 +116,7 @@ class SystemViews {
   std::vector<Trajectory> trajectories_;
   PlaneRect rect_;
   GraphFrame plane_frame_;
+  GraphFrame components_frame_;
   PlaneMarksFinder marks_finder_;
   std::vector<PlaneMark> marks_;
   std::optional<Bitmap> picture_;

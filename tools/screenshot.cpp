@@ -1,7 +1,8 @@
 // Opens the main window on whatever display is current, waits until it is painted and saves the
 // whole screen as a PNG:
 //   screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | step ROW XA YA XB N I
-//                          | own [N] | plane F YA XB N KEYS [click] | stability K N KEYS]
+//                          | own [N] | plane F YA XB N KEYS [click] | stability K N KEYS
+//                          | steps K KEYS]
 // With "calculated" it first chooses the circle, calculates on the start-up texts and draws
 // Euler, Heun and Runge-Kutta over one another. With "analysis" it calculates row ROW (1 to 4)
 // from (XA, YA) to XB in N steps (the start-up texts and the circle if not given), opens the
@@ -15,6 +16,8 @@
 // With "stability" it calculates the stiff example K (from 1) there in N steps with the methods
 // KEYS (comma-separated, as --methods), opens 安定領域 by its menu entry and saves that window
 // alone.
+// With "steps" it calculates the textbook's system K (from 1; 5 is van der Pol) there with the
+// methods KEYS, opens 刻み幅 by its menu entry and saves that window alone.
 // ODESTEP_SCALE zooms the window as for odestep.
 #include <QApplication>
 #include <QPixmap>
@@ -31,17 +34,36 @@
 #include "window/main_window.h"
 #include "window/start_up.h"
 
+namespace {
+
+// Exactly the methods of the comma-separated `keys` switched on: those to add first, then those
+// to take away, so that there is no moment without a method.
+void ChooseMethods(odestep::OwnEquationWindow& window, const char* keys_text) {
+  const QList<QByteArray> keys = QByteArray(keys_text).split(',');
+  for (const bool adding : {true, false}) {
+    for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
+      const QByteArray key(odestep::kMethods[index].key.data(),
+                           static_cast<qsizetype>(odestep::kMethods[index].key.size()));
+      QCheckBox* box = window.MethodSwitches[index];
+      if (keys.contains(key) == adding && box->isChecked() != adding) box->click();
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   const bool analysis = argc >= 3 && qstrcmp(argv[2], "analysis") == 0;
   const bool step = argc == 9 && qstrcmp(argv[2], "step") == 0;
   const bool own = (argc == 3 || argc == 4) && qstrcmp(argv[2], "own") == 0;
   const bool plane = (argc == 8 || argc == 9) && qstrcmp(argv[2], "plane") == 0;
   const bool stability = argc == 6 && qstrcmp(argv[2], "stability") == 0;
+  const bool steps = argc == 5 && qstrcmp(argv[2], "steps") == 0;
   if (argc < 2 ||
-      (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane && !stability)) {
+      (argc > 3 && !(analysis && argc == 8) && !step && !own && !plane && !stability && !steps)) {
     std::fputs("usage: odestep_screenshot OUTPUT.png [calculated | analysis [ROW XA YA XB N] | "
                "step ROW XA YA XB N I | own [N] | plane F YA XB N KEYS [click] | "
-               "stability K N KEYS]\n",
+               "stability K N KEYS | steps K KEYS]\n",
                stderr);
     return 2;
   }
@@ -59,12 +81,7 @@ int main(int argc, char* argv[]) {
       odestep::OwnEquationWindow& window = *form.OwnWindow();
       window.FillBoxes({.f = argv[3], .exact = "", .xa = "0", .ya = argv[4], .xb = argv[5],
                         .n = argv[6], .m = "100"});
-      const QStringList keys = QString::fromLocal8Bit(argv[7]).split(QLatin1Char(','));
-      for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
-        const bool wanted = keys.contains(QString::fromLatin1(odestep::kMethods[index].key.data(),
-                                                              qsizetype(odestep::kMethods[index].key.size())));
-        if (window.MethodSwitches[index]->isChecked() != wanted) window.MethodSwitches[index]->click();
-      }
+      ChooseMethods(window, argv[7]);
       window.ButtonGo->click();
       window.PlaneSwitch->click();
       if (argc == 9) {
@@ -87,18 +104,18 @@ int main(int argc, char* argv[]) {
       odestep::OwnEquationWindow& window = *form.OwnWindow();
       window.StiffExampleClick(QByteArray(argv[3]).toInt() - 1);
       window.EditN->setText(QString::fromLocal8Bit(argv[4]));
-      const QList<QByteArray> keys = QByteArray(argv[5]).split(',');
-      // Those to add first, then those to take away: no moment without a method.
-      for (const bool adding : {true, false}) {
-        for (size_t index = 0; index < odestep::kMethods.size(); ++index) {
-          const QByteArray key(odestep::kMethods[index].key.data(),
-                               static_cast<qsizetype>(odestep::kMethods[index].key.size()));
-          QCheckBox* box = window.MethodSwitches[index];
-          if (keys.contains(key) == adding && box->isChecked() != adding) box->click();
-        }
-      }
+      ChooseMethods(window, argv[5]);
       window.ButtonGo->click();
       window.Results().OpenStability->trigger();
+    });
+  } else if (steps) {
+    QTimer::singleShot(300, [&] {
+      form.Results().OpenOwnEquation->trigger();
+      odestep::OwnEquationWindow& window = *form.OwnWindow();
+      window.FillBoxes(odestep::SystemExamples().at(QByteArray(argv[3]).toUInt() - 1).example.texts);
+      ChooseMethods(window, argv[4]);
+      window.ButtonGo->click();
+      window.Results().OpenStepSizes->trigger();
     });
   } else if (argc >= 3) {
     QTimer::singleShot(300, [&] {
@@ -126,8 +143,9 @@ int main(int argc, char* argv[]) {
     QWidget* own_window = analysis       ? static_cast<QWidget*>(form.Results().Analysis())
                           : own || plane ? static_cast<QWidget*>(form.OwnWindow())
                           : stability    ? static_cast<QWidget*>(form.OwnWindow()->Results().Stability())
+                          : steps        ? static_cast<QWidget*>(form.OwnWindow()->Results().StepSizes())
                                          : static_cast<QWidget*>(form.Results().StepWork());
-    const QPixmap shot = (analysis || step || own || plane || stability) && own_window
+    const QPixmap shot = (analysis || step || own || plane || stability || steps) && own_window
                              ? own_window->grab()
                              : form.screen()->grabWindow(0);
     status = shot.save(output) ? 0 : 1;

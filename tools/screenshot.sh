@@ -2,7 +2,7 @@
 # Builds the window if needed, opens it on a virtual X display and saves a screenshot.
 #   tools/screenshot.sh [OUTPUT.png] [WIDTHxHEIGHT] [DPI] [calculated | analysis [ROW XA YA XB N]
 #                       | step ROW XA YA XB N I | own [N] | plane F YA XB N KEYS [click]
-#                       | stability K N KEYS]
+#                       | stability K N KEYS | steps K KEYS]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}

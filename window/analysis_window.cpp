@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLegendMarker>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "analysis/analysis_csv.h"
@@ -32,57 +33,91 @@ QByteArray Utf8Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const QString kCsvFilter = QStringLiteral(u"CSV (*.csv)");
-const QString kPngFilter = QStringLiteral(u"PNG 画像 (*.png)");
+// A table that shows the core's texts in columns as wide as they need.
+void ReadOnlyTable(QTableWidget* table) {
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+// Every run in sight at once: the table as large as its cells.
+void FitTableToCells(QTableWidget* table) {
+  ReadOnlyTable(table);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+}
+
+// The rows' texts into the table's cells, an empty text an empty cell.
+void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows) {
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t column = 0; column < rows[row].size(); ++column) {
+      if (rows[row][column].empty()) continue;
+      table->setItem(static_cast<int>(row), static_cast<int>(column), Cell(rows[row][column]));
+    }
+  }
+  table->resizeRowsToContents();
+}
+
 
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(const SaveDialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs) {
-  setObjectName(QStringLiteral("AnalysisWindow"));
-  setWindowTitle(QStringLiteral(u"誤差と収束"));
-  setAccessibleName(QStringLiteral(u"誤差と収束"));
-  setFont(UiFont(Face::kProportionalGothic, kTextPixels));
+  SetUpSideWindow(this, "AnalysisWindow", QStringLiteral(u"誤差と収束"));
   Build();
 }
 
 void AnalysisWindow::Build() {
   Heading = MakeNote(this, "Heading", QStringLiteral(u"調べている計算"));
   Heading->setFont(UiFont(Face::kProportionalGothic, kTextPixels + 2, true));
+  Views = new QTabWidget(this);
+  Name(Views, "Views", QStringLiteral(u"解析の表示"));
+  Views->setDocumentMode(true);
+  Views->addTab(BuildErrorsPage(), QStringLiteral(u"誤差と収束"));
+  Views->addTab(BuildWorkPage(), FromUtf8(analysis::kWorkPrecisionPlotTitle));
+  SaveHandout = MakeButton(this, "SaveHandout", FromUtf8(kHandoutTexts.pdf_entry));
+  CloseButton = MakeButton(this, "CloseButton", QStringLiteral(u"閉じる"));
 
-  ErrorPlot = new QChartView(this);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(Heading);
+  column->addWidget(Views, 1);
+  column->addLayout(ButtonRow({SaveHandout}, CloseButton));
+
+  connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(Views, &QTabWidget::currentChanged, this, [this](int page) {
+    if (page == 1) ShowWork();
+  });
+}
+
+QWidget* AnalysisWindow::BuildErrorsPage() {
+  auto* page = new QWidget(this);
+  ErrorPlot = new QChartView(page);
   Name(ErrorPlot, "ErrorPlot", QStringLiteral(u"ｘに沿った誤差のグラフ"));
-  ConvergencePlot = new QChartView(this);
+  ConvergencePlot = new QChartView(page);
   Name(ConvergencePlot, "ConvergencePlot", QStringLiteral(u"分割数と終点の誤差のグラフ"));
   for (QChartView* plot : {ErrorPlot, ConvergencePlot}) {
     plot->setMinimumSize(kPlotSize);
     plot->setRenderHint(QPainter::Antialiasing);
   }
-  ErrorNote = MakeNote(this, "ErrorNote", QStringLiteral(u"誤差のグラフについて"));
-  ConvergenceNote = MakeNote(this, "ConvergenceNote", QStringLiteral(u"収束のグラフについて"));
+  ErrorNote = MakeNote(page, "ErrorNote", QStringLiteral(u"誤差のグラフについて"));
+  ConvergenceNote = MakeNote(page, "ConvergenceNote", QStringLiteral(u"収束のグラフについて"));
 
-  OrderTable = new QTableWidget(this);
+  OrderTable = new QTableWidget(page);
   Name(OrderTable, "OrderTable", QStringLiteral(u"終点の誤差と次数の表"));
   SetOrderHeader(MethodSet());
-  OrderTable->verticalHeader()->hide();
-  OrderTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  OrderTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  OrderTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  OrderTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // As large as its cells, every run in sight at once.
-  OrderTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  FitTableToCells(OrderTable);
 
-  RuleNotes = MakeNote(this, "RuleNotes", QStringLiteral(u"次数と丸め誤差の読み方"));
+  RuleNotes = MakeNote(page, "RuleNotes", QStringLiteral(u"次数と丸め誤差の読み方"));
   RuleNotes->setText(FromUtf8(analysis::OrderRuleNote() + "\n" + analysis::RoundingRuleNote()));
 
-  SaveErrorTable = MakeButton(this, "SaveErrorTable", QStringLiteral(u"誤差の表を CSV で保存…"));
+  SaveErrorTable = MakeButton(page, "SaveErrorTable", QStringLiteral(u"誤差の表を CSV で保存…"));
   SaveConvergenceTable =
-      MakeButton(this, "SaveConvergenceTable", QStringLiteral(u"収束の表を CSV で保存…"));
-  SaveErrorPlot = MakeButton(this, "SaveErrorPlot", QStringLiteral(u"誤差のグラフを画像で保存…"));
+      MakeButton(page, "SaveConvergenceTable", QStringLiteral(u"収束の表を CSV で保存…"));
+  SaveErrorPlot = MakeButton(page, "SaveErrorPlot", QStringLiteral(u"誤差のグラフを画像で保存…"));
   SaveConvergencePlot =
-      MakeButton(this, "SaveConvergencePlot", QStringLiteral(u"収束のグラフを画像で保存…"));
-  SaveHandout = MakeButton(this, "SaveHandout", FromUtf8(kHandoutTexts.pdf_entry));
-  CloseButton = MakeButton(this, "CloseButton", QStringLiteral(u"閉じる"));
+      MakeButton(page, "SaveConvergencePlot", QStringLiteral(u"収束のグラフを画像で保存…"));
 
   auto* grid = new QGridLayout;
   grid->addWidget(ErrorPlot, 0, 0);
@@ -91,21 +126,17 @@ void AnalysisWindow::Build() {
   grid->addWidget(ConvergenceNote, 1, 1);
   grid->addWidget(RuleNotes, 2, 0, Qt::AlignTop);
   grid->addWidget(OrderTable, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button :
-       {SaveErrorTable, SaveErrorPlot, SaveConvergenceTable, SaveConvergencePlot, SaveHandout}) {
+       {SaveErrorTable, SaveErrorPlot, SaveConvergenceTable, SaveConvergencePlot}) {
     buttons->addWidget(button);
   }
   buttons->addStretch();
-  buttons->addWidget(CloseButton);
-
-  auto* column = new QVBoxLayout(this);
-  column->addWidget(Heading);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
   column->addLayout(grid, 1);
   column->addLayout(buttons);
 
-  connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
   connect(SaveErrorTable, &QPushButton::clicked, this, &AnalysisWindow::SaveErrorTableClick);
   connect(SaveConvergenceTable, &QPushButton::clicked, this,
           &AnalysisWindow::SaveConvergenceTableClick);
@@ -115,6 +146,73 @@ void AnalysisWindow::Build() {
   connect(SaveConvergencePlot, &QPushButton::clicked, this, [this] {
     SavePlot(ConvergencePlot, SaveConvergencePlot->text(), QStringLiteral(u"収束.png"));
   });
+  return page;
+}
+
+QWidget* AnalysisWindow::BuildWorkPage() {
+  auto* page = new QWidget(this);
+  WorkPlot = new QChartView(page);
+  Name(WorkPlot, "WorkPlot", QStringLiteral(u"f の評価回数と終点の誤差のグラフ"));
+  WorkPlot->setMinimumSize(kPlotSize);
+  WorkPlot->setRenderHint(QPainter::Antialiasing);
+  WorkNote = MakeNote(page, "WorkNote", QStringLiteral(u"精度と手間のグラフについて"));
+  WorkTable = new QTableWidget(page);
+  Name(WorkTable, "WorkTable", QStringLiteral(u"精度と手間の表"));
+  QStringList headers;
+  for (const std::string& header : analysis::WorkPrecisionHeader()) headers << FromUtf8(header);
+  WorkTable->setColumnCount(static_cast<int>(headers.size()));
+  WorkTable->setHorizontalHeaderLabels(headers);
+  ReadOnlyTable(WorkTable);
+  SaveWorkTable = MakeButton(page, "SaveWorkTable", QStringLiteral(u"精度と手間の表を CSV で保存…"));
+  SaveWorkPlot =
+      MakeButton(page, "SaveWorkPlot", QStringLiteral(u"精度と手間のグラフを画像で保存…"));
+
+  auto* plot_column = new QVBoxLayout;
+  plot_column->addWidget(WorkPlot, 1);
+  plot_column->addWidget(WorkNote);
+  auto* row = new QHBoxLayout;
+  row->addLayout(plot_column, 1);
+  row->addWidget(WorkTable);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(SaveWorkTable);
+  buttons->addWidget(SaveWorkPlot);
+  buttons->addStretch();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(row, 1);
+  column->addLayout(buttons);
+
+  connect(SaveWorkTable, &QPushButton::clicked, this, [this] {
+    if (!work_) return;
+    SaveThroughDialog(this, dialogs_,
+                      {SaveWorkTable->text(), QStringLiteral(u"精度と手間.csv"), CsvFilter(),
+                       [this] { return Utf8Bytes(analysis::WorkPrecisionCsv(*work_)); }});
+  });
+  connect(SaveWorkPlot, &QPushButton::clicked, this, [this] {
+    SavePlot(WorkPlot, SaveWorkPlot->text(), QStringLiteral(u"精度と手間.png"));
+  });
+  return page;
+}
+
+void AnalysisWindow::ShowWork() {
+  if (!analysis_ || work_made_) return;
+  work_made_ = true;
+  const std::optional<analysis::Part<analysis::WorkPrecision>> work =
+      analysis::WorkPrecisionOf(*analysis_);
+  if (!work) return;
+  work_ = work->result;
+  SaveWorkTable->setEnabled(work_.has_value());
+  SaveWorkPlot->setEnabled(work_.has_value());
+  WorkTable->setRowCount(0);
+  if (!work_) {
+    NewChart(WorkPlot, FromUtf8(analysis::kWorkPrecisionPlotTitle));
+    WorkNote->setText(FromUtf8(work->reason));
+    return;
+  }
+  const analysis::Plot plot = analysis::WorkPrecisionPlot(*work_);
+  DrawPlot(NewChart(WorkPlot, FromUtf8(plot.title)), plot);
+  WorkNote->setText(FromUtf8(plot.note));
+  FillTable(WorkTable, analysis::WorkPrecisionRows(*work_));
 }
 
 // A column for N, then the errors and the orders of the calculation's methods.
@@ -127,10 +225,18 @@ void AnalysisWindow::SetOrderHeader(const MethodSet& methods) {
 
 void AnalysisWindow::Show(const analysis::Analysis& analysis) {
   analysis_ = analysis;
+  work_.reset();
+  work_made_ = false;
   Heading->setText(FromUtf8(analysis::Heading(analysis.inputs)));
   SetOrderHeader(analysis.inputs.methods);
   ShowErrors(analysis.errors);
   ShowConvergence(analysis.convergence);
+  // The main window's analysis shows its one page as it always has, without tabs.
+  const bool offered = analysis::WorkPrecisionOffered(analysis.inputs);
+  if (!offered) Views->setCurrentIndex(0);
+  Views->setTabVisible(1, offered);
+  Views->tabBar()->setVisible(offered);
+  if (Views->currentIndex() == 1) ShowWork();
 }
 
 void AnalysisWindow::ShowErrors(const analysis::Part<analysis::ErrorProfile>& errors) {
@@ -158,17 +264,7 @@ void AnalysisWindow::ShowConvergence(const analysis::Part<analysis::Convergence>
   const analysis::Plot plot = analysis::ConvergencePlot(*convergence.result);
   DrawPlot(NewChart(ConvergencePlot, FromUtf8(plot.title)), plot);
 
-  const std::vector<std::vector<std::string>> rows =
-      analysis::OrderTableRows(*convergence.result);
-  OrderTable->setRowCount(static_cast<int>(rows.size()));
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (size_t column = 0; column < rows[row].size(); ++column) {
-      if (rows[row][column].empty()) continue;
-      OrderTable->setItem(static_cast<int>(row), static_cast<int>(column),
-                          Cell(rows[row][column]));
-    }
-  }
-  OrderTable->resizeRowsToContents();
+  FillTable(OrderTable, analysis::OrderTableRows(*convergence.result));
   OrderTable->setMinimumHeight(OrderTable->horizontalHeader()->sizeHint().height() +
                                OrderTable->verticalHeader()->length() +
                                2 * OrderTable->frameWidth());
@@ -178,7 +274,7 @@ void AnalysisWindow::ShowConvergence(const analysis::Part<analysis::Convergence>
 void AnalysisWindow::SaveErrorTableClick() {
   if (!analysis_ || !analysis_->errors.result) return;
   SaveThroughDialog(this, dialogs_,
-                    {SaveErrorTable->text(), QStringLiteral(u"誤差.csv"), kCsvFilter, [this] {
+                    {SaveErrorTable->text(), QStringLiteral(u"誤差.csv"), CsvFilter(), [this] {
                        return Utf8Bytes(analysis::ErrorsCsv(*analysis_->errors.result));
                      }});
 }
@@ -186,14 +282,14 @@ void AnalysisWindow::SaveErrorTableClick() {
 void AnalysisWindow::SaveConvergenceTableClick() {
   if (!analysis_ || !analysis_->convergence.result) return;
   SaveThroughDialog(this, dialogs_,
-                    {SaveConvergenceTable->text(), QStringLiteral(u"収束.csv"), kCsvFilter, [this] {
+                    {SaveConvergenceTable->text(), QStringLiteral(u"収束.csv"), CsvFilter(), [this] {
                        return Utf8Bytes(analysis::ConvergenceCsv(*analysis_->convergence.result));
                      }});
 }
 
 void AnalysisWindow::SavePlot(QChartView* plot, const QString& title, const QString& name) {
   SaveThroughDialog(this, dialogs_,
-                    {title, name, kPngFilter, [plot] { return PngBytes(plot->grab().toImage()); }});
+                    {title, name, PngFilter(), [plot] { return PngBytes(plot->grab().toImage()); }});
 }
 
 }  // namespace odestep

@@ -53,11 +53,12 @@ void DrawPlot(QChart* chart, const analysis::Plot& plot) {
     series->setPen(level ? QPen(kRoundingLevelColour, line.width, Qt::DashLine)
                          : QPen(QColor::fromRgb(MethodOf(*line.method).colour), line.width,
                                 Qt::SolidLine));
-    series->setPointsVisible(plot.kind == analysis::PlotKind::Convergence && !level);
+    series->setPointsVisible(analysis::PointsShown(plot) && !level);
+    const std::vector<double>& xs = analysis::LineX(plot, line);
     QList<QPointF> points;
-    for (size_t row = 0; row < plot.x.size(); ++row) {
-      const double y = plot.lines[at].y[row];
-      if (!std::isnan(y)) points.append(QPointF(plot.x[row], y));
+    for (size_t row = 0; row < xs.size() && row < line.y.size(); ++row) {
+      const double y = line.y[row];
+      if (!std::isnan(y)) points.append(QPointF(xs[row], y));
     }
     series->replace(points);
     chart->addSeries(series);

@@ -9,6 +9,7 @@
 
 #include "qt/text.h"
 #include "qt/fonts.h"
+#include "session/adaptive_runs.h"
 #include "window/write_table.h"
 
 namespace odestep {
@@ -19,6 +20,7 @@ constexpr int kFormulaBoxWidth = 260;
 constexpr int kPointBoxWidth = 64;
 constexpr int kEndValueBoxWidth = 80;
 constexpr int kCountBoxWidth = 44;
+constexpr int kToleranceBoxWidth = 56;
 constexpr int kTableauBoxHeight = 96;
 // As wide as the main window's memo, so that the listing's 64 columns fit the same way.
 constexpr int kMemoWidth = 494;
@@ -83,7 +85,7 @@ using TextField = std::string OwnTexts::*;
 constexpr std::pair<const char*, TextField> kKeptFields[] = {
     {"f", &OwnTexts::f},   {"exact", &OwnTexts::exact}, {"xa", &OwnTexts::xa}, {"ya", &OwnTexts::ya},
     {"xb", &OwnTexts::xb}, {"n", &OwnTexts::n},         {"m", &OwnTexts::m},
-    {"tableau", &OwnTexts::tableau}};
+    {"tableau", &OwnTexts::tableau}, {"rtol", &OwnTexts::rtol}, {"atol", &OwnTexts::atol}};
 
 // The typed texts kept between runs, under the user's settings; none before the first
 // calculation or after 入力を消去.
@@ -93,7 +95,10 @@ std::optional<OwnTexts> SavedTexts() {
   if (!settings.contains(QLatin1String(kKeptFields[0].first))) return std::nullopt;
   OwnTexts texts;
   for (const auto& [key, field] : kKeptFields) {
-    texts.*field = ToUtf8(settings.value(QLatin1String(key)).toString());
+    // Texts kept before a box existed leave it at its start text.
+    if (settings.contains(QLatin1String(key))) {
+      texts.*field = ToUtf8(settings.value(QLatin1String(key)).toString());
+    }
   }
   return texts;
 }
@@ -115,14 +120,16 @@ bool KeepTexts(const std::optional<OwnTexts>& texts) {
 }
 
 // Each box with the text it holds; the tableau's box has lines and is read apart.
-std::array<std::pair<QLineEdit*, TextField>, 7> BoxFields(const OwnEquationWindow& window) {
+std::array<std::pair<QLineEdit*, TextField>, 9> BoxFields(const OwnEquationWindow& window) {
   return {{{window.EditF, &OwnTexts::f},
            {window.EditExact, &OwnTexts::exact},
            {window.EditXA, &OwnTexts::xa},
            {window.EditYA, &OwnTexts::ya},
            {window.EditXB, &OwnTexts::xb},
            {window.EditN, &OwnTexts::n},
-           {window.EditM, &OwnTexts::m}}};
+           {window.EditM, &OwnTexts::m},
+           {window.EditRtol, &OwnTexts::rtol},
+           {window.EditAtol, &OwnTexts::atol}}};
 }
 
 QString SettingsPath() { return QSettings(kSettingsOwner, kSettingsOwner).fileName(); }
@@ -270,6 +277,10 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
     const int index = switches->count();
     switches->addWidget(box, index / kSwitchesPerRow, index % kSwitchesPerRow);
   }
+  // The tolerances in the rest of the last row, so that the window keeps its height.
+  const int after = switches->count();
+  switches->addLayout(BuildToleranceRow(), after / kSwitchesPerRow, after % kSwitchesPerRow, 1,
+                      kSwitchesPerRow - after % kSwitchesPerRow);
 
   EditTableau = new QPlainTextEdit(this);
   Name(EditTableau, "EditTableau", Text(kOwnWindowTexts.tableau_label));
@@ -296,6 +307,18 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
   column->addLayout(tableau_row);
   column->addStretch(1);
   return column;
+}
+
+QLayout* OwnEquationWindow::BuildToleranceRow() {
+  EditRtol = MakeEdit(this, "EditRtol", Text(kOwnWindowTexts.rtol_label), kToleranceBoxWidth);
+  EditAtol = MakeEdit(this, "EditAtol", Text(kOwnWindowTexts.atol_label), kToleranceBoxWidth);
+  auto* row = new QHBoxLayout;
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.rtol_label, EditRtol));
+  row->addWidget(EditRtol);
+  row->addWidget(MakeLabel(this, kOwnWindowTexts.atol_label, EditAtol));
+  row->addWidget(EditAtol);
+  row->addStretch(1);
+  return row;
 }
 
 QWidget* OwnEquationWindow::BuildSystemControls() {
@@ -349,7 +372,7 @@ void OwnEquationWindow::SetTabOrder() {
   for (QCheckBox* box : MethodSwitches) chain << box;
   for (QCheckBox* box : ComponentSwitches) chain << box;
   chain << PlaneSwitch << PlaneFirst << PlaneSecond << ButtonClearTrajectories;
-  chain << TruthSwitch << FieldSwitch << EditTableau << Memo;
+  chain << TruthSwitch << FieldSwitch << EditRtol << EditAtol << EditTableau << Memo;
   for (qsizetype index = 1; index < chain.size(); ++index) {
     QWidget::setTabOrder(chain[index - 1], chain[index]);
   }
@@ -369,7 +392,10 @@ void OwnEquationWindow::BuildMenus() {
   }
   ButtonExamples->setMenu(ExampleMenu);
 
-  results_ = new ResultMenus(*this, *Memo, *Image, sheet_, ResultMenus::Window::kOwnEquation);
+  results_ = new ResultMenus(*this, *Memo, *Image, sheet_, ResultMenus::Window::kOwnEquation,
+                             [this]() -> const std::vector<PairRun>& {
+                               return sheet_.PairRunsShown();
+                             });
 }
 
 void OwnEquationWindow::Connect() {
@@ -419,6 +445,9 @@ void OwnEquationWindow::Connect() {
     handlers_.OnLeaving(edit, [this, edit] { EditPointExit(edit); });
   }
   handlers_.OnLeaving(EditN, [this] { EditNExit(); });
+  for (QLineEdit* edit : {EditRtol, EditAtol}) {
+    handlers_.OnLeaving(edit, [this, edit] { EditToleranceExit(edit); });
+  }
 }
 
 void OwnEquationWindow::SetBoxPresenter(BoxPresenter presenter) {
@@ -465,6 +494,11 @@ void OwnEquationWindow::UpdateMenus() {
     MethodSwitches[index]->setChecked(std::find(chosen.begin(), chosen.end(),
                                                 kMethods[index].id) != chosen.end());
   }
+  MethodSet chosen_set;
+  chosen_set.ids = chosen;
+  const bool pairs = AnyPair(chosen_set);
+  EditRtol->setEnabled(pairs);
+  EditAtol->setEnabled(pairs);
   QStringList report;
   for (const std::string& line : sheet_.TableauReport()) report << FromUtf8(line);
   if (TableauReport->toPlainText() != report.join(QLatin1Char('\n'))) {
@@ -514,6 +548,12 @@ void OwnEquationWindow::EditPointExit(QLineEdit* edit) {
 
 void OwnEquationWindow::EditNExit() {
   handlers_.Run([this] { return sheet_.EditNExit(TextOf(EditN)); });
+}
+
+void OwnEquationWindow::EditToleranceExit(QLineEdit* edit) {
+  handlers_.Run([this, edit] {
+    return edit == EditRtol ? sheet_.EditRtolExit(TextOf(edit)) : sheet_.EditAtolExit(TextOf(edit));
+  });
 }
 
 // A settings file that cannot be written costs only the kept texts: the user is told, and the

@@ -55,6 +55,9 @@ class OwnEquationWindow : public QWidget {
   QLineEdit* EditYB;  // the end value, read only
   QLineEdit* EditN;
   QLineEdit* EditM;
+  // 相対許容誤差 and 絶対許容誤差, usable while an embedded pair is among the methods.
+  QLineEdit* EditRtol;
+  QLineEdit* EditAtol;
   PushButton* ButtonGo;
   PushButton* ButtonWrite;
   PushButton* ButtonExamples;
@@ -83,6 +86,7 @@ class OwnEquationWindow : public QWidget {
   void EditExactExit();
   void EditPointExit(QLineEdit* edit);
   void EditNExit();
+  void EditToleranceExit(QLineEdit* edit);
   void ButtonGoClick();
   void ButtonWriteClick();
   void ExampleClick(int index);
@@ -95,6 +99,7 @@ class OwnEquationWindow : public QWidget {
   QLayout* BuildNumberRow();
   QLayout* BuildGraphColumn();
   QWidget* BuildSystemControls();
+  QLayout* BuildToleranceRow();
   void ShowSystemControls();
   void SetTabOrder();
   void BuildMenus();

@@ -28,11 +28,23 @@ QAction* MakeAction(QObject* parent, const QString& text) {
   return action;
 }
 
+// A side window shown over the others and given the keyboard.
+void BringUp(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
 }  // namespace
 
 ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-                         const SessionCore& sheet, Window which)
-    : QObject(&window), window_(window), memo_(memo), image_(image), sheet_(sheet) {
+                         const SessionCore& sheet, Window which, PairRunsShown pair_runs)
+    : QObject(&window),
+      window_(window),
+      memo_(memo),
+      image_(image),
+      sheet_(sheet),
+      pair_runs_(std::move(pair_runs)) {
   SaveListing = MakeAction(this, QStringLiteral(u"一覧を保存…"));
   SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
   SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));
@@ -79,13 +91,17 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
     OpenStability->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     window.addAction(OpenStability);
     connect(OpenStability, &QAction::triggered, this, &ResultMenus::OpenStabilityClick);
+    OpenStepSizes = MakeAction(this, QStringLiteral(u"刻み幅…"));
+    OpenStepSizes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    window.addAction(OpenStepSizes);
+    connect(OpenStepSizes, &QAction::triggered, this, &ResultMenus::OpenStepSizesClick);
   }
 }
 
 bool ResultMenus::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
-    for (const QAction* action : {OpenAnalysis, OpenOwnEquation, OpenStability}) {
+    for (const QAction* action : {OpenAnalysis, OpenOwnEquation, OpenStability, OpenStepSizes}) {
       if (action && action->isEnabled() && key == action->shortcut()[0]) {
         return true;  // not claimed by the box: the shortcut goes ahead
       }
@@ -114,6 +130,14 @@ void ResultMenus::Update() {
       stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
     }
   }
+  if (OpenStepSizes) {
+    const bool pairs = pair_runs_ && !pair_runs_().empty();
+    OpenStepSizes->setEnabled(pairs);
+    if (pairs && step_size_window_ && step_size_window_->isVisible() &&
+        step_size_window_->Runs() != pair_runs_()) {
+      step_size_window_->Show(pair_runs_());
+    }
+  }
   // A pixel maps back to a row through the frame its picture was drawn in.
   StepWorkAtPoint->setEnabled(results.step_work && results.picture);
   StepWorkAtLine->setEnabled(results.step_work);
@@ -133,7 +157,7 @@ QMenu* ResultMenus::MemoMenu(const QPoint& position) {
   StepWorkAtLine->setData(row);
   StepWorkAtLine->setEnabled(row >= 0);
   menu->addActions({StepWorkAtLine, OpenAnalysis});
-  if (OpenStability) menu->addAction(OpenStability);
+  AddSideWindows(*menu);
   if (OpenOwnEquation) {
     menu->addSeparator();
     menu->addAction(OpenOwnEquation);
@@ -149,7 +173,7 @@ QMenu* ResultMenus::ImageMenu(const QPoint& position) {
   if (drawn) StepWorkAtPoint->setData(analysis::RowAtPixel(sheet_, position.x()));
   StepWorkAtPoint->setEnabled(drawn);
   menu->addActions({StepWorkAtPoint, OpenAnalysis});
-  if (OpenStability) menu->addAction(OpenStability);
+  AddSideWindows(*menu);
   if (OpenOwnEquation) {
     menu->addSeparator();
     menu->addAction(OpenOwnEquation);
@@ -167,14 +191,14 @@ void ResultMenus::SaveListingClick() {
 
 void ResultMenus::SaveCsvClick() {
   SaveThroughDialog(&window_, dialogs_,
-                    {SaveCsv->text(), QStringLiteral(u"表.csv"), QStringLiteral(u"CSV (*.csv)"),
+                    {SaveCsv->text(), QStringLiteral(u"表.csv"), CsvFilter(),
                      [this] { return BytesOf(sheet_.CalculationCsv().value_or("")); }});
 }
 
 void ResultMenus::SaveImageClick() {
   SaveThroughDialog(&window_, dialogs_,
                     {SaveImage->text(), QStringLiteral(u"グラフ.png"),
-                     QStringLiteral(u"PNG 画像 (*.png)"),
+                     PngFilter(),
                      [this] { return BytesOf(PngBytes(*sheet_.PictureBitmap())); }});
 }
 
@@ -203,18 +227,27 @@ void ResultMenus::OpenStepWork(int32_t row) {
     });
   }
   step_work_window_->Show(*sheet_.LastCalculation(), sheet_.Listed(), row);
-  step_work_window_->show();
-  step_work_window_->raise();
-  step_work_window_->activateWindow();
+  BringUp(*step_work_window_);
 }
 
 void ResultMenus::OpenStabilityClick() {
   if (!sheet_.LastCalculation()) return;
   if (!stability_window_) stability_window_ = new StabilityWindow(&window_);
   stability_window_->Show(*sheet_.LastCalculation(), sheet_.table());
-  stability_window_->show();
-  stability_window_->raise();
-  stability_window_->activateWindow();
+  BringUp(*stability_window_);
+}
+
+void ResultMenus::AddSideWindows(QMenu& menu) {
+  for (QAction* action : {OpenStability, OpenStepSizes}) {
+    if (action) menu.addAction(action);
+  }
+}
+
+void ResultMenus::OpenStepSizesClick() {
+  if (!pair_runs_ || pair_runs_().empty()) return;
+  if (!step_size_window_) step_size_window_ = new StepSizeWindow(dialogs_, &window_);
+  step_size_window_->Show(pair_runs_());
+  BringUp(*step_size_window_);
 }
 
 void ResultMenus::OpenAnalysisClick() {
@@ -223,13 +256,12 @@ void ResultMenus::OpenAnalysisClick() {
   if (!analysis_window_) {
     analysis_window_ = new AnalysisWindow(dialogs_, &window_);
     connect(analysis_window_->SaveHandout, &QPushButton::clicked, this, [this] {
-      SaveHandoutWith(analysis_window_, {.errors = true, .convergence = true});
+      SaveHandoutWith(analysis_window_,
+                      {.errors = true, .convergence = true, .work_precision = true});
     });
   }
   analysis_window_->Show(*analysis);
-  analysis_window_->show();
-  analysis_window_->raise();
-  analysis_window_->activateWindow();
+  BringUp(*analysis_window_);
 }
 
 }  // namespace odestep

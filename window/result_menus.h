@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QObject>
 #include <QPoint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "analysis/handout.h"
 #include "window/analysis_window.h"
 #include "window/save_file.h"
 #include "window/stability_window.h"
+#include "window/step_size_window.h"
 #include "window/step_work_window.h"
 
 class QMenu;
@@ -32,8 +35,11 @@ class ResultMenus : public QObject {
   // Which window the menus serve: the main one's end with 「自分の式…」.
   enum class Window { kMain, kOwnEquation };
 
+  // The embedded pairs' runs of what the window shows, for 刻み幅; 「自分の式」 alone has them.
+  using PairRunsShown = std::function<const std::vector<PairRun>&()>;
+
   ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& image,
-              const SessionCore& sheet, Window which);
+              const SessionCore& sheet, Window which, PairRunsShown pair_runs = {});
 
   SaveDialogs& Dialogs() { return dialogs_; }
   // Enables each entry by what the worksheet now holds.
@@ -67,6 +73,11 @@ class ResultMenus : public QObject {
   QAction* OpenStability = nullptr;
   // Null until first opened.
   StabilityWindow* Stability() const { return stability_window_; }
+  // Opens 刻み幅 (Ctrl+H) over the embedded pairs of the last calculation: in the menus of
+  // 「自分の式」 alone, usable while one of its methods is a pair.
+  QAction* OpenStepSizes = nullptr;
+  // Null until first opened.
+  StepSizeWindow* StepSizes() const { return step_size_window_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +91,9 @@ class ResultMenus : public QObject {
   void SaveHandoutWith(QWidget* parent, const analysis::HandoutParts& parts);
   void OpenAnalysisClick();
   void OpenStabilityClick();
+  void OpenStepSizesClick();
+  // Both menus end with the side windows of 「自分の式」, where there are.
+  void AddSideWindows(QMenu& menu);
 
   QWidget& window_;
   QPlainTextEdit& memo_;
@@ -89,6 +103,8 @@ class ResultMenus : public QObject {
   AnalysisWindow* analysis_window_ = nullptr;  // the window owns it
   StepWorkWindow* step_work_window_ = nullptr;  // likewise
   StabilityWindow* stability_window_ = nullptr;  // likewise
+  StepSizeWindow* step_size_window_ = nullptr;  // likewise
+  PairRunsShown pair_runs_;
 };
 
 }  // namespace odestep

@@ -13,6 +13,10 @@ class QWidget;
 
 namespace odestep {
 
+// The save dialog's filters of the kinds the windows write.
+inline QString CsvFilter() { return QStringLiteral(u"CSV (*.csv)"); }
+inline QString PngFilter() { return QStringLiteral(u"PNG 画像 (*.png)"); }
+
 // Asks where to save; an empty text when the user cancels. Tests replace it to answer at once.
 using SavePathChooser = std::function<QString(QWidget* parent, const QString& title,
                                               const QString& suggested_name,

@@ -1,6 +1,5 @@
 #include "window/stability_window.h"
 
-#include <QColor>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <string>
@@ -16,10 +15,7 @@
 namespace odestep {
 
 StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName(QStringLiteral("StabilityWindow"));
-  setWindowTitle(QStringLiteral(u"安定領域"));
-  setAccessibleName(QStringLiteral(u"安定領域"));
-  setFont(UiFont(Face::kProportionalGothic, kTextPixels));
+  SetUpSideWindow(this, "StabilityWindow", QStringLiteral(u"安定領域"));
 
   Heading = MakeNote(this, "Heading", QStringLiteral(u"調べている計算"));
   Heading->setFont(UiFont(Face::kProportionalGothic, kTextPixels + 2, true));
@@ -44,9 +40,7 @@ StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   auto* row = new QHBoxLayout;
   row->addWidget(Picture, 0, Qt::AlignTop);
   row->addLayout(side, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(CloseButton);
+  QHBoxLayout* buttons = ButtonRow({}, CloseButton);
   auto* column = new QVBoxLayout(this);
   column->addWidget(Heading);
   column->addLayout(row);
@@ -68,13 +62,7 @@ void StabilityWindow::Show(const CalculationInputs& inputs, const SolutionTable&
     delete item;
   }
   for (const StabilityKeyLine& line : StabilityKey(inputs.methods)) {
-    auto* label = new QLabel(Key);
-    label->setTextFormat(Qt::RichText);
-    const QString swatch = QColor::fromRgb(line.colour).name();
-    label->setText(QStringLiteral("<span style=\"color:%1\">■</span> %2")
-                       .arg(swatch, FromUtf8(line.text).toHtmlEscaped()));
-    label->setAccessibleName(FromUtf8(line.text));
-    key_lines_->addWidget(label);
+    key_lines_->addWidget(KeyLine(Key, line.colour, FromUtf8(line.text)));
   }
   HLambdaNote->setText(FromUtf8(odestep::HLambdaNote(along)));
 }

@@ -62,5 +62,38 @@ TEST(ConvergencePlot, PlacesTheRunsByLogNWithTheRoundingLevelLast) {
                 {"100", "1.00E-2", "1.00E-4", "1.00E-12", "1.00", "2.00", "丸め誤差"}}));
 }
 
+// Accuracy against work: a line per method with a point, each point at its own log10 of the
+// evaluations and of the error; a fault or an exact zero is no point, and a method with none
+// has no line. The fixed-step methods' slopes are in the note.
+TEST(WorkPrecisionPlot, EachMethodOverItsOwnWork) {
+  WorkPrecision work;
+  work.points = {
+      {.id = MethodId::kEuler, .n = 10, .evaluations = 10, .end_error = 1e-2},
+      {.id = MethodId::kEuler, .n = 100, .evaluations = 100, .end_error = 1e-3},
+      {.id = MethodId::kEuler, .n = 1000, .evaluations = 1000, .end_error = 0.0},
+      {.id = MethodId::kDopri5, .tolerance = 1e-3, .evaluations = 50, .end_error = 1e-5},
+      {.id = MethodId::kDopri5, .tolerance = 1e-6, .evaluations = 200, .end_error = 1e-8},
+      {.id = MethodId::kDopri5, .tolerance = 1e-9, .fault = "歩数が上限を超えました"},
+      {.id = MethodId::kBs23, .tolerance = 1e-2, .fault = "歩数が上限を超えました"},
+  };
+  const Plot plot = WorkPrecisionPlot(work);
+  EXPECT_EQ(plot.kind, PlotKind::WorkPrecision);
+  ASSERT_EQ(plot.lines.size(), 2u);
+  EXPECT_EQ(plot.lines[0].method, MethodId::kEuler);
+  EXPECT_EQ(plot.lines[0].x, (std::vector<double>{1, 2}));
+  EXPECT_EQ(plot.lines[0].y, (std::vector<double>{-2, -3}));
+  EXPECT_EQ(plot.lines[1].method, MethodId::kDopri5);
+  ASSERT_EQ(plot.lines[1].x.size(), 2u);
+  EXPECT_DOUBLE_EQ(plot.lines[1].x[1], std::log10(200.0));
+  EXPECT_EQ(plot.lines[1].y, (std::vector<double>{-5, -8}));
+  EXPECT_EQ(&LineX(plot, plot.lines[1]), &plot.lines[1].x);
+  EXPECT_EQ(Labels(plot.x_axis).front(), "1E0");
+  EXPECT_EQ(Labels(plot.x_axis).back(), "1E3");
+  EXPECT_LE(plot.y_axis.low, -8);
+  EXPECT_GE(plot.y_axis.high, -2);
+  EXPECT_NE(plot.note.find("Euler法 -1.00"), std::string::npos) << plot.note;
+  EXPECT_EQ(plot.note.find("DOPRI"), std::string::npos) << plot.note;
+}
+
 }  // namespace
 }  // namespace odestep::analysis

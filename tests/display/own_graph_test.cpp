@@ -309,6 +309,36 @@ TEST(OwnGraph, TinyPicturesDrawWithoutFault) {
   }
 }
 
+// An accepted point's mark is a square of kPointMarkSize centred on it, over the curves and in
+// its own colour; one off the frame leaves no ink, inside or out.
+TEST(OwnGraph, MarksSitOnTheirPoints) {
+  constexpr Rgb kMarkColour = RgbOf(10, 200, 30);
+  const SolutionTable table = KnownTable();
+  OwnGraphRequest request;
+  request.table = &table;
+  request.n = kN;
+  request.drawn = Drawn(table, kEulerOnly);
+  request.framed = request.drawn;
+  // Two on Euler's line y = 2x, one off it, and one far above the frame.
+  request.marks.push_back({{0.25, 0.7, 0.5, 0.5}, {0.5, 1.4, 0.2, 50.0}, kMarkColour});
+  const Bitmap bitmap = DrawOwnGraph(request, nullptr);
+  const GraphFrame frame = OwnGraphFrame(table, kN, request.framed, kOwnGraphWidth, kOwnGraphHeight);
+  constexpr int32_t half = kPointMarkSize / 2;
+  for (size_t i = 0; i < 3; ++i) {
+    const PixelPoint p = frame.Map(request.marks[0].x[i], request.marks[0].y[i]);
+    SCOPED_TRACE(i);
+    for (int32_t dy = -half; dy <= half; ++dy) {
+      for (int32_t dx = -half; dx <= half; ++dx) {
+        EXPECT_EQ(bitmap.Pixel(p.x + dx, p.y + dy), kMarkColour);
+      }
+    }
+    EXPECT_NE(bitmap.Pixel(p.x - half - 1, p.y - half - 1), kMarkColour);
+  }
+  const InkCount ink = CountInk(bitmap, frame, kMarkColour);
+  EXPECT_EQ(ink.outside, 0);
+  EXPECT_EQ(ink.inside, 3 * kPointMarkSize * kPointMarkSize);
+}
+
 // FNV-1a over the pixels: a fingerprint of the whole picture.
 uint64_t Fingerprint(const Bitmap& bitmap) {
   uint64_t hash = 14695981039346656037u;
