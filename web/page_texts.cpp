@@ -47,6 +47,8 @@ constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"own.plane", kOwnWindowTexts.plane},
     {"own.plane_axes", kOwnWindowTexts.plane_axes},
     {"own.clear_trajectories", kOwnWindowTexts.clear_trajectories},
+    {"own.rtol_label", kOwnWindowTexts.rtol_label},
+    {"own.atol_label", kOwnWindowTexts.atol_label},
     {"handout.print", kHandoutTexts.print_entry},
     {"handout.exercises", kHandoutTexts.exercises_entry},
     {"handout.sheet_title", kHandoutTexts.sheet_title},

@@ -4,7 +4,8 @@
 // window (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the
 // site is built), examples, listing, report and picture are the core's, and no number is read or
 // written here. The boxes, menus, the analysis and the step work are the page's own, given this
-// window's results. A system typed in the same boxes shows the desktop's views of it under the
+// window's results, and so is 刻み幅 (Ctrl+H, or after the analysis in its menus), which follows
+// its calculations. The embedded pairs' tolerances are usable while one is chosen. A system typed in the same boxes shows the desktop's views of it under the
 // switches: a switch per component, the phase plane of two chosen components, where a click starts
 // a trajectory, 軌道を消去 and the caption, as the core reports them.
 import {BoxOpen, ShowBox} from './boxes.js';
@@ -17,6 +18,7 @@ import {FinishListing} from './listing.js';
 import {AddMenuEntry, kImageMenu, kMemoMenu, OpenMenuAt, ShowContextMenu} from './menus.js';
 import {ForgetOwn, KeepOwn, KeptOwn} from './own_storage.js';
 import {kOwnTextKeys} from './share_link.js';
+import {kStepSizesEntry, OpenStepSizes, ResetStepSizes, StepSizesFollow} from './step_sizes.js';
 import {StepRowsListed} from './step_work.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
 
@@ -31,7 +33,8 @@ const Boxes = {f: ById('OwnEditF', HTMLInputElement), exact: ById('OwnEditExact'
                xa: ById('OwnEditXA', HTMLInputElement), ya: ById('OwnEditYA', HTMLInputElement),
                xb: ById('OwnEditXB', HTMLInputElement), n: ById('OwnEditN', HTMLInputElement),
                m: ById('OwnEditM', HTMLInputElement),
-               tableau: ById('OwnEditTableau', HTMLTextAreaElement)};
+               tableau: ById('OwnEditTableau', HTMLTextAreaElement),
+               rtol: ById('OwnEditRtol', HTMLInputElement), atol: ById('OwnEditAtol', HTMLInputElement)};
 const TableauReport = ById('OwnTableauReport', HTMLElement);
 const ButtonGo = ById('OwnButtonGo', HTMLButtonElement);
 const ButtonWrite = ById('OwnButtonWrite', HTMLButtonElement);
@@ -73,8 +76,14 @@ function Sheet() {
 /** @type {import('./face.js').Face} */
 const face = {sheet: Sheet, memo: Listing,
               pixelAt: (x, y) => CanvasPixelAt(Image, graphSize.width, graphSize.height, x, y)};
-const memoMenu = kMemoMenu.filter((name) => name !== 'own');
-const imageMenu = kImageMenu.filter((name) => name !== 'own');
+// As the desktop's: 刻み幅 after the analysis, and no 「自分の式」.
+/** @param {(string | null)[]} menu */
+function OwnMenu(menu) {
+  return menu.flatMap((name) => name === 'analysis' ? [name, 'stepSizes'] :
+                                name === 'own' ? [] : [name]);
+}
+const memoMenu = OwnMenu(kMemoMenu);
+const imageMenu = OwnMenu(kImageMenu);
 
 /** @param {keyof OwnTexts} key */
 function Text(key) { return BoxText(Boxes[key]); }
@@ -82,7 +91,8 @@ function Text(key) { return BoxText(Boxes[key]); }
 /** @returns {OwnTexts} */
 function Texts() {
   return {f: Text('f'), exact: Text('exact'), xa: Text('xa'), ya: Text('ya'), xb: Text('xb'),
-          n: Text('n'), m: Text('m'), tableau: Text('tableau')};
+          n: Text('n'), m: Text('m'), tableau: Text('tableau'), rtol: Text('rtol'),
+          atol: Text('atol')};
 }
 
 /** The keys of the methods switched on, in the table's order. */
@@ -111,6 +121,7 @@ function Act(name, action) {
   EnsureDecimalSeparator();
   FinishListing();
   RunHandler(name, () => Show(action()));
+  StepSizesFollow(Sheet());
 }
 
 /** @param {OwnReport} report */
@@ -123,6 +134,7 @@ function Show(report) {
   }
   const chosen = report.chosen;
   if (chosen) for (const {key, box} of methodSwitches) box.checked = chosen.includes(key);
+  if (report.pairs !== undefined) Boxes.rtol.disabled = Boxes.atol.disabled = !report.pairs;
   if (report.truth !== undefined) TrueSwitch.checked = report.truth;
   if (report.tableauReport) TableauReport.textContent = report.tableauReport.join('\n');
   if (report.buttons) {
@@ -166,13 +178,16 @@ const kExitHandlers = new Map([
   [Boxes.exact, () => Act('OwnEditExactExit', () => Sheet().EditExactExit(Text('exact')))],
   [Boxes.n, () => Act('OwnEditNExit', () => Sheet().EditNExit(Text('n')))],
   [Boxes.xa, PointExit('xa')], [Boxes.ya, PointExit('ya')], [Boxes.xb, PointExit('xb')],
+  [Boxes.rtol, () => Act('OwnEditRtolExit', () => Sheet().EditRtolExit(Text('rtol')))],
+  [Boxes.atol, () => Act('OwnEditAtolExit', () => Sheet().EditAtolExit(Text('atol')))],
 ]);
 
 function ButtonGoClick() {
   const texts = Texts();
   KeepOwn({texts, methods: ChosenKeys()});
   Act('OwnButtonGoClick', () => Sheet().ButtonGoClick(texts.f, texts.exact, texts.xa, texts.ya,
-                                                      texts.xb, texts.n, texts.m, texts.tableau));
+                                                      texts.xb, texts.n, texts.m, texts.tableau,
+                                                      texts.rtol, texts.atol));
   Calculated(face);
 }
 
@@ -304,12 +319,13 @@ export function CloseOwn() {
 /** A fresh session of the window, its boxes and switches holding what was kept. */
 export function ResetOwn() {
   CloseOwn();
+  ResetStepSizes();
   sheet?.delete();
   sheet = new (Core().OwnWorksheet)();
   sheet.SetImageSize(graphSize.width, graphSize.height);
   Show(sheet.View());
   const kept = KeptOwn();
-  FillBoxes(kept?.texts ?? Core().OwnStartTexts());
+  FillBoxes({...Core().OwnStartTexts(), ...kept?.texts});
   if (kept?.methods) RestoreMethods(kept.methods);
   Field.checked = true;
   SystemControls.hidden = true;
@@ -322,6 +338,27 @@ export function ResetOwn() {
 
 AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usable: () => true,
                      act: OpenOwn});
+
+/** 刻み幅 of the calculation on show, once it has an embedded pair's run. */
+function OpenOwnStepSizes() {
+  if (Sheet().HasStepSizes()) OpenStepSizes(Sheet());
+}
+
+AddMenuEntry('stepSizes', {text: kStepSizesEntry, shortcut: 'Ctrl+H',
+                           usable: () => Sheet().HasStepSizes(), act: OpenOwnStepSizes});
+
+/**
+ * Ctrl+H in this window opens 刻み幅, as on the desktop.
+ * @param {KeyboardEvent} event
+ */
+function StepSizesKey(event) {
+  if (event.code !== 'KeyH' || !event.ctrlKey || event.altKey || event.shiftKey ||
+      event.metaKey || BoxOpen()) {
+    return;
+  }
+  event.preventDefault();
+  OpenOwnStepSizes();
+}
 
 /**
  * The methods kept, those of the table: a choice the sheet refuses counts as none kept.
@@ -414,6 +451,7 @@ export function StartOwn() {
   OwnTitle.addEventListener('pointerdown', DragWindow);
   OwnTitle.addEventListener('pointerup', () => requestAnimationFrame(FitImage));
   CloseOnEscape(OwnWindow, () => { if (!BoxOpen()) CloseOwn(); });
+  OwnWindow.addEventListener('keydown', StepSizesKey);
   window.addEventListener('resize', FitImage);
 }
 

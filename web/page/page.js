@@ -15,6 +15,7 @@ import {WireMenus} from './menus.js';
 import {ContainsOwn, OpenOwn, OwnFace, StartOwn} from './own_window.js';
 import {WirePrintView} from './print_view.js';
 import {ReplayLink} from './share.js';
+import {WireStepSizes} from './step_sizes.js';
 import {WireStepWork} from './step_work.js';
 
 // What the browser tests read.
@@ -47,6 +48,7 @@ function Wire() {
   WireMenus();
   WireAnalysisWindow();
   WireStepWork();
+  WireStepSizes();
   WirePrintView();
   WireMemo();
   WireBoxes();
