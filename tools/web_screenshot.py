@@ -3,6 +3,7 @@
 
     tools/web_screenshot.py OUTPUT.png [calculated | analysis | menu]     (after make web)
     tools/web_screenshot.py OUTPUT.png plane F YA XB N KEYS [click]
+    tools/web_screenshot.py OUTPUT.png step-sizes
 
 With "calculated" it first chooses the circle, calculates on the start-up texts and draws Euler,
 Heun and Runge-Kutta over one another, as the window's screenshot tool does. "analysis" then
@@ -11,6 +12,8 @@ menu over the calculated page. Those two save the whole viewport. "plane" types 
 start values YA at x = 0 to XB in N steps into 「自分の式」, with the methods of KEYS (their keys,
 separated by commas), calculates, shows the phase plane of y1 and y2 (with "click", and one
 trajectory started by a click) and saves that window, as tools/screenshot.sh's "plane" does.
+"step-sizes" calculates the van der Pol oscillator (μ = 1) of 「自分の式」's menu with BS23 and
+DOPRI5 and saves the window 刻み幅 that Ctrl+H opens over it.
 """
 
 import io
@@ -24,6 +27,7 @@ sys.path.insert(0, str(ROOT / "tests" / "web"))
 import browser  # noqa: E402
 from page_test import OwnEquation, OwnSession, Page, Session  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 
 def plane_shot(page, f, ya, xb, n, keys, click):
@@ -41,10 +45,27 @@ def plane_shot(page, f, ya, xb, n, keys, click):
     return page.element("OwnWindow").screenshot_as_png
 
 
+def step_sizes_shot(page):
+    """The window 刻み幅 over the van der Pol oscillator's two pairs."""
+    own = OwnEquation()
+    own.page = page
+    own.open_by_keys()
+    page.type_into("OwnEditF", "y")  # an empty box may not be left
+    page.click("OwnExamples")
+    page.click("Menu-ownSystemExample4")
+    own.choose(("bs23", "dopri5"))
+    page.click("OwnButtonGo")
+    page.click("OwnEditF")
+    ActionChains(page.driver, duration=0).key_down(Keys.CONTROL).send_keys("h") \
+        .key_up(Keys.CONTROL).perform()
+    return page.element("StepSizeWindow").screenshot_as_png
+
+
 def main():
     plane = len(sys.argv) in (8, 9) and sys.argv[2] == "plane" and sys.argv[8:] in ([], ["click"])
     if not plane and (len(sys.argv) not in (2, 3) or
-                      sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"])):
+                      sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"],
+                                           ["step-sizes"])):
         sys.exit(__doc__)
     mode = sys.argv[2] if len(sys.argv) == 3 else None
     session = browser.Browser(ROOT / "build-web" / "site")
@@ -54,6 +75,10 @@ def main():
         if plane:
             Image.open(io.BytesIO(plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9))).save(
                 sys.argv[1])
+            print(f"saved {sys.argv[1]}")
+            return
+        if mode == "step-sizes":
+            Image.open(io.BytesIO(step_sizes_shot(page))).save(sys.argv[1])
             print(f"saved {sys.argv[1]}")
             return
         if mode:

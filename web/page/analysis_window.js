@@ -6,7 +6,7 @@
 import {AnalysisOf, AwaitAnalysis, LastCalculation, PrepareAnalysis, StartAnalyst}
     from './analysis_route.js';
 import {Core} from './core.js';
-import {ById, Context2d, Within} from './dom.js';
+import {ById, Context2d, TextRow, Within} from './dom.js';
 import {Download} from './files.js';
 import {SessionOpen} from './handlers.js';
 import {FinishListing, ListingGrows} from './listing.js';
@@ -257,23 +257,10 @@ function DrawPlot(container, plot) {
  * @param {string[][]} rows
  */
 function FillTable(table, header, rows) {
-  const head = document.createElement('tr');
-  for (const text of header) {
-    const cell = document.createElement('th');
-    cell.textContent = text;
-    head.append(cell);
-  }
-  Within(table, 'thead', HTMLTableSectionElement).replaceChildren(rows.length ? head : '');
+  Within(table, 'thead', HTMLTableSectionElement)
+      .replaceChildren(rows.length ? TextRow(header, 'th') : '');
   Within(table, 'tbody', HTMLTableSectionElement)
-      .replaceChildren(...rows.map((row) => {
-        const line = document.createElement('tr');
-        for (const text of row) {
-          const cell = document.createElement('td');
-          cell.textContent = text;
-          line.append(cell);
-        }
-        return line;
-      }));
+      .replaceChildren(...rows.map((row) => TextRow(row, 'td')));
 }
 
 /**

@@ -62,3 +62,30 @@ export function FocusedElement() {
 export function KeyId(key) {
   return key.charAt(0).toUpperCase() + key.slice(1);
 }
+
+/**
+ * A table's row of the core's texts: header cells, or data cells.
+ * @param {readonly string[]} texts
+ * @param {'th' | 'td'} kind
+ */
+export function TextRow(texts, kind) {
+  const row = document.createElement('tr');
+  for (const text of texts) {
+    const cell = document.createElement(kind);
+    cell.textContent = text;
+    row.append(cell);
+  }
+  return row;
+}
+
+/**
+ * A short line in a method's colour, as the graph draws it (page.css: .own-swatch).
+ * @param {string} colour
+ */
+export function Swatch(colour) {
+  const swatch = document.createElement('span');
+  swatch.className = 'own-swatch';
+  swatch.ariaHidden = 'true';
+  swatch.style.backgroundColor = colour;
+  return swatch;
+}

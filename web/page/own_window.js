@@ -11,7 +11,7 @@
 import {BoxOpen, ShowBox} from './boxes.js';
 import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
 import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
-import {ById, KeyId} from './dom.js';
+import {ById, KeyId, Swatch} from './dom.js';
 import {Calculated} from './calculated.js';
 import {BoxLeft, LogHandler, RunHandler, SessionOpen} from './handlers.js';
 import {FinishListing} from './listing.js';
@@ -382,12 +382,8 @@ function MakeMethodSwitches() {
     box.type = 'checkbox';
     box.id = `OwnShow${KeyId(key)}`;
     box.addEventListener('change', () => ChooseMethod(key, box));
-    const swatch = document.createElement('span');
-    swatch.className = 'own-swatch';
-    swatch.ariaHidden = 'true';
-    swatch.style.backgroundColor = colour;
     const label = document.createElement('label');
-    label.append(box, swatch, name);
+    label.append(box, Swatch(colour), name);
     Columns.insertBefore(label, last);
     return {key, box};
   });

@@ -4,7 +4,7 @@
 // CSV; the picture saves as PNG. The runs are kept by the core as shown (own_bindings.cpp), and an
 // open window follows each action of 「自分の式」 that changes them.
 import {FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
-import {ById, Within} from './dom.js';
+import {ById, Swatch, TextRow, Within} from './dom.js';
 import {Download} from './files.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
 
@@ -79,12 +79,8 @@ function Show(sizes) {
   StorePicture(store, sizes.picture);
   ShowCanvas(Picture, store);
   Counts.replaceChildren(...sizes.counts.map(({colour, text}) => {
-    const swatch = document.createElement('span');
-    swatch.className = 'own-swatch';
-    swatch.ariaHidden = 'true';
-    swatch.style.backgroundColor = colour;
     const line = document.createElement('li');
-    line.append(swatch, text);
+    line.append(Swatch(colour), text);
     return line;
   }));
   PairChooser.replaceChildren(...sizes.pairs.map(({name}) => new Option(name)));
@@ -97,13 +93,8 @@ function ShowSteps() {
   const sheet = shownSheet;
   const pair = PairChooser.selectedIndex;
   SaveCsv.disabled = !sheet || pair < 0;
-  const head = document.createElement('tr');
-  for (const title of sheet && pair >= 0 ? sheet.StepSizeTitles(pair) : []) {
-    const cell = document.createElement('th');
-    cell.textContent = title;
-    head.append(cell);
-  }
-  Within(Table, 'thead', HTMLTableSectionElement).replaceChildren(head);
+  Within(Table, 'thead', HTMLTableSectionElement)
+      .replaceChildren(TextRow(sheet && pair >= 0 ? sheet.StepSizeTitles(pair) : [], 'th'));
   Within(Table, 'tbody', HTMLTableSectionElement).replaceChildren();
   rowsShown = 0;
   TableBox.scrollTop = 0;
@@ -119,16 +110,8 @@ function MoreRows() {
       TableBox.scrollTop + TableBox.clientHeight + kRowsAheadPixels < TableBox.scrollHeight) {
     return;
   }
-  const body = Within(Table, 'tbody', HTMLTableSectionElement);
-  for (const fields of sheet.StepSizeRows(pair, rowsShown, kRowsAtOnce)) {
-    const line = document.createElement('tr');
-    for (const text of fields) {
-      const cell = document.createElement('td');
-      cell.textContent = text;
-      line.append(cell);
-    }
-    body.append(line);
-  }
+  Within(Table, 'tbody', HTMLTableSectionElement)
+      .append(...sheet.StepSizeRows(pair, rowsShown, kRowsAtOnce).map((row) => TextRow(row, 'td')));
   rowsShown = Math.min(steps, rowsShown + kRowsAtOnce);
   requestAnimationFrame(MoreRows);
 }
