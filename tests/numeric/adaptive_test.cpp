@@ -36,9 +36,9 @@ TEST(AdaptiveTest, RootsWithinAnUlp) {
   const struct {
     double x;
     int32_t k;
-  } kCases[] = {{32.0, 5},     {0.25, 2},        {1.0, 3},    {0.1, 3},
-                {7.0, 2},      {1e-300, 5},      {1e300, 3},  {std::numeric_limits<double>::max(), 2},
-                {4.9406564584124654e-324, 5},    {0.999, 5},  {1.001, 2}};
+  } kCases[] = {{32.0, 5},   {0.25, 2},   {1.0, 3},   {0.1, 3},  {7.0, 2},
+                {1e-300, 5}, {1e300, 3},  {0.999, 5}, {1.001, 2},
+                {std::numeric_limits<double>::max(), 2},  {4.9406564584124654e-324, 5}};
   for (const auto& c : kCases) {
     const double root = adaptive::RootOf(c.x, c.k);
     const double truth = static_cast<double>(std::pow(static_cast<long double>(c.x), 1.0L / c.k));

@@ -1627,6 +1627,14 @@ class AdaptiveSteps(BrowserTestCase):
         self.assertNotIn("刻み幅…", dict(page.menu("Memo")))  # the main window has none
         page.keys(Keys.ESCAPE)
         self.calculate(self.PAIRS)
+        # The graph marks each accepted point of the pairs, as --graph draws it.
+        with tempfile.TemporaryDirectory() as scratch:
+            graph = pathlib.Path(scratch) / "graph.png"
+            status, _, err = self.cli("--methods=" + ",".join(self.PAIRS + ("true",)),
+                                      f"--graph={graph}")
+            self.assertEqual(status, 0, err)
+            self.assertEqual(OwnEquation.picture(self).tobytes(),
+                             Image.open(graph).convert("RGB").tobytes())
         entries = dict(page.menu("OwnListing"))
         self.assertTrue(entries["刻み幅…"])
         page.keys(Keys.ESCAPE)

@@ -266,7 +266,7 @@ export interface OwnWorksheet extends Sheet {
    * also for the runs shown already.
    */
   StepSizes(ifNew: boolean): StepSizes | null;
-  /** The table of the pair at `pair` among those shown: its titles, and rows [first, first + count). */
+  /** The table of the pair at `pair` among those shown: its titles, rows [first, first + count). */
   StepSizeTitles(pair: number): string[];
   StepSizeRows(pair: number, first: number, count: number): string[][];
   /** Its accepted steps as CSV; empty for a pair not shown. */

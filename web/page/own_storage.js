@@ -1,8 +1,8 @@
-// 「自分の式」's typed texts, 自分の表, the tolerances and the methods chosen, kept between visits in the browser's
-// local storage, saved when a calculation starts; 入力を消去 forgets them. Storage may refuse (a
-// private window, a full quota) or hold anything: then nothing is kept, and what cannot be read
-// counts as nothing kept. Node's test runner checks it (tests/web/own_storage_test.mjs) on
-// storage of its own.
+// 「自分の式」's typed texts, 自分の表, the tolerances and the methods chosen, kept between visits
+// in the browser's local storage, saved when a calculation starts; 入力を消去 forgets them.
+// Storage may refuse (a private window, a full quota) or hold anything: then nothing is kept, and
+// what cannot be read counts as nothing kept. Node's test runner checks it
+// (tests/web/own_storage_test.mjs) on storage of its own.
 import {kOwnTextKeys} from './share_link.js';
 
 /** @typedef {import('./odestep.js').OwnTexts} OwnTexts */

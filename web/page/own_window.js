@@ -5,9 +5,10 @@
 // site is built), examples, listing, report and picture are the core's, and no number is read or
 // written here. The boxes, menus, the analysis and the step work are the page's own, given this
 // window's results, and so is 刻み幅 (Ctrl+H, or after the analysis in its menus), which follows
-// its calculations. The embedded pairs' tolerances are usable while one is chosen. A system typed in the same boxes shows the desktop's views of it under the
-// switches: a switch per component, the phase plane of two chosen components, where a click starts
-// a trajectory, 軌道を消去 and the caption, as the core reports them.
+// its calculations. The embedded pairs' tolerances are usable while one is chosen. A system
+// typed in the same boxes shows the desktop's views of it under the switches: a switch per
+// component, the phase plane of two chosen components, where a click starts a trajectory,
+// 軌道を消去 and the caption, as the core reports them.
 import {BoxOpen, ShowBox} from './boxes.js';
 import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
 import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
@@ -34,7 +35,8 @@ const Boxes = {f: ById('OwnEditF', HTMLInputElement), exact: ById('OwnEditExact'
                xb: ById('OwnEditXB', HTMLInputElement), n: ById('OwnEditN', HTMLInputElement),
                m: ById('OwnEditM', HTMLInputElement),
                tableau: ById('OwnEditTableau', HTMLTextAreaElement),
-               rtol: ById('OwnEditRtol', HTMLInputElement), atol: ById('OwnEditAtol', HTMLInputElement)};
+               rtol: ById('OwnEditRtol', HTMLInputElement),
+               atol: ById('OwnEditAtol', HTMLInputElement)};
 const TableauReport = ById('OwnTableauReport', HTMLElement);
 const ButtonGo = ById('OwnButtonGo', HTMLButtonElement);
 const ButtonWrite = ById('OwnButtonWrite', HTMLButtonElement);
