@@ -152,7 +152,8 @@ struct Options {
       QStringLiteral(u"一覧の代わりに安定性を出力する（--f と共に）: 選んだ解法ごとに一行、"
                      u"キー、タブ、負の実軸上の安定区間の左端（10 桁、全体が安定なら -inf）。"
                      u"最後の行は hλ、タブ、計算全体での h·∂f/∂y の最小、タブ、最大（λ は各行の"
-                     u"真の値か参照解での ∂f/∂y、連立方程式ではヤコビ行列の固有値の実部）")};
+                     u"真の値か参照解での ∂f/∂y、連立方程式ではヤコビ行列の固有値の実部）。"
+                     u"--graph と共になら、そのファイルに安定領域の図を PNG で保存する")};
   QCommandLineOption step{QStringLiteral("step"),
                           QStringLiteral(u"一覧の代わりに行 I から I+1 への一歩の内訳を出力する: "
                                          u"各解法の傾きと途中の値、真の値との誤差（--format csv "
@@ -524,7 +525,7 @@ SessionRequest RequireSession(const Arguments& arguments, const Options& options
   if (request.stability) {
     if (!request.f) throw UsageError{"--stability は --f と共に使ってください"};
     for (const QCommandLineOption* option : {&options.format, &options.errors, &options.convergence,
-                                             &options.step, &options.graph, &options.handout}) {
+                                             &options.step, &options.handout}) {
       if (arguments.isSet(*option)) {
         throw UsageError{"--stability は " + NameOf(*option) + " と共には使えません"};
       }
@@ -779,8 +780,10 @@ int ReportPairs(int status, const Inputs& inputs, std::ostream& err) {
 
 // --stability: each method's key and the end of its interval, then the least and greatest
 // h·λ of the run (a system's: the real parts); without a derivative the refusal that says why.
+// With --graph, `picture` is 安定領域's picture, written before anything is printed.
 int PrintStability(const MethodSet& methods, const std::vector<std::optional<double>>& h_lambda,
-                   const std::optional<ExpressionError>& refusal, std::ostream& out,
+                   const std::optional<ExpressionError>& refusal,
+                   const std::optional<OutputFile>& picture, std::ostream& out,
                    std::ostream& err) {
   std::string printed;
   for (const MethodReach& reach : ReachesOf(methods)) {
@@ -791,6 +794,7 @@ int PrintStability(const MethodSet& methods, const std::vector<std::optional<dou
     err << (refusal ? refusal->message() : "∂f/∂y はどの行でも求められません") << '\n';
     return kRefusalStatus;
   }
+  if (picture && !WriteFiles({*picture}, err)) return kFaultStatus;
   out << printed << "hλ\t" << EndText(range->least) << "\t" << EndText(range->greatest) << "\n";
   return 0;
 }
@@ -821,6 +825,9 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   if (arguments.isSet(options.step)) {
     throw UsageError{NameOf(options.step) + " は連立方程式と 2 階の方程式にはまだ使えません"};
   }
+  if (request.stability && request.graph) {
+    throw UsageError{"--stability の --graph は連立方程式と 2 階の方程式にはまだ使えません"};
+  }
   Boxes boxes(err);
   std::vector<MethodId> ids;
   for (const std::string& key : request.methods) {
@@ -849,7 +856,7 @@ int RunSystem(const Arguments& arguments, const Options& options, const SessionR
   if (request.stability) {
     const SystemInputs& inputs = *sheet.LastCalculation();
     return PrintStability(inputs.methods, RealParts(HLambdaAlong(inputs, sheet.Table())),
-                          inputs.system.no_jacobian, out, err);
+                          inputs.system.no_jacobian, std::nullopt, out, err);
   }
   if (request.invariant) {
     std::string printed;
@@ -962,8 +969,13 @@ int RunSession(const Arguments& arguments, const Options& options, std::ostream&
     if (!boxes.Act(sheet.ButtonGoClick(texts))) return boxes.status();
     if (request.stability) {
       const CalculationInputs& inputs = *sheet.LastCalculation();
+      std::optional<OutputFile> picture;
+      if (request.graph) {
+        picture = OutputFile{*request.graph, kPictureFile,
+                             BytesOf(PngBytes(StabilityViewOf(inputs, sheet.table()).picture))};
+      }
       return PrintStability(inputs.methods, HLambdaAlong(inputs, sheet.table()),
-                            inputs.own->no_derivative, out, err);
+                            inputs.own->no_derivative, picture, out, err);
     }
     if (request.work_precision) return PrintWorkPrecision(*sheet.LastCalculation(), out, err);
     return ReportPairs(Finish(arguments, options, request, sheet, Listing(sheet.view(), false),

@@ -99,8 +99,6 @@ GraphFrame StepSizeFrame(const StepSizeRequest& request) {
 Bitmap DrawStepSizePicture(const StepSizeRequest& request, Sketch* sketch) {
   Canvas canvas(request.width, request.height);
   if (sketch != nullptr) canvas.KeepSketch();
-  canvas.SetBrushColor(kWhite);
-  canvas.FillRect();
   const GraphFrame frame = StepSizeFrame(request);
   DrawAxes(canvas, frame, "x", "h");
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);

@@ -212,4 +212,10 @@ StabilityRequest StabilityRequestOf(const MethodSet& methods,
   return request;
 }
 
+StabilityView StabilityViewOf(const CalculationInputs& inputs, const SolutionTable& table) {
+  const std::vector<std::optional<double>> along = HLambdaAlong(inputs, table);
+  return {EquationText(inputs), DrawStabilityPicture(StabilityRequestOf(inputs.methods, along)),
+          StabilityKey(inputs.methods), HLambdaNote(along)};
+}
+
 }  // namespace odestep

@@ -64,9 +64,26 @@ std::vector<StabilityKeyLine> StabilityKey(const MethodSet& methods);
 
 // Under it: "h·∂f/∂y: 始点 -2.50、最小 -2.50、最大 -2.50", or why there are no marks.
 std::string HLambdaNote(const std::vector<std::optional<double>>& h_lambda);
-inline constexpr std::string_view kStabilityLegend =
-    "横軸 Re z、縦軸 Im z（z = h·λ）。色の付いた部分が |R(z)| ≤ 1 の安定領域、× が始点の "
-    "h·∂f/∂y、点が各行の h·∂f/∂y（λ = ∂f/∂y は真の値か参照解での値）";
+
+// The window's fixed texts, the same on every face; its menu entry is the title and "…".
+struct StabilityWindowTexts {
+  std::string_view title = "安定領域";
+  std::string_view key_title = "負の実軸上の安定区間";
+  std::string_view legend =
+      "横軸 Re z、縦軸 Im z（z = h·λ）。色の付いた部分が |R(z)| ≤ 1 の安定領域、× が始点の "
+      "h·∂f/∂y、点が各行の h·∂f/∂y（λ = ∂f/∂y は真の値か参照解での値）";
+};
+inline constexpr StabilityWindowTexts kStabilityWindowTexts{};
+
+// What the window shows of a typed equation's calculation `inputs`, whose columns `table` holds:
+// the equation as its heading, the picture, the key beside it and h·λ's note under it.
+struct StabilityView {
+  std::string heading;
+  Bitmap picture;
+  std::vector<StabilityKeyLine> key;
+  std::string note;
+};
+StabilityView StabilityViewOf(const CalculationInputs& inputs, const SolutionTable& table);
 
 // A system's h·λ: at each row, h times each eigenvalue of the Jacobian at the last columns'
 // values (closed forms or the reference), none at a row where the Jacobian faults.

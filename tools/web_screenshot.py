@@ -3,6 +3,7 @@
 
     tools/web_screenshot.py OUTPUT.png [calculated | analysis | menu]     (after make web)
     tools/web_screenshot.py OUTPUT.png plane F YA XB N KEYS [click]
+    tools/web_screenshot.py OUTPUT.png stability K N KEYS
     tools/web_screenshot.py OUTPUT.png step-sizes
 
 With "calculated" it first chooses the circle, calculates on the start-up texts and draws Euler,
@@ -12,6 +13,9 @@ menu over the calculated page. Those two save the whole viewport. "plane" types 
 start values YA at x = 0 to XB in N steps into 「自分の式」, with the methods of KEYS (their keys,
 separated by commas), calculates, shows the phase plane of y1 and y2 (with "click", and one
 trajectory started by a click) and saves that window, as tools/screenshot.sh's "plane" does.
+"stability" chooses the stiff example K (from 1) in 「自分の式」, types N, switches on the
+methods of KEYS alone, calculates, opens 安定領域 by Ctrl+L and saves that window, as
+tools/screenshot.sh's "stability" does.
 "step-sizes" calculates the van der Pol oscillator (μ = 1) of 「自分の式」's menu with BS23 and
 DOPRI5 and saves the window 刻み幅 that Ctrl+H opens over it.
 """
@@ -45,6 +49,21 @@ def plane_shot(page, f, ya, xb, n, keys, click):
     return page.element("OwnWindow").screenshot_as_png
 
 
+def stability_shot(page, example, n, keys):
+    """The window 安定領域 over the stiff example's calculation."""
+    own = OwnEquation()
+    own.page = page
+    own.open_by_keys()
+    page.type_into("OwnEditF", "y")  # an empty box may not be left
+    page.click("OwnExamples")
+    page.click(f"Menu-ownStiffExample{int(example) - 1}")
+    page.type_into("OwnEditN", n)
+    own.choose(tuple(keys.split(",")))
+    page.click("OwnButtonGo")
+    own.open_stability_by_keys()
+    return page.element("StabilityWindow").screenshot_as_png
+
+
 def step_sizes_shot(page):
     """The window 刻み幅 over the van der Pol oscillator's two pairs."""
     own = OwnEquation()
@@ -63,22 +82,21 @@ def step_sizes_shot(page):
 
 def main():
     plane = len(sys.argv) in (8, 9) and sys.argv[2] == "plane" and sys.argv[8:] in ([], ["click"])
-    if not plane and (len(sys.argv) not in (2, 3) or
-                      sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"],
-                                           ["step-sizes"])):
+    stability = len(sys.argv) == 6 and sys.argv[2] == "stability"
+    step_sizes = sys.argv[2:] == ["step-sizes"]
+    if not plane and not stability and not step_sizes and (
+            len(sys.argv) not in (2, 3) or
+            sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"])):
         sys.exit(__doc__)
     mode = sys.argv[2] if len(sys.argv) == 3 else None
     session = browser.Browser(ROOT / "build-web" / "site")
     try:
         session.open()
         page = Page(session.driver)
-        if plane:
-            Image.open(io.BytesIO(plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9))).save(
-                sys.argv[1])
-            print(f"saved {sys.argv[1]}")
-            return
-        if mode == "step-sizes":
-            Image.open(io.BytesIO(step_sizes_shot(page))).save(sys.argv[1])
+        if plane or stability or step_sizes:
+            png = plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9) if plane else \
+                stability_shot(page, *sys.argv[3:6]) if stability else step_sizes_shot(page)
+            Image.open(io.BytesIO(png)).save(sys.argv[1])
             print(f"saved {sys.argv[1]}")
             return
         if mode:

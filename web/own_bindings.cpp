@@ -1,8 +1,9 @@
 // The border of 「自分の式」 with the core: the window's session (session/own_worksheet.h) with
 // JavaScript strings in and the same plain objects out as the main window's (page_values.h), what
-// it answers alike with the main window (sheet_bindings.h), and its textbook examples. Its
-// window's texts are put into the page when the site is built (page_texts.cpp);
-// page/own_window.js shows what these return, and page/step_sizes.js its window 刻み幅.
+// it answers alike with the main window (sheet_bindings.h), its windows 安定領域 and 刻み幅, and
+// its textbook and stiff examples. Its windows' texts are put into the page when the site is
+// built (page_texts.cpp); page/own_window.js, page/stability_window.js and page/step_sizes.js
+// show what these return.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -19,6 +20,7 @@
 #include "session/own_equation.h"
 #include "session/own_system.h"
 #include "session/own_worksheet.h"
+#include "session/stiffness.h"
 #include "session/system_views.h"
 #include "sheet_bindings.h"
 #include "step_size_values.h"
@@ -104,6 +106,16 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
   }
   val ClearTrajectories() { return WithChoice(OutcomeValue(sheet_.ClearTrajectories())); }
 
+  // 安定領域 of the last calculation (StabilityValue), or null while there is none to show (a
+  // system's); with `if_new`, null too for the calculation it was last made of, so that an open
+  // window follows each new calculation and nothing else.
+  val Stability(bool if_new) {
+    const std::optional<CalculationInputs>& last = sheet_.LastCalculation();
+    if (!sheet_.Results().analysis || (if_new && last == stability_shown_)) return val::null();
+    stability_shown_ = last;
+    return page::StabilityValue(StabilityViewOf(*last, sheet_.table()), stability_rgba_);
+  }
+
   // 刻み幅 of the embedded pairs on show (StepSizeView), and what its table and buttons ask of
   // the same runs; whether there are any to show decides its menu entry.
   bool HasStepSizes() const { return !sheet_.PairRunsShown().empty(); }
@@ -149,6 +161,8 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     return value;
   }
 
+  std::optional<CalculationInputs> stability_shown_;
+  std::vector<uint8_t> stability_rgba_;
   page::StepSizeView step_sizes_;
 };
 
@@ -179,6 +193,15 @@ val ExampleValue(const OwnExample& example) {
 val OwnExampleValues() {
   val examples = val::array();
   for (const OwnExample& example : OwnExamples()) examples.call<void>("push", ExampleValue(example));
+  return examples;
+}
+
+// The stiff examples, as OwnExampleValues.
+val StiffExampleValues() {
+  val examples = val::array();
+  for (const OwnExample& example : StiffExamples()) {
+    examples.call<void>("push", ExampleValue(example));
+  }
   return examples;
 }
 
@@ -233,6 +256,7 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("ChoosePlane", &PageOwnWorksheet::ChoosePlane)
       .function("ClickPlane", &PageOwnWorksheet::ClickPlane)
       .function("ClearTrajectories", &PageOwnWorksheet::ClearTrajectories)
+      .function("Stability", &PageOwnWorksheet::Stability)
       .function("HasStepSizes", &PageOwnWorksheet::HasStepSizes)
       .function("StepSizes", &PageOwnWorksheet::StepSizes)
       .function("StepSizeTitles", &PageOwnWorksheet::StepSizeTitles)
@@ -241,6 +265,7 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("StepSizePng", &PageOwnWorksheet::StepSizePng);
   emscripten::function("OwnExamples", &odestep::OwnExampleValues);
   emscripten::function("SystemExamples", &odestep::SystemExampleValues);
+  emscripten::function("StiffExamples", &odestep::StiffExampleValues);
   emscripten::function("OwnStartTexts", &odestep::OwnStartTextValues);
   emscripten::function("OwnGraphSize", &odestep::OwnGraphSize);
   emscripten::function("ExpressionLengthLimit", &odestep::ExpressionLengthLimit);

@@ -17,14 +17,16 @@
 #include "session/handout_texts.h"
 #include "session/own_equation.h"
 #include "session/own_worksheet.h"
+#include "session/stiffness.h"
 
 namespace {
 
 using odestep::kHandoutTexts;
 using odestep::kOwnWindowTexts;
+using odestep::kStabilityWindowTexts;
 
-// The window 「自分の式」's texts, the last column's title when it is the reference solution, and the
-// print view's entries and the exercise sheet's form.
+// The window 「自分の式」's texts, the last column's title when it is the reference solution, the
+// window 安定領域's, and the print view's entries and the exercise sheet's form.
 constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"own.title", kOwnWindowTexts.title},
     {"own.f_label", kOwnWindowTexts.f_label},
@@ -47,6 +49,9 @@ constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"own.plane", kOwnWindowTexts.plane},
     {"own.plane_axes", kOwnWindowTexts.plane_axes},
     {"own.clear_trajectories", kOwnWindowTexts.clear_trajectories},
+    {"stability.title", kStabilityWindowTexts.title},
+    {"stability.key_title", kStabilityWindowTexts.key_title},
+    {"stability.legend", kStabilityWindowTexts.legend},
     {"own.rtol_label", kOwnWindowTexts.rtol_label},
     {"own.atol_label", kOwnWindowTexts.atol_label},
     {"handout.print", kHandoutTexts.print_entry},

@@ -182,6 +182,22 @@ val RgbaValue(const Bitmap* bitmap, std::vector<uint8_t>& rgba) {
   return picture;
 }
 
+val StabilityValue(const StabilityView& view, std::vector<uint8_t>& rgba) {
+  val key = val::array();
+  for (const StabilityKeyLine& line : view.key) {
+    val entry = val::object();
+    entry.set("colour", CssColour(line.colour));
+    entry.set("text", line.text);
+    key.call<void>("push", entry);
+  }
+  val shown = val::object();
+  shown.set("heading", view.heading);
+  shown.set("picture", RgbaValue(&view.picture, rgba));
+  shown.set("key", key);
+  shown.set("note", view.note);
+  return shown;
+}
+
 val AnalysisValue(const std::optional<analysis::Analysis>& analysis) {
   if (!analysis) return val::null();
   val result = val::object();

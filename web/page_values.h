@@ -16,6 +16,7 @@
 #include "analysis/work_precision.h"
 #include "display/canvas.h"
 #include "display/listing_lines.h"
+#include "session/stiffness.h"
 #include "session/worksheet.h"
 
 namespace odestep::page {
@@ -51,6 +52,9 @@ val PngValue(const Bitmap* bitmap);
 // before the first drawing. The bytes are a view into the module's memory: copy them before
 // calling in again.
 val RgbaValue(const Bitmap* bitmap, std::vector<uint8_t>& rgba);
+
+// 安定領域: {heading, picture (RgbaValue, its bytes in `rgba`), key: [{colour, text}], note}.
+val StabilityValue(const StabilityView& view, std::vector<uint8_t>& rgba);
 
 // "誤差と収束", or null before there is a calculation:
 //   {heading, ruleNotes, errors: part, convergence: part + {header, rows}, workPrecision: whether

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLegendMarker>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -213,6 +214,10 @@ void AnalysisWindow::ShowWork() {
   DrawPlot(NewChart(WorkPlot, FromUtf8(plot.title)), plot);
   WorkNote->setText(FromUtf8(plot.note));
   FillTable(WorkTable, analysis::WorkPrecisionRows(*work_));
+  // Every column in sight; the rows scroll.
+  WorkTable->setMinimumWidth(WorkTable->horizontalHeader()->length() +
+                             WorkTable->verticalScrollBar()->sizeHint().width() +
+                             2 * WorkTable->frameWidth());
 }
 
 // A column for N, then the errors and the orders of the calculation's methods.

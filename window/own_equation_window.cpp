@@ -312,6 +312,8 @@ QLayout* OwnEquationWindow::BuildGraphColumn() {
 QLayout* OwnEquationWindow::BuildToleranceRow() {
   EditRtol = MakeEdit(this, "EditRtol", Text(kOwnWindowTexts.rtol_label), kToleranceBoxWidth);
   EditAtol = MakeEdit(this, "EditAtol", Text(kOwnWindowTexts.atol_label), kToleranceBoxWidth);
+  // No taller than the switches beside them, so that the row keeps its height.
+  for (QLineEdit* edit : {EditRtol, EditAtol}) edit->setFixedHeight(TruthSwitch->sizeHint().height());
   auto* row = new QHBoxLayout;
   row->addWidget(MakeLabel(this, kOwnWindowTexts.rtol_label, EditRtol));
   row->addWidget(EditRtol);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "analysis/handout.h"
 #include "analysis/step_work.h"
@@ -17,6 +18,7 @@
 #include "qt/text.h"
 #include "session/handout_texts.h"
 #include "session/session_core.h"
+#include "session/stiffness.h"
 #include "window/image_control.h"
 
 namespace odestep {
@@ -87,7 +89,8 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
     OpenOwnEquation->setEnabled(true);
     window.addAction(OpenOwnEquation);
   } else {
-    OpenStability = MakeAction(this, QStringLiteral(u"安定領域…"));
+    OpenStability =
+        MakeAction(this, FromUtf8(std::string(kStabilityWindowTexts.title) + "…"));
     OpenStability->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     window.addAction(OpenStability);
     connect(OpenStability, &QAction::triggered, this, &ResultMenus::OpenStabilityClick);

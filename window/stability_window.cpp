@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <string>
 
-#include "display/stability_picture.h"
 #include "qt/bitmap_image.h"
 #include "qt/fonts.h"
 #include "qt/text.h"
@@ -15,7 +14,7 @@
 namespace odestep {
 
 StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-  SetUpSideWindow(this, "StabilityWindow", QStringLiteral(u"安定領域"));
+  SetUpSideWindow(this, "StabilityWindow", FromUtf8(kStabilityWindowTexts.title));
 
   Heading = MakeNote(this, "Heading", QStringLiteral(u"調べている計算"));
   Heading->setFont(UiFont(Face::kProportionalGothic, kTextPixels + 2, true));
@@ -28,12 +27,12 @@ StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   key_lines_->setContentsMargins(0, 0, 0, 0);
   HLambdaNote = MakeNote(this, "HLambdaNote", QStringLiteral(u"計算の h·λ"));
   Legend = MakeNote(this, "Legend", QStringLiteral(u"図の読み方"));
-  Legend->setText(FromUtf8(kStabilityLegend));
+  Legend->setText(FromUtf8(kStabilityWindowTexts.legend));
   CloseButton = MakeButton(this, "CloseButton", QStringLiteral(u"閉じる"));
 
   auto* side = new QVBoxLayout;
   QLabel* key_title = MakeNote(this, "KeyTitle", QStringLiteral(u"安定区間の見出し"));
-  key_title->setText(QStringLiteral(u"負の実軸上の安定区間"));
+  key_title->setText(FromUtf8(kStabilityWindowTexts.key_title));
   side->addWidget(key_title);
   side->addWidget(Key);
   side->addStretch();
@@ -52,19 +51,17 @@ StabilityWindow::StabilityWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
 
 void StabilityWindow::Show(const CalculationInputs& inputs, const SolutionTable& table) {
   inputs_ = inputs;
-  Heading->setText(FromUtf8(EquationText(inputs)));
-  const std::vector<std::optional<double>> along = HLambdaAlong(inputs, table);
-  Picture->setPixmap(
-      QPixmap::fromImage(ImageView(DrawStabilityPicture(StabilityRequestOf(inputs.methods, along)))
-                             .copy()));
+  const StabilityView view = StabilityViewOf(inputs, table);
+  Heading->setText(FromUtf8(view.heading));
+  Picture->setPixmap(QPixmap::fromImage(ImageView(view.picture).copy()));
   while (QLayoutItem* item = key_lines_->takeAt(0)) {
     delete item->widget();
     delete item;
   }
-  for (const StabilityKeyLine& line : StabilityKey(inputs.methods)) {
+  for (const StabilityKeyLine& line : view.key) {
     key_lines_->addWidget(KeyLine(Key, line.colour, FromUtf8(line.text)));
   }
-  HLambdaNote->setText(FromUtf8(odestep::HLambdaNote(along)));
+  HLambdaNote->setText(FromUtf8(view.note));
 }
 
 }  // namespace odestep

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "cli/command_line.h"
+#include "display/png_file.h"
+#include "session/own_worksheet.h"
+#include "session/stiffness.h"
 #include "tests/cli/run_cli.h"
 
 namespace odestep {
@@ -36,6 +42,33 @@ TEST(StabilityCli, PrintsEachIntervalAndTheRangeOfHLambda) {
             "trapezoid\t-inf\n"
             "hλ\t-2.500000000\t-2.500000000\n");
   EXPECT_EQ(ran.err, "");
+}
+
+// With --graph the picture 安定領域 shows of the same session is saved, and the lines printed
+// stay; a system has no picture yet.
+TEST(StabilityCli, GraphSavesTheWindowsPicture) {
+  QTemporaryDir folder;
+  const std::string file = folder.filePath("stability.png").toStdString();
+  const Ran printed = RunCli(Relaxation("20", {"--methods", "euler,trapezoid", "--stability"}));
+  const Ran saved =
+      RunCli(Relaxation("20", {"--methods", "euler,trapezoid", "--stability", "--graph", file}));
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, printed.out);
+  OwnWorksheet sheet;
+  ASSERT_FALSE(sheet.ChooseMethods({MethodId::kEuler, MethodId::kTrapezoid}).box);
+  ASSERT_FALSE(sheet.ButtonGoClick(StiffExamples()[0].texts).box);
+  QFile written(QString::fromStdString(file));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(),
+            PngBytes(StabilityViewOf(*sheet.LastCalculation(), sheet.table()).picture));
+
+  const Ran system = RunCli({"--f", "y2; -y1", "--start-x", "0", "--start-y", "1; 0", "--end-x",
+                             "1", "--steps", "10", "--stability", "--graph", file});
+  EXPECT_EQ(system.status, cli::kUsageStatus);
+  EXPECT_TRUE(
+      system.err.starts_with(
+          "odestep: --stability の --graph は連立方程式と 2 階の方程式にはまだ使えません\n"))
+      << system.err;
 }
 
 // h·λ follows the solution where ∂f/∂y does: y' = −y² from (0, 1) has λ = −2y = −2/(1 + x).

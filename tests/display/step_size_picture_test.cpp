@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/sketch_replay.h"
+
 namespace odestep {
 namespace {
 
@@ -63,6 +65,10 @@ TEST(StepSizePicture, RejectedAttemptsAreCrossesAtTheirWidth) {
   }
   EXPECT_NE(picture.Pixel(cross.x, cross.y - 4), kRed);
   EXPECT_NE(picture.Pixel(cross.x, cross.y + 4), kRed);
+  // The sketch, for paper, is the same drawing.
+  Sketch sketch;
+  EXPECT_EQ(DrawStepSizePicture(request, &sketch), picture);
+  EXPECT_EQ(ReplaySketch(sketch), picture);
   request.series.back().rejected_x.clear();
   request.series.back().rejected_h.clear();
   EXPECT_NE(DrawStepSizePicture(request).Pixel(cross.x, cross.y), kRed);

@@ -1146,9 +1146,10 @@ class OwnEquation(BrowserTestCase):
     def listing(self):
         return self.page.js("return document.getElementById('OwnListing').innerText").split("\n")
 
-    def picture(self):
+    def picture(self, canvas="OwnImage"):
+        """The canvas's pixels: 「自分の式」's graph, or another window's picture."""
         data_url = self.page.js(
-            "return document.getElementById('OwnImage').toDataURL('image/png')")
+            "return document.getElementById(arguments[0]).toDataURL('image/png')", canvas)
         return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
 
     def test_opens_by_ctrl_k_and_from_both_menus(self):
@@ -1571,6 +1572,134 @@ class OwnEquation(BrowserTestCase):
         self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, shown[1]))
         self.assertEqual(shown[0], "PlainBox")
         self.assertTrue(shown[1].startswith("6 文字目: y3 "), shown[1])  # where it stands
+
+    # The first stiff example as its menu entry fills the boxes, with the five methods of the
+    # window's screenshot.
+    STIFF = OwnSession("-50*(y - cos(x))",
+                       "(2500*cos(x) + 50*sin(x))/2501 + "
+                       "(y0 - (2500*cos(x0) + 50*sin(x0))/2501)*exp(-50*(x - x0))",
+                       xa="0", ya="0", xb="1", n="20", m="1",
+                       methods=("euler", "heun", "runge", "backward-euler", "trapezoid"))
+
+    def choose_stiff_example(self):
+        page = self.page
+        page.type_into("OwnEditF", "y")  # an empty box may not be left
+        page.click("OwnExamples")
+        page.click("Menu-ownStiffExample0")
+        self.assertEqual(self.texts(), dataclasses.replace(self.STIFF, methods=()))
+        self.choose(self.STIFF.methods)
+
+    def open_stability_by_keys(self):
+        actions(self.page.driver).key_down(Keys.CONTROL).send_keys("l") \
+            .key_up(Keys.CONTROL).perform()
+
+    def stability_shown(self):
+        """安定領域 as it stands: (heading, key lines with their swatches' colours, note)."""
+        return self.page.js("""
+            const text = (id) => document.getElementById(id).textContent;
+            return [text('StabilityHeading'),
+                    [...document.querySelectorAll('#StabilityKey li')].map((line) =>
+                        [line.textContent, line.querySelector('span').style.backgroundColor]),
+                    text('StabilityNote')];""")
+
+    def test_the_example_menu_lists_the_stiff_examples_after_the_textbooks(self):
+        page = self.page
+        self.open_by_keys()
+        page.click("OwnExamples")
+        entries = page.js("""return [...document.getElementById('ContextMenu').children]
+                                 .map((item) => item.id || '-')""")
+        self.assertEqual(entries, [f"Menu-ownExample{at}" for at in range(5)] + ["-"] +
+                         [f"Menu-ownStiffExample{at}" for at in range(4)] + ["-"] +
+                         [f"Menu-ownSystemExample{at}" for at in range(5)])
+        self.assertEqual(page.text("Menu-ownStiffExample0"), "y' = −50(y − cos x)")
+        page.keys(Keys.ESCAPE)
+        # The stiff system fills a start value per component.
+        page.type_into("OwnEditF", "y")
+        page.click("OwnExamples")
+        page.click("Menu-ownStiffExample3")
+        self.assertEqual((self.texts().f, self.texts().ya),
+                         ("-(y1 - cos(x)) - sin(x); -1000*(y2 - cos(x)) - sin(x)", "2; 0"))
+
+    def test_stability_opens_by_ctrl_l_and_both_menus_with_the_command_lines_picture(self):
+        page = self.page
+        self.open_by_keys()
+        self.open_stability_by_keys()  # nothing to show before a calculation
+        self.assertFalse(page.element("StabilityWindow").is_displayed())
+        self.assertIsNone(page.box())
+        self.assertIn(("安定領域…", False), page.menu("OwnListing"))
+        page.keys(Keys.ESCAPE)
+        self.choose_stiff_example()
+        page.click("OwnButtonGo")
+        self.open_stability_by_keys()
+        self.assertTrue(page.element("StabilityWindow").is_displayed())
+        self.assertEqual(page.focus_name(), "StabilityCloseButton")
+        self.assertEqual(page.text("StabilityTitle"), "安定領域")
+        heading, key, note = self.stability_shown()
+        picture = self.picture("StabilityPicture")
+        self.assertIn(self.STIFF.f, heading)
+        self.assertEqual(note, "h·∂f/∂y: 始点 -2.50、最小 -2.50、最大 -2.50")
+        # Each method's line in its switch's colour, its interval the command line's end.
+        with tempfile.TemporaryDirectory() as scratch:
+            graph = pathlib.Path(scratch) / "stability.png"
+            status, out, err = own_command_line(self.STIFF, "--stability", f"--graph={graph}")
+            self.assertEqual(status, 0, err)
+            expected = Image.open(graph).convert("RGB")
+        ends = [line.split("\t") for line in out.decode("utf-8").split("\n")[:-2]]
+        self.assertEqual([key for key, _ in ends], list(self.STIFF.methods))
+        for (line, colour), (method, end) in zip(key, ends, strict=True):
+            with self.subTest(method=method):
+                interval = "(-∞, 0]（無限）" if end == "-inf" else f"[{end}, 0]"
+                self.assertTrue(line.endswith("　" + interval), line)
+                self.assertEqual(colour, page.js(
+                    "return document.getElementById(arguments[0]).nextElementSibling"
+                    ".style.backgroundColor", "OwnShow" + method[0].upper() + method[1:]))
+        self.assertEqual(picture.size, expected.size)
+        self.assertEqual(picture.tobytes(), expected.tobytes())
+        page.keys(Keys.ESCAPE)
+        self.assertFalse(page.element("StabilityWindow").is_displayed())
+        for place in ("OwnListing", "OwnImage"):
+            with self.subTest(place=place):
+                self.assertIn(("安定領域…", True), page.menu(place))
+                page.click("Menu-stability")
+                self.assertTrue(page.element("StabilityWindow").is_displayed())
+                self.assertEqual(self.picture("StabilityPicture").tobytes(), expected.tobytes())
+                page.keys(Keys.ESCAPE)
+
+        # Moved aside by its title bar, the open window follows the next calculation.
+        page.choose_menu("OwnImage", "stability")
+        aside = page.js("""const title = document.getElementById('StabilityTitle')
+                                              .getBoundingClientRect();
+                           return [innerWidth - 20 - (title.left + title.width / 2),
+                                   innerHeight - 20 - (title.top + title.height / 2)];""")
+        actions(page.driver).click_and_hold(page.element("StabilityTitle")) \
+            .move_by_offset(int(aside[0]), int(aside[1])).release().perform()
+        page.type_into("OwnEditN", "40")
+        page.click("OwnButtonGo")
+        self.assertTrue(page.element("StabilityWindow").is_displayed())
+        self.assertEqual(self.stability_shown()[2], "h·∂f/∂y: 始点 -1.25、最小 -1.25、最大 -1.25")
+        self.assertNotEqual(self.picture("StabilityPicture").tobytes(), expected.tobytes())
+        # The main window's menus have no such entry.
+        page.keys(Keys.ESCAPE)  # from 計算, which has the focus: 「自分の式」 closes
+        self.assertNotIn("安定領域…", [text for text, _ in page.menu("Memo")])
+        page.keys(Keys.ESCAPE)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_the_listing_says_euler_is_unstable_at_20_steps_and_not_at_40(self):
+        page = self.page
+        self.open_by_keys()
+        self.choose_stiff_example()
+        warning = "行 0 から h·∂f/∂y = -2.50: Euler 法はこの刻み幅では不安定です"
+        for n in ("20", "40"):
+            with self.subTest(n=n):
+                page.type_into("OwnEditN", n)
+                page.click("OwnButtonGo")
+                listing = self.listing_text()
+                self.assertEqual(warning in self.listing(), n == "20")
+                self.assertEqual("不安定" in listing, n == "20")
+                status, out, err = own_command_line(dataclasses.replace(self.STIFF, n=n))
+                self.assertEqual(status, 0, err)
+                self.assertEqual(out.decode("utf-8")[:len(listing)], listing)
+
 
 class AdaptiveSteps(BrowserTestCase):
     """「自分の式」's embedded pairs: their tolerances, 刻み幅 and 精度と手間, each as the command

@@ -273,6 +273,22 @@ export interface OwnWorksheet extends Sheet {
   StepSizeCsv(pair: number): string;
   /** The picture shown as PNG, null before one. */
   StepSizePng(): Uint8Array<ArrayBuffer> | null;
+  /**
+   * 安定領域 of the last calculation, null while there is none to show; with `ifNew`, null too
+   * for the calculation it was last made of.
+   */
+  Stability(ifNew: boolean): Stability | null;
+}
+
+/** What 安定領域 shows, every text the core's. */
+export interface Stability {
+  /** The equation. */
+  heading: string;
+  picture: Picture;
+  /** A line per method with a region, in the calculation's order: its interval on the axis. */
+  key: {colour: string; text: string}[];
+  /** h·λ at the start and its range, or why there are no marks. */
+  note: string;
 }
 
 export interface StartTexts {
@@ -314,6 +330,8 @@ export interface Odestep {
   /** 精度と手間 of a copy, null where it is not offered (the main window's calculations). */
   WorkPrecisionOfCopy(copy: Uint8Array): WorkPrecisionPart | null;
   OwnExamples(): OwnExample[];
+  /** The stiff examples, as 「自分の式」's examples. */
+  StiffExamples(): OwnExample[];
   /** The textbook's systems, as 「自分の式」's examples. */
   SystemExamples(): OwnExample[];
   OwnStartTexts(): OwnTexts;

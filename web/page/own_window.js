@@ -4,11 +4,11 @@
 // window (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the
 // site is built), examples, listing, report and picture are the core's, and no number is read or
 // written here. The boxes, menus, the analysis and the step work are the page's own, given this
-// window's results, and so is 刻み幅 (Ctrl+H, or after the analysis in its menus), which follows
-// its calculations. The embedded pairs' tolerances are usable while one is chosen. A system
-// typed in the same boxes shows the desktop's views of it under the switches: a switch per
-// component, the phase plane of two chosen components, where a click starts a trajectory,
-// 軌道を消去 and the caption, as the core reports them.
+// window's results, and so are 安定領域 (Ctrl+L) and 刻み幅 (Ctrl+H), after the analysis in its
+// menus, which follow its calculations. The embedded pairs' tolerances are usable while one is
+// chosen. A system typed in the same boxes shows the desktop's views of it under the switches: a
+// switch per component, the phase plane of two chosen components, where a click starts a
+// trajectory, 軌道を消去 and the caption, as the core reports them.
 import {BoxOpen, ShowBox} from './boxes.js';
 import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
 import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
@@ -19,6 +19,8 @@ import {FinishListing} from './listing.js';
 import {AddMenuEntry, kImageMenu, kMemoMenu, OpenMenuAt, ShowContextMenu} from './menus.js';
 import {ForgetOwn, KeepOwn, KeptOwn} from './own_storage.js';
 import {kOwnTextKeys} from './share_link.js';
+import {OpenStability, ResetStability, StabilityEntryText, StabilityFollows}
+    from './stability_window.js';
 import {kStepSizesEntry, OpenStepSizes, ResetStepSizes, StepSizesFollow} from './step_sizes.js';
 import {StepRowsListed} from './step_work.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
@@ -78,10 +80,10 @@ function Sheet() {
 /** @type {import('./face.js').Face} */
 const face = {sheet: Sheet, memo: Listing,
               pixelAt: (x, y) => CanvasPixelAt(Image, graphSize.width, graphSize.height, x, y)};
-// As the desktop's: 刻み幅 after the analysis, and no 「自分の式」.
+// As the desktop's: 安定領域 and 刻み幅 after the analysis, and no 「自分の式」.
 /** @param {(string | null)[]} menu */
 function OwnMenu(menu) {
-  return menu.flatMap((name) => name === 'analysis' ? [name, 'stepSizes'] :
+  return menu.flatMap((name) => name === 'analysis' ? [name, 'stability', 'stepSizes'] :
                                 name === 'own' ? [] : [name]);
 }
 const memoMenu = OwnMenu(kMemoMenu);
@@ -123,6 +125,7 @@ function Act(name, action) {
   EnsureDecimalSeparator();
   FinishListing();
   RunHandler(name, () => Show(action()));
+  StabilityFollows(Sheet());
   StepSizesFollow(Sheet());
 }
 
@@ -289,7 +292,7 @@ function ExampleEntries(prefix, examples) {
   });
 }
 
-/** @type {(string | null)[]} one equation's examples, then the systems' */
+/** @type {(string | null)[]} one equation's examples, the stiff ones, then the systems' */
 let exampleMenu = [];
 
 function OpenExamples() {
@@ -308,6 +311,11 @@ export function OpenOwn() {
   Boxes.f.focus();
 }
 
+/** 安定領域 of the last calculation, once there is one (Ctrl+L in this window). */
+export function OpenOwnStability() {
+  if (Sheet().Results().analysis) OpenStability(Sheet());
+}
+
 export function CloseOwn() {
   if (!OwnWindow.open) return;
   closing = true;
@@ -321,6 +329,7 @@ export function CloseOwn() {
 /** A fresh session of the window, its boxes and switches holding what was kept. */
 export function ResetOwn() {
   CloseOwn();
+  ResetStability();
   ResetStepSizes();
   sheet?.delete();
   sheet = new (Core().OwnWorksheet)();
@@ -340,27 +349,16 @@ export function ResetOwn() {
 
 AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usable: () => true,
                      act: OpenOwn});
+AddMenuEntry('stability', {text: StabilityEntryText(), shortcut: 'Ctrl+L',
+                           usable: (results) => results.analysis, act: OpenOwnStability});
 
-/** 刻み幅 of the calculation on show, once it has an embedded pair's run. */
-function OpenOwnStepSizes() {
+/** 刻み幅 of the calculation on show, once it has an embedded pair's run (Ctrl+H in this window). */
+export function OpenOwnStepSizes() {
   if (Sheet().HasStepSizes()) OpenStepSizes(Sheet());
 }
 
 AddMenuEntry('stepSizes', {text: kStepSizesEntry, shortcut: 'Ctrl+H',
                            usable: () => Sheet().HasStepSizes(), act: OpenOwnStepSizes});
-
-/**
- * Ctrl+H in this window opens 刻み幅, as on the desktop.
- * @param {KeyboardEvent} event
- */
-function StepSizesKey(event) {
-  if (event.code !== 'KeyH' || !event.ctrlKey || event.altKey || event.shiftKey ||
-      event.metaKey || BoxOpen()) {
-    return;
-  }
-  event.preventDefault();
-  OpenOwnStepSizes();
-}
 
 /**
  * The methods kept, those of the table: a choice the sheet refuses counts as none kept.
@@ -422,6 +420,7 @@ export function StartOwn() {
   MakeMethodSwitches();
   MakeComponentSwitches();
   exampleMenu = [...ExampleEntries('ownExample', () => Core().OwnExamples()), null,
+                 ...ExampleEntries('ownStiffExample', () => Core().StiffExamples()), null,
                  ...ExampleEntries('ownSystemExample', () => Core().SystemExamples())];
   for (const box of kExitHandlers.keys()) box.addEventListener('blur', OwnBoxLeft);
   ButtonGo.addEventListener('click', ButtonGoClick);
@@ -449,7 +448,6 @@ export function StartOwn() {
   OwnTitle.addEventListener('pointerdown', DragWindow);
   OwnTitle.addEventListener('pointerup', () => requestAnimationFrame(FitImage));
   CloseOnEscape(OwnWindow, () => { if (!BoxOpen()) CloseOwn(); });
-  OwnWindow.addEventListener('keydown', StepSizesKey);
   window.addEventListener('resize', FitImage);
 }
 
