@@ -79,13 +79,26 @@ export function TextRow(texts, kind) {
 }
 
 /**
- * A short line in a method's colour, as the graph draws it (page.css: .own-swatch).
+ * A method's colour beside its name: by default a short line, as the graph draws it (page.css:
+ * .own-swatch); the stability regions' key has squares.
  * @param {string} colour
+ * @param {string} kind  the swatch's class
  */
-export function Swatch(colour) {
+export function Swatch(colour, kind = 'own-swatch') {
   const swatch = document.createElement('span');
-  swatch.className = 'own-swatch';
+  swatch.className = kind;
   swatch.ariaHidden = 'true';
   swatch.style.backgroundColor = colour;
   return swatch;
+}
+
+/**
+ * A line of a window's key: the swatch, then the core's text.
+ * @param {{colour: string, text: string}} line
+ * @param {string} [kind]  the swatch's class
+ */
+export function KeyLine({colour, text}, kind) {
+  const item = document.createElement('li');
+  item.append(Swatch(colour, kind), text);
+  return item;
 }

@@ -316,6 +316,11 @@ export function OpenOwnStability() {
   if (Sheet().Results().analysis) OpenStability(Sheet());
 }
 
+/** 刻み幅 of the calculation on show, once it has an embedded pair's run (Ctrl+H in this window). */
+export function OpenOwnStepSizes() {
+  if (Sheet().HasStepSizes()) OpenStepSizes(Sheet());
+}
+
 export function CloseOwn() {
   if (!OwnWindow.open) return;
   closing = true;
@@ -351,12 +356,6 @@ AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usa
                      act: OpenOwn});
 AddMenuEntry('stability', {text: StabilityEntryText(), shortcut: 'Ctrl+L',
                            usable: (results) => results.analysis, act: OpenOwnStability});
-
-/** 刻み幅 of the calculation on show, once it has an embedded pair's run (Ctrl+H in this window). */
-export function OpenOwnStepSizes() {
-  if (Sheet().HasStepSizes()) OpenStepSizes(Sheet());
-}
-
 AddMenuEntry('stepSizes', {text: kStepSizesEntry, shortcut: 'Ctrl+H',
                            usable: () => Sheet().HasStepSizes(), act: OpenOwnStepSizes});
 

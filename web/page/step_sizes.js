@@ -4,7 +4,7 @@
 // CSV; the picture saves as PNG. The runs are kept by the core as shown (own_bindings.cpp), and an
 // open window follows each action of 「自分の式」 that changes them.
 import {FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
-import {ById, Swatch, TextRow, Within} from './dom.js';
+import {ById, KeyLine, TextRow, Within} from './dom.js';
 import {Download} from './files.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
 
@@ -78,11 +78,7 @@ function Show(sizes) {
   ById('StepSizeLegend', HTMLElement).textContent = sizes.legend;
   StorePicture(store, sizes.picture);
   ShowCanvas(Picture, store);
-  Counts.replaceChildren(...sizes.counts.map(({colour, text}) => {
-    const line = document.createElement('li');
-    line.append(Swatch(colour), text);
-    return line;
-  }));
+  Counts.replaceChildren(...sizes.counts.map((line) => KeyLine(line)));
   PairChooser.replaceChildren(...sizes.pairs.map(({name}) => new Option(name)));
   PairChooser.selectedIndex = Math.max(0, sizes.pairs.findIndex(({name}) => name === chosen));
   ShowSteps();
