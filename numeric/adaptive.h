@@ -53,10 +53,38 @@ inline constexpr double kSafety = 0.9;
 inline constexpr double kLeastFactor = 0.2;
 inline constexpr double kMostFactor = 10.0;
 
-// The controller's factor for the next width from a step's error norm.
-inline double GrowthFactor(double norm, double exponent) {
+// x^(1/k) for a whole k ≥ 1, by the four operations alone, which round alike everywhere:
+// std::pow's last bit differs between libraries, and glibc's even between processors with and
+// without FMA, and every width, count and value of a run after it followed, so that the page's
+// runs were not the command line's. x = m·2^(k·whole + rest) exactly, then Newton's steps on the
+// k-th root of m·2^rest from above, where they fall until they stand. 0, ∞ and NaN are returned.
+//   RootOf(32, 5) == 2, RootOf(0.25, 2) == 0.5
+inline double RootOf(double x, int32_t k) {
+  if (!(x > 0.0) || !(x < HUGE_VAL) || k == 1) return x;
+  int exponent = 0;
+  const double mantissa = std::frexp(x, &exponent);  // in [0.5, 1)
+  int whole = exponent / k;
+  int rest = exponent % k;
+  if (rest < 0) {
+    rest += k;
+    --whole;
+  }
+  const double y = std::ldexp(mantissa, rest);  // in [0.5, 2^k): its root below 2
+  double root = 2.0;
+  for (;;) {
+    double power = 1.0;
+    for (int32_t i = 1; i < k; ++i) power *= root;  // root^(k − 1)
+    const double next = root - (power * root - y) / (k * power);
+    if (!(next < root)) break;
+    root = next;
+  }
+  return std::ldexp(root, whole);
+}
+
+// The controller's factor for the next width from a step's error norm: 0.9·norm^(−1/(q + 1)).
+inline double GrowthFactor(double norm, int32_t error_root) {
   if (norm == 0.0) return kMostFactor;
-  return std::min(kMostFactor, kSafety * std::pow(norm, exponent));
+  return std::min(kMostFactor, kSafety / RootOf(norm, error_root));
 }
 
 inline size_t SizeOf(double) { return 1; }
@@ -73,7 +101,7 @@ struct Coefficients {
   std::array<std::array<double, kMostStages>, kMostStages> a{};
   std::array<double, kMostStages> b{};
   std::array<double, kMostStages> e{};  // b − b̂, subtracted as fractions, then divided
-  double error_exponent = 0.0;          // −1/(q + 1)
+  int32_t error_root = 1;               // q + 1: the error estimate goes as h^(q + 1)
   bool first_same_as_last = false;
   DenseKind dense = DenseKind::kQuadratic;
 };
@@ -95,7 +123,7 @@ inline Coefficients CoefficientsOf(const EmbeddedPair& pair) {
     k.e[i] = Nearest({b.numerator * low.denominator - low.numerator * b.denominator,
                       b.denominator * low.denominator});
   }
-  k.error_exponent = -1.0 / (pair.low_order + 1);
+  k.error_root = pair.low_order + 1;
   k.first_same_as_last = pair.first_same_as_last;
   k.dense = pair.dense;
   return k;
@@ -291,7 +319,7 @@ double FirstStep(const Eval& eval, double x, const State& y, const State& f0, do
   const double d2 = adaptive::Norm(change, scale) / h0;
   const double h1 = d1 <= 1e-15 && d2 <= 1e-15
                         ? std::max(1e-6, h0 * 1e-3)
-                        : std::pow(0.01 / std::max(d1, d2), -pair.error_exponent);
+                        : adaptive::RootOf(0.01 / std::max(d1, d2), pair.error_root);
   const double h = std::min({100 * h0, h1, interval});
   return h > 0.0 ? h : interval;
 }
@@ -338,7 +366,7 @@ void SolveAdaptive(const EmbeddedPair& pair_data, const F& f, double xa, const S
       const double largest = adaptive::Attempt(pair, eval, x, x_new, y, h, k, y_new, error);
       const State scale = adaptive::StepScale(y, y_new, tolerances);
       const double norm = adaptive::Norm(error, scale);
-      const double factor = adaptive::GrowthFactor(norm, pair.error_exponent);
+      const double factor = adaptive::GrowthFactor(norm, pair.error_root);
       if (norm < 1.0) {
         h_abs *= rejected ? std::min(1.0, factor) : factor;
         run.steps.push_back({x_new, h, y_new, largest});

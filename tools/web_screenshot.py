@@ -4,6 +4,7 @@
     tools/web_screenshot.py OUTPUT.png [calculated | analysis | menu]     (after make web)
     tools/web_screenshot.py OUTPUT.png plane F YA XB N KEYS [click]
     tools/web_screenshot.py OUTPUT.png stability K N KEYS
+    tools/web_screenshot.py OUTPUT.png step-sizes
 
 With "calculated" it first chooses the circle, calculates on the start-up texts and draws Euler,
 Heun and Runge-Kutta over one another, as the window's screenshot tool does. "analysis" then
@@ -15,6 +16,8 @@ trajectory started by a click) and saves that window, as tools/screenshot.sh's "
 "stability" chooses the stiff example K (from 1) in 「自分の式」, types N, switches on the
 methods of KEYS alone, calculates, opens 安定領域 by Ctrl+L and saves that window, as
 tools/screenshot.sh's "stability" does.
+"step-sizes" calculates the van der Pol oscillator (μ = 1) of 「自分の式」's menu with BS23 and
+DOPRI5 and saves the window 刻み幅 that Ctrl+H opens over it.
 """
 
 import io
@@ -28,6 +31,7 @@ sys.path.insert(0, str(ROOT / "tests" / "web"))
 import browser  # noqa: E402
 from page_test import OwnEquation, OwnSession, Page, Session  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 
 def plane_shot(page, f, ya, xb, n, keys, click):
@@ -60,21 +64,38 @@ def stability_shot(page, example, n, keys):
     return page.element("StabilityWindow").screenshot_as_png
 
 
+def step_sizes_shot(page):
+    """The window 刻み幅 over the van der Pol oscillator's two pairs."""
+    own = OwnEquation()
+    own.page = page
+    own.open_by_keys()
+    page.type_into("OwnEditF", "y")  # an empty box may not be left
+    page.click("OwnExamples")
+    page.click("Menu-ownSystemExample4")
+    own.choose(("bs23", "dopri5"))
+    page.click("OwnButtonGo")
+    page.click("OwnEditF")
+    ActionChains(page.driver, duration=0).key_down(Keys.CONTROL).send_keys("h") \
+        .key_up(Keys.CONTROL).perform()
+    return page.element("StepSizeWindow").screenshot_as_png
+
+
 def main():
     plane = len(sys.argv) in (8, 9) and sys.argv[2] == "plane" and sys.argv[8:] in ([], ["click"])
     stability = len(sys.argv) == 6 and sys.argv[2] == "stability"
-    if not plane and not stability and (len(sys.argv) not in (2, 3) or
-                                        sys.argv[2:] not in ([], ["calculated"], ["analysis"],
-                                                             ["menu"])):
+    step_sizes = sys.argv[2:] == ["step-sizes"]
+    if not plane and not stability and not step_sizes and (
+            len(sys.argv) not in (2, 3) or
+            sys.argv[2:] not in ([], ["calculated"], ["analysis"], ["menu"])):
         sys.exit(__doc__)
     mode = sys.argv[2] if len(sys.argv) == 3 else None
     session = browser.Browser(ROOT / "build-web" / "site")
     try:
         session.open()
         page = Page(session.driver)
-        if plane or stability:
+        if plane or stability or step_sizes:
             png = plane_shot(page, *sys.argv[3:8], len(sys.argv) == 9) if plane else \
-                stability_shot(page, *sys.argv[3:6])
+                stability_shot(page, *sys.argv[3:6]) if stability else step_sizes_shot(page)
             Image.open(io.BytesIO(png)).save(sys.argv[1])
             print(f"saved {sys.argv[1]}")
             return

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "analysis/analysis.h"
+#include "analysis/work_precision.h"
 #include "page_values.h"
 #include "session/own_equation.h"
 #include "text/number_text.h"
@@ -35,6 +36,7 @@ struct CopyHead {
   // The columns' methods (the page offers no typed tableau, whose coefficients would be lost).
   std::array<MethodId, kMostMethods> methods;
   int32_t method_count;
+  Tolerances tolerances;  // the embedded pairs' among the methods
   // The decimal separator, then a typed equation's f(x, y) and closed form (empty for a row of
   // the main window's list).
   std::array<uint32_t, 3> text_lengths;
@@ -83,6 +85,7 @@ std::optional<analysis::Analysis> AnalyseCopy(const val& bytes) {
                            .xb = head->xb};
   if (head->method_count < 1 || head->method_count > kMostMethods) return std::nullopt;
   inputs.methods.ids.assign(head->methods.begin(), head->methods.begin() + head->method_count);
+  inputs.methods.tolerances = head->tolerances;
   const SeparatorOfCopy page_separator(separator);
   try {
     if (head->own) {
@@ -96,6 +99,13 @@ std::optional<analysis::Analysis> AnalyseCopy(const val& bytes) {
 
 // "誤差と収束" of a copy (AnalysisValue), or null.
 val AnalysisOfCopy(const val& bytes) { return AnalysisValue(AnalyseCopy(bytes)); }
+
+// 精度と手間 of a copy (WorkPrecisionValue), made only when the page asks: it runs each method
+// again and again.
+val WorkPrecisionOfCopy(const val& bytes) {
+  const std::optional<analysis::Analysis> analysis = AnalyseCopy(bytes);
+  return WorkPrecisionValue(analysis ? analysis::WorkPrecisionOf(*analysis) : std::nullopt);
+}
 
 // The CSV of the errors' or the convergence's table of a copy (AnalysisCsv); empty where the
 // part could not be made.
@@ -123,6 +133,7 @@ val CalculationCopy(const std::optional<CalculationInputs>& inputs, const Soluti
   head->own = own != nullptr;
   std::copy(inputs->methods.ids.begin(), inputs->methods.ids.end(), head->methods.begin());
   head->method_count = inputs->methods.size();
+  head->tolerances = inputs->methods.tolerances;
   head->text_lengths = {static_cast<uint32_t>(separator.size()),
                         static_cast<uint32_t>(f_text.size()),
                         static_cast<uint32_t>(exact_text.size())};
@@ -137,4 +148,5 @@ val CalculationCopy(const std::optional<CalculationInputs>& inputs, const Soluti
 EMSCRIPTEN_BINDINGS(odestep_analysis) {
   emscripten::function("AnalysisOfCopy", &odestep::page::AnalysisOfCopy);
   emscripten::function("AnalysisCsvOfCopy", &odestep::page::AnalysisCsvOfCopy);
+  emscripten::function("WorkPrecisionOfCopy", &odestep::page::WorkPrecisionOfCopy);
 }

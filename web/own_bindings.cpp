@@ -1,8 +1,9 @@
 // The border of 「自分の式」 with the core: the window's session (session/own_worksheet.h) with
 // JavaScript strings in and the same plain objects out as the main window's (page_values.h), what
-// it answers alike with the main window (sheet_bindings.h), its window 安定領域, and its textbook
-// and stiff examples. Its windows' texts are put into the page when the site is built
-// (page_texts.cpp); page/own_window.js and page/stability_window.js show what these return.
+// it answers alike with the main window (sheet_bindings.h), its windows 安定領域 and 刻み幅, and
+// its textbook and stiff examples. Its windows' texts are put into the page when the site is
+// built (page_texts.cpp); page/own_window.js, page/stability_window.js and page/step_sizes.js
+// show what these return.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -14,6 +15,7 @@
 
 #include "expression/expression.h"
 #include "numeric/methods.h"
+#include "session/adaptive_runs.h"
 #include "page_values.h"
 #include "session/own_equation.h"
 #include "session/own_system.h"
@@ -21,6 +23,7 @@
 #include "session/stiffness.h"
 #include "session/system_views.h"
 #include "sheet_bindings.h"
+#include "step_size_values.h"
 
 namespace odestep {
 namespace {
@@ -52,12 +55,14 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     return OutcomeValue(sheet_.EditExactExit(exact));
   }
   val EditPointExit(const std::string& text) { return OutcomeValue(sheet_.EditPointExit(text)); }
+  val EditRtolExit(const std::string& rtol) { return OutcomeValue(sheet_.EditRtolExit(rtol)); }
+  val EditAtolExit(const std::string& atol) { return OutcomeValue(sheet_.EditAtolExit(atol)); }
   // With {reference}: whether the last column is the reference solution, once calculated.
   val ButtonGoClick(const std::string& f, const std::string& exact, const std::string& xa,
                     const std::string& ya, const std::string& xb, const std::string& n,
-                    const std::string& m, const std::string& tableau) {
-    OwnTexts texts{f, exact, xa, ya, xb, n, m};
-    texts.tableau = tableau;
+                    const std::string& m, const std::string& tableau, const std::string& rtol,
+                    const std::string& atol) {
+    OwnTexts texts{f, exact, xa, ya, xb, n, m, tableau, rtol, atol};
     val report = WithChoice(OutcomeValue(sheet_.ButtonGoClick(texts)));
     if (const SystemViews& views = sheet_.Systems(); sheet_.SystemOnShow() && views.Calculated()) {
       report.set("reference",
@@ -111,12 +116,26 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
     return page::StabilityValue(StabilityViewOf(*last, sheet_.table()), stability_rgba_);
   }
 
+  // 刻み幅 of the embedded pairs on show (StepSizeView), and what its table and buttons ask of
+  // the same runs; whether there are any to show decides its menu entry.
+  bool HasStepSizes() const { return !sheet_.PairRunsShown().empty(); }
+  val StepSizes(bool if_new) { return step_sizes_.Show(sheet_.PairRunsShown(), if_new); }
+  val StepSizeTitles(int32_t pair) const { return step_sizes_.Titles(pair); }
+  val StepSizeRows(int32_t pair, int32_t first, int32_t count) const {
+    return step_sizes_.Rows(pair, first, count);
+  }
+  std::string StepSizeCsv(int32_t pair) const { return step_sizes_.Csv(pair); }
+  val StepSizePng() const { return step_sizes_.Png(); }
+
  private:
   // The switches as the sheet has them, a refused choice undone: {chosen} the methods' keys,
-  // {truth} the last column's switch, and {tableauReport} the lines of 自分の表's report as last
-  // read.
+  // {pairs} whether an embedded pair is among them (its tolerances are read then), {truth} the
+  // last column's switch, and {tableauReport} the lines of 自分の表's report as last read.
   val WithChoice(val report) const {
     report.set("chosen", KeysValue(sheet_.ChosenMethods()));
+    MethodSet chosen;
+    chosen.ids = sheet_.ChosenMethods();
+    report.set("pairs", AnyPair(chosen));
     report.set("truth", sheet_.TruthShown());
     report.set("tableauReport", page::TextArray(sheet_.TableauReport()));
     report.set("system", SystemValue());
@@ -144,6 +163,7 @@ class PageOwnWorksheet : public page::PageSheet<OwnWorksheet> {
 
   std::optional<CalculationInputs> stability_shown_;
   std::vector<uint8_t> stability_rgba_;
+  page::StepSizeView step_sizes_;
 };
 
 val TextsValue(const OwnTexts& texts) {
@@ -156,6 +176,8 @@ val TextsValue(const OwnTexts& texts) {
   value.set("n", texts.n);
   value.set("m", texts.m);
   value.set("tableau", texts.tableau);
+  value.set("rtol", texts.rtol);
+  value.set("atol", texts.atol);
   return value;
 }
 
@@ -222,6 +244,8 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("EditFExit", &PageOwnWorksheet::EditFExit)
       .function("EditExactExit", &PageOwnWorksheet::EditExactExit)
       .function("EditPointExit", &PageOwnWorksheet::EditPointExit)
+      .function("EditRtolExit", &PageOwnWorksheet::EditRtolExit)
+      .function("EditAtolExit", &PageOwnWorksheet::EditAtolExit)
       .function("ButtonGoClick", &PageOwnWorksheet::ButtonGoClick)
       .function("ChooseMethod", &PageOwnWorksheet::ChooseMethod)
       .function("ChooseMethods", &PageOwnWorksheet::ChooseMethods)
@@ -232,7 +256,13 @@ EMSCRIPTEN_BINDINGS(odestep_own) {
       .function("ChoosePlane", &PageOwnWorksheet::ChoosePlane)
       .function("ClickPlane", &PageOwnWorksheet::ClickPlane)
       .function("ClearTrajectories", &PageOwnWorksheet::ClearTrajectories)
-      .function("Stability", &PageOwnWorksheet::Stability);
+      .function("Stability", &PageOwnWorksheet::Stability)
+      .function("HasStepSizes", &PageOwnWorksheet::HasStepSizes)
+      .function("StepSizes", &PageOwnWorksheet::StepSizes)
+      .function("StepSizeTitles", &PageOwnWorksheet::StepSizeTitles)
+      .function("StepSizeRows", &PageOwnWorksheet::StepSizeRows)
+      .function("StepSizeCsv", &PageOwnWorksheet::StepSizeCsv)
+      .function("StepSizePng", &PageOwnWorksheet::StepSizePng);
   emscripten::function("OwnExamples", &odestep::OwnExampleValues);
   emscripten::function("SystemExamples", &odestep::SystemExampleValues);
   emscripten::function("StiffExamples", &odestep::StiffExampleValues);

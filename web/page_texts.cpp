@@ -52,6 +52,8 @@ constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
     {"stability.title", kStabilityWindowTexts.title},
     {"stability.key_title", kStabilityWindowTexts.key_title},
     {"stability.legend", kStabilityWindowTexts.legend},
+    {"own.rtol_label", kOwnWindowTexts.rtol_label},
+    {"own.atol_label", kOwnWindowTexts.atol_label},
     {"handout.print", kHandoutTexts.print_entry},
     {"handout.exercises", kHandoutTexts.exercises_entry},
     {"handout.sheet_title", kHandoutTexts.sheet_title},

@@ -2,6 +2,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -41,20 +42,55 @@ val AxisValue(const analysis::PlotAxis& axis) {
   return result;
 }
 
-val PlotValue(const analysis::Plot& plot) {
-  val lines = val::array();
+// A plot's lines over one set of abscissae, as the chart takes them: where the lines have their
+// own (accuracy against work), the union of theirs, each line missing where it has no point.
+struct AlignedLines {
+  std::vector<double> x;
+  std::vector<std::vector<double>> y;
+};
+
+AlignedLines Aligned(const analysis::Plot& plot) {
+  AlignedLines aligned{plot.x, {}};
+  const auto own_x = [](const analysis::PlotLine& line) { return !line.x.empty(); };
+  if (std::none_of(plot.lines.begin(), plot.lines.end(), own_x)) {
+    for (const analysis::PlotLine& line : plot.lines) aligned.y.push_back(line.y);
+    return aligned;
+  }
+  aligned.x.clear();
   for (const analysis::PlotLine& line : plot.lines) {
+    const std::vector<double>& xs = analysis::LineX(plot, line);
+    aligned.x.insert(aligned.x.end(), xs.begin(), xs.end());
+  }
+  std::sort(aligned.x.begin(), aligned.x.end());
+  aligned.x.erase(std::unique(aligned.x.begin(), aligned.x.end()), aligned.x.end());
+  for (const analysis::PlotLine& line : plot.lines) {
+    const std::vector<double>& xs = analysis::LineX(plot, line);
+    std::vector<double>& y = aligned.y.emplace_back(aligned.x.size(), std::nan(""));
+    for (size_t i = 0; i < xs.size() && i < line.y.size(); ++i) {
+      const auto at = std::lower_bound(aligned.x.begin(), aligned.x.end(), xs[i]);
+      y[static_cast<size_t>(at - aligned.x.begin())] = line.y[i];
+    }
+  }
+  return aligned;
+}
+
+val PlotValue(const analysis::Plot& plot) {
+  const AlignedLines aligned = Aligned(plot);
+  val lines = val::array();
+  for (size_t at = 0; at < plot.lines.size(); ++at) {
+    const analysis::PlotLine& line = plot.lines[at];
     val entry = val::object();
     entry.set("label", line.label);
     if (line.method) entry.set("method", std::string(MethodOf(*line.method).key));
-    entry.set("y", Values(line.y));
+    entry.set("y", Values(aligned.y[at]));
     entry.set("width", line.width);
     lines.call<void>("push", entry);
   }
   val result = val::object();
   result.set("title", plot.title);
   result.set("note", plot.note);
-  result.set("x", Values(plot.x));
+  result.set("points", analysis::PointsShown(plot));
+  result.set("x", Values(aligned.x));
   result.set("lines", lines);
   result.set("xAxis", AxisValue(plot.x_axis));
   result.set("yAxis", AxisValue(plot.y_axis));
@@ -180,6 +216,21 @@ val AnalysisValue(const std::optional<analysis::Analysis>& analysis) {
   convergence.set("header", TextArray(analysis::OrderTableHeader(analysis->inputs.methods)));
   convergence.set("rows", rows);
   result.set("convergence", convergence);
+  result.set("workPrecision", analysis::WorkPrecisionOffered(analysis->inputs));
+  return result;
+}
+
+val WorkPrecisionValue(const std::optional<analysis::Part<analysis::WorkPrecision>>& work) {
+  if (!work) return val::null();
+  val result = PartValue(*work, analysis::kWorkPrecisionPlotTitle, analysis::WorkPrecisionPlot);
+  if (!work->result) return result;
+  val rows = val::array();
+  for (const auto& row : analysis::WorkPrecisionRows(*work->result)) {
+    rows.call<void>("push", TextArray(row));
+  }
+  result.set("header", TextArray(analysis::WorkPrecisionHeader()));
+  result.set("rows", rows);
+  result.set("csv", analysis::WorkPrecisionCsv(*work->result));
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/work_precision.h"
 #include "display/canvas.h"
 #include "display/listing_lines.h"
 #include "session/stiffness.h"
@@ -56,8 +57,14 @@ val RgbaValue(const Bitmap* bitmap, std::vector<uint8_t>& rgba);
 val StabilityValue(const StabilityView& view, std::vector<uint8_t>& rgba);
 
 // "誤差と収束", or null before there is a calculation:
-//   {heading, ruleNotes, errors: part, convergence: part + {header, rows}}.
+//   {heading, ruleNotes, errors: part, convergence: part + {header, rows}, workPrecision: whether
+//    精度と手間 is offered (WorkPrecisionValue makes it)}.
 val AnalysisValue(const std::optional<analysis::Analysis>& analysis);
+
+// 精度と手間 of an analysed calculation (analysis/work_precision.h), or null where it is not
+// offered: {plot, header, rows, csv} or {reason, title}, the rows and the CSV as
+// --work-precision writes them.
+val WorkPrecisionValue(const std::optional<analysis::Part<analysis::WorkPrecision>>& work);
 
 // The CSV of the analysis's errors table, or of its convergence table, as the command line's
 // --errors and --convergence write it; empty where the part could not be made.

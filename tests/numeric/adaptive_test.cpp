@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "fault/fault.h"
@@ -28,6 +29,28 @@ AdaptiveRun<State> Solve(MethodId id, const F& f, double xa, State ya, double xb
 }
 
 const auto kDecay = [](double, double y) { return -0.5 * y; };
+
+// The controller's root, by the four operations alone so that every route steps alike: within an
+// ulp of the root, exact where the root is a double's power of a double, over the whole range.
+TEST(AdaptiveTest, RootsWithinAnUlp) {
+  const struct {
+    double x;
+    int32_t k;
+  } kCases[] = {{32.0, 5},   {0.25, 2},   {1.0, 3},   {0.1, 3},  {7.0, 2},
+                {1e-300, 5}, {1e300, 3},  {0.999, 5}, {1.001, 2},
+                {std::numeric_limits<double>::max(), 2},  {4.9406564584124654e-324, 5}};
+  for (const auto& c : kCases) {
+    const double root = adaptive::RootOf(c.x, c.k);
+    const double truth = static_cast<double>(std::pow(static_cast<long double>(c.x), 1.0L / c.k));
+    EXPECT_LE(std::fabs(root - truth), std::fabs(std::nextafter(truth, 0.0) - truth))
+        << c.x << " to the 1/" << c.k;
+  }
+  EXPECT_EQ(adaptive::RootOf(32.0, 5), 2.0);
+  EXPECT_EQ(adaptive::RootOf(0.25, 2), 0.5);
+  EXPECT_EQ(adaptive::RootOf(1.0, 3), 1.0);
+  EXPECT_EQ(adaptive::RootOf(0.0, 5), 0.0);
+  EXPECT_EQ(adaptive::RootOf(HUGE_VAL, 5), HUGE_VAL);
+}
 
 // y' = −0.5y from (0, 1) to 10: the end value within a small multiple of the tolerance asked,
 // the run ending exactly on b, and fewer steps for a looser tolerance.

@@ -8,8 +8,10 @@ import {test} from 'node:test';
 import {ForgetOwn, KeepOwn, KeptOwn} from '../../web/page/own_storage.js';
 
 const kTexts = {f: 'cos(x) - y', exact: '', xa: '0', ya: '1', xb: '10', n: '  50', m: '5',
-                tableau: '0 |\n1 | 1\n| 1/2 1/2'};
+                tableau: '0 |\n1 | 1\n| 1/2 1/2', rtol: '1e-4', atol: '1e-7'};
 const kKept = {texts: kTexts, methods: ['heun', 'rk38', 'own']};
+// The texts a page kept before the tolerances' boxes were.
+const {rtol: _rtol, atol: _atol, ...kTextsBeforeTolerances} = kTexts;
 const kKey = 'odestep.own';
 
 /** Storage as the browser's: strings under keys. */
@@ -48,6 +50,9 @@ for (const [name, kept] of kKeptSessions) {
 const kReadable = [
   ['what a page kept before 自分の表 and the methods',
    {...kTexts, tableau: undefined}, {texts: {...kTexts, tableau: ''}, methods: null}],
+  // The window leaves the tolerances it is not given at their start texts.
+  ['what a page kept before the tolerances', kTextsBeforeTolerances,
+   {texts: kTextsBeforeTolerances, methods: null}],
   ['no method and a key the table does not have',
    {...kTexts, methods: ['simpson']}, {texts: kTexts, methods: ['simpson']}],
   ['more than the texts', {...kTexts, methods: [], extra: 1}, {texts: kTexts, methods: []}],
@@ -68,6 +73,7 @@ const kUnreadable = [
   ['a text missing', JSON.stringify({...kTexts, m: undefined})],
   ['a number for a text', JSON.stringify({...kTexts, n: 50})],
   ['自分の表 not a text', JSON.stringify({...kTexts, tableau: null})],
+  ['a tolerance not a text', JSON.stringify({...kTexts, rtol: 1e-6})],
   ['the methods not a list', JSON.stringify({...kTexts, methods: 'heun'})],
   ['a method not a text', JSON.stringify({...kTexts, methods: ['heun', 3]})],
 ];

@@ -1701,6 +1701,131 @@ class OwnEquation(BrowserTestCase):
                 self.assertEqual(out.decode("utf-8")[:len(listing)], listing)
 
 
+class AdaptiveSteps(BrowserTestCase):
+    """「自分の式」's embedded pairs: their tolerances, 刻み幅 and 精度と手間, each as the command
+    line's."""
+    COS = OwnEquation.COS
+    PAIRS = ("bs23", "dopri5")
+
+    def tearDown(self):
+        self.page.js("localStorage.clear()")
+
+    def calculate(self, methods):
+        OwnEquation.open_by_keys(self)
+        OwnEquation.type_session(self, self.COS)
+        OwnEquation.choose(self, methods)
+        self.page.click("OwnButtonGo")
+
+    def cli(self, *options):
+        """The command line's run of COS with options of its own: (status, out, err)."""
+        session = self.COS
+        done = subprocess.run(
+            [CLI, f"--f={session.f}", f"--exact={session.exact}", f"--start-x={session.xa}",
+             f"--start-y={session.ya}", f"--end-x={session.xb}", f"--steps={session.n}",
+             f"--every={session.m}", *options], capture_output=True, timeout=60)
+        return done.returncode, done.stdout, done.stderr.decode("utf-8")
+
+    def table(self, table_id):
+        return self.page.js("""return [...document.querySelectorAll(`#${arguments[0]} tbody tr`)]
+            .map((row) => [...row.cells].map((cell) => cell.textContent));""", table_id)
+
+    # (box, text, option): each box is read as the command line reads its option.
+    REFUSED_TOLERANCES = [("OwnEditRtol", "2", "--rtol"), ("OwnEditAtol", "-1", "--atol")]
+
+    def test_the_tolerances_are_usable_with_a_pair_and_refused_out_of_range(self):
+        page = self.page
+        OwnEquation.open_by_keys(self)
+        usable = lambda: [page.element(box).is_enabled()  # noqa: E731
+                          for box in ("OwnEditRtol", "OwnEditAtol")]
+        self.assertEqual(usable(), [False, False])  # the classic three have none
+        page.click("OwnShowDopri5")
+        self.assertEqual(usable(), [True, True])
+        for box, text, option in self.REFUSED_TOLERANCES:
+            with self.subTest(box=box):
+                page.type_into(box, text)
+                shown = page.attempt(lambda: page.keys(Keys.TAB))
+                page.keys(Keys.ENTER)
+                status, _, err = self.cli("--methods=dopri5", f"{option}={text}")
+                self.assertEqual((status, err.rstrip("\n").split("\n")[-1]), (2, shown[1]))
+                self.assertEqual(shown[0], "PlainBox")
+                page.js("document.getElementById(arguments[0]).value = '1e-6'", box)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_step_sizes_show_the_command_lines_counts_and_steps(self):
+        page, downloads = self.page, self.browser.downloads
+        self.assertNotIn("刻み幅…", dict(page.menu("Memo")))  # the main window has none
+        page.keys(Keys.ESCAPE)
+        self.calculate(self.PAIRS)
+        # The graph marks each accepted point of the pairs, as --graph draws it.
+        with tempfile.TemporaryDirectory() as scratch:
+            graph = pathlib.Path(scratch) / "graph.png"
+            status, _, err = self.cli("--methods=" + ",".join(self.PAIRS + ("true",)),
+                                      f"--graph={graph}")
+            self.assertEqual(status, 0, err)
+            self.assertEqual(OwnEquation.picture(self).tobytes(),
+                             Image.open(graph).convert("RGB").tobytes())
+        entries = dict(page.menu("OwnListing"))
+        self.assertTrue(entries["刻み幅…"])
+        page.keys(Keys.ESCAPE)
+        page.click("OwnEditF")
+        actions(page.driver).key_down(Keys.CONTROL).send_keys("h").key_up(Keys.CONTROL).perform()
+        self.assertTrue(page.element("StepSizeWindow").is_displayed())
+        _, _, err = self.cli("--methods=" + ",".join(self.PAIRS))
+        counts = page.js("""return [...document.querySelectorAll('#StepSizeCounts li')]
+                                .map((line) => line.textContent)""")
+        self.assertEqual(counts, err.rstrip("\n").split("\n"))
+        for at, key in enumerate(self.PAIRS):
+            with self.subTest(key=key):
+                Select(page.element("StepSizePair")).select_by_index(at)
+                _, out, _ = self.cli(f"--methods={key}", "--format=csv")
+                rows = list(csv.reader(io.StringIO(out.decode("utf-8"))))
+                shown = self.table("StepSizeTable")
+                self.assertGreater(len(shown), 1)
+                self.assertEqual(shown, rows[1:len(shown) + 1])
+                page.click("StepSizeSaveCsv")
+                self.assertEqual(wait_for_file(downloads, f"刻み幅_{key}.csv"), out)
+        page.click("StepSizeSaveImage")
+        saved = Image.open(io.BytesIO(wait_for_file(downloads, "刻み幅.png"))).convert("RGB")
+        data_url = page.js(
+            "return document.getElementById('StepSizePicture').toDataURL('image/png')")
+        shown = Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1])))
+        self.assertEqual(saved.tobytes(), shown.convert("RGB").tobytes())
+        # It follows the next calculation: one pair, one line (the switch is under the window).
+        page.js("document.getElementById('OwnShowBs23').click()")
+        self.assertEqual(len(page.js("return document.querySelectorAll('#StepSizeCounts li')")),
+                         1)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_accuracy_against_work_is_the_command_lines_table(self):
+        page, downloads = self.page, self.browser.downloads
+        methods = ("euler", "runge", "dopri5")
+        self.calculate(methods)
+        page.choose_menu("OwnImage", "analysis")
+        WebDriverWait(page.driver, 10).until(
+            lambda d: page.element("AnalysisWindow").is_displayed())
+        self.assertTrue(page.element("AnalysisViews").is_displayed())
+        page.click("WorkTab")
+        _, out, _ = self.cli("--methods=" + ",".join(methods), "--work-precision")
+        rows = list(csv.reader(io.StringIO(out.decode("utf-8"))))
+        self.assertEqual(self.table("WorkTable"), rows[1:])
+        page.click("SaveWorkTable")
+        self.assertEqual(wait_for_file(downloads, "精度と手間.csv"), out)
+        legends = page.js("""return [...document.querySelectorAll('#WorkPlot .u-legend .u-label')]
+            .map((label) => label.textContent).filter((text) => text);""")
+        self.assertEqual(len(legends), len(methods))
+        page.click("CloseButton")
+        # The main window's analysis has no tabs.
+        page.click("OwnCloseButton")
+        page.choose_equation(0)
+        page.click("ButtonGo")
+        page.choose_menu("Image", "analysis")
+        WebDriverWait(page.driver, 10).until(
+            lambda d: page.element("AnalysisWindow").is_displayed())
+        self.assertFalse(page.element("AnalysisViews").is_displayed())
+        self.assertTrue(page.element("ErrorPlot").is_displayed())
+        self.assertEqual(self.browser.console_errors(), [])
+
+
 class Offline(BrowserTestCase):
     def test_a_reload_without_network_works_fully(self):
         driver = self.page.driver

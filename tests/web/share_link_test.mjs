@@ -10,7 +10,8 @@ const kEquationLimit = 500;
 const kComponents = 4;
 const kMethodKeys = ['euler', 'heun', 'runge', 'midpoint', 'ralston', 'kutta3', 'rk38', 'own'];
 const kBoxes = {xa: '-3', ya: '4', xb: '5', n: '40', m: '5'};
-const kOwnTexts = {f: 'x + y', exact: '', xa: '0', ya: '1', xb: '1', n: '10', m: '3', tableau: ''};
+const kOwnTexts = {f: 'x + y', exact: '', xa: '0', ya: '1', xb: '1', n: '10', m: '3', tableau: '',
+                   rtol: '1e-4', atol: '1e-7'};
 const kHeunTableau = '0 |\n1 | 1\n| 1/2 1/2';
 
 // As the page reads a fragment, with the core's limits and keys.

@@ -1,10 +1,12 @@
 // "誤差と収束": the desktop's second window over the page, for the last calculation of either
 // window, drawn by the chart library with the core's ticks and labels (the chart writes no number
-// itself); its tables' CSV and its plots saved as the desktop saves them.
+// itself); its tables' CSV and its plots saved as the desktop saves them. For 「自分の式」 a tab
+// offers 精度と手間 beside it, made on the page when first looked at, as the desktop makes it: it
+// runs each method again and again.
 import {AnalysisOf, AwaitAnalysis, LastCalculation, PrepareAnalysis, StartAnalyst}
     from './analysis_route.js';
 import {Core} from './core.js';
-import {ById, Context2d, Within} from './dom.js';
+import {ById, Context2d, TextRow, Within} from './dom.js';
 import {Download} from './files.js';
 import {SessionOpen} from './handlers.js';
 import {FinishListing, ListingGrows} from './listing.js';
@@ -29,6 +31,9 @@ const kValueAxisSize = 60;
 const AnalysisWindow = ById('AnalysisWindow', HTMLDialogElement);
 const CloseButton = ById('CloseButton', HTMLButtonElement);
 const OrderTable = ById('OrderTable', HTMLTableElement);
+const Views = ById('AnalysisViews', HTMLElement);
+const ErrorsTab = ById('ErrorsTab', HTMLButtonElement);
+const WorkTab = ById('WorkTab', HTMLButtonElement);
 
 /**
  * What the window shows.
@@ -43,6 +48,12 @@ let analysisFace = null;
 // The calculation and face whose analysis the closed window already shows.
 /** @type {{calculation: number, face: Face | null}} */
 let analysisDrawn = {calculation: -1, face: null};
+
+/**
+ * 精度と手間 of the analysis shown, once made; null before.
+ * @type {import('./odestep.js').WorkPrecisionPart | null}
+ */
+let work = null;
 
 /**
  * Each plot's chart and its lines' colours, as drawn.
@@ -83,6 +94,7 @@ export function OpenAnalysis(face) {
     return;
   }
   if (!AnalysisWindow.open) AnalysisWindow.show();
+  ShowWorkIfChosen();
   CloseButton.focus();
 }
 
@@ -126,9 +138,41 @@ function ShowAnalysis(face) {
   ShowPart('ErrorPlot', 'ErrorNote', analysis.errors, ['SaveErrorTable', 'SaveErrorPlot']);
   ShowPart('ConvergencePlot', 'ConvergenceNote', analysis.convergence,
            ['SaveConvergenceTable', 'SaveConvergencePlot']);
-  ShowOrderTable(analysis.convergence);
+  FillTable(OrderTable, analysis.convergence.header, analysis.convergence.rows);
+  work = null;
+  // The main window's analysis shows its one view as it always has, without tabs.
+  Views.hidden = !analysis.workPrecision;
+  if (!analysis.workPrecision) ChooseView(false);
+  else if (AnalysisWindow.open) ShowWorkIfChosen();
   performance.mark('odestep-analysis-done');
   return true;
+}
+
+/**
+ * One of the two views, shown by its tab.
+ * @param {boolean} workView
+ */
+function ChooseView(workView) {
+  ErrorsTab.ariaSelected = String(!workView);
+  WorkTab.ariaSelected = String(workView);
+  ById('ErrorsView', HTMLElement).hidden = workView;
+  ById('WorkView', HTMLElement).hidden = !workView;
+  if (workView) ShowWork();
+}
+
+// Drawn ahead into the closed window, 精度と手間 waits until the window opens on it.
+function ShowWorkIfChosen() {
+  if (!Views.hidden && WorkTab.ariaSelected === 'true') ShowWork();
+}
+
+// Makes and shows 精度と手間 of the analysis shown, unless it is shown already.
+function ShowWork() {
+  if (!shown || work) return;
+  work = Core().WorkPrecisionOfCopy(shown.copy);
+  if (!work) return;
+  ShowPart('WorkPlot', 'WorkNote', work, ['SaveWorkTable', 'SaveWorkPlot']);
+  FillTable(ById('WorkTable', HTMLTableElement), work.plot ? work.header : [],
+            work.plot ? work.rows : []);
 }
 
 /**
@@ -180,7 +224,6 @@ function DrawPlot(container, plot) {
   const methodColours = new Map(Core().Methods().map(({key, colour}) => [key, colour]));
   const colours = plot.lines.map(({method}) => method && methodColours.get(method) ||
                                                kRoundingLevelColour);
-  const level = plot.lines.some(({method}) => !method);
   /** @type {import('uplot').Series[]} */
   const series = [{}, ...plot.lines.map((line, at) => ({
     label: line.label,
@@ -188,7 +231,7 @@ function DrawPlot(container, plot) {
     width: line.width,
     spanGaps: true,
     ...(line.method ?
-        {points: {show: level, size: kPointSize, fill: colours[at]}} :
+        {points: {show: plot.points, size: kPointSize, fill: colours[at]}} :
         {dash: kRoundingLevelDash, points: {show: false, size: kPointSize}}),
   }))];
   const chart = new ChartLibrary({
@@ -207,26 +250,17 @@ function DrawPlot(container, plot) {
   return {chart, colours};
 }
 
-/** @param {import('./odestep.js').ConvergencePart} convergence */
-function ShowOrderTable(convergence) {
-  const head = document.createElement('tr');
-  for (const text of convergence.header) {
-    const cell = document.createElement('th');
-    cell.textContent = text;
-    head.append(cell);
-  }
-  Within(OrderTable, 'thead', HTMLTableSectionElement)
-      .replaceChildren(convergence.rows.length ? head : '');
-  Within(OrderTable, 'tbody', HTMLTableSectionElement)
-      .replaceChildren(...convergence.rows.map((row) => {
-        const line = document.createElement('tr');
-        for (const text of row) {
-          const cell = document.createElement('td');
-          cell.textContent = text;
-          line.append(cell);
-        }
-        return line;
-      }));
+/**
+ * A table of the core's texts; without rows, no header either.
+ * @param {HTMLTableElement} table
+ * @param {string[]} header
+ * @param {string[][]} rows
+ */
+function FillTable(table, header, rows) {
+  Within(table, 'thead', HTMLTableSectionElement)
+      .replaceChildren(rows.length ? TextRow(header, 'th') : '');
+  Within(table, 'tbody', HTMLTableSectionElement)
+      .replaceChildren(...rows.map((row) => TextRow(row, 'td')));
 }
 
 /**
@@ -315,4 +349,11 @@ export function WireAnalysisWindow() {
       .addEventListener('click', () => SavePlot('ErrorPlot', '誤差.png'));
   ById('SaveConvergencePlot', HTMLButtonElement)
       .addEventListener('click', () => SavePlot('ConvergencePlot', '収束.png'));
+  ErrorsTab.addEventListener('click', () => ChooseView(false));
+  WorkTab.addEventListener('click', () => ChooseView(true));
+  ById('SaveWorkTable', HTMLButtonElement).addEventListener('click', () => {
+    if (work?.plot) Download([work.csv], '精度と手間.csv', 'text/csv');
+  });
+  ById('SaveWorkPlot', HTMLButtonElement)
+      .addEventListener('click', () => SavePlot('WorkPlot', '精度と手間.png'));
 }

@@ -62,3 +62,43 @@ export function FocusedElement() {
 export function KeyId(key) {
   return key.charAt(0).toUpperCase() + key.slice(1);
 }
+
+/**
+ * A table's row of the core's texts: header cells, or data cells.
+ * @param {readonly string[]} texts
+ * @param {'th' | 'td'} kind
+ */
+export function TextRow(texts, kind) {
+  const row = document.createElement('tr');
+  for (const text of texts) {
+    const cell = document.createElement(kind);
+    cell.textContent = text;
+    row.append(cell);
+  }
+  return row;
+}
+
+/**
+ * A method's colour beside its name: by default a short line, as the graph draws it (page.css:
+ * .own-swatch); the stability regions' key has squares.
+ * @param {string} colour
+ * @param {string} kind  the swatch's class
+ */
+export function Swatch(colour, kind = 'own-swatch') {
+  const swatch = document.createElement('span');
+  swatch.className = kind;
+  swatch.ariaHidden = 'true';
+  swatch.style.backgroundColor = colour;
+  return swatch;
+}
+
+/**
+ * A line of a window's key: the swatch, then the core's text.
+ * @param {{colour: string, text: string}} line
+ * @param {string} [kind]  the swatch's class
+ */
+export function KeyLine({colour, text}, kind) {
+  const item = document.createElement('li');
+  item.append(Swatch(colour, kind), text);
+  return item;
+}

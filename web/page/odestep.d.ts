@@ -21,6 +21,8 @@ export interface OwnReport extends Report {
   reference?: boolean;
   /** The methods' keys the next calculation tabulates, in the method table's order. */
   chosen?: string[];
+  /** Whether an embedded pair is among them: its tolerances are read then. */
+  pairs?: boolean;
   /** Whether the last column is drawn. */
   truth?: boolean;
   /** 自分の表's report (its order conditions, warnings, then its order) as last read. */
@@ -92,7 +94,13 @@ export interface PlotLine {
 export interface Plot {
   title: string;
   note: string;
-  /** The abscissae: the calculation's x or the runs' step counts, never missing. */
+  /** Whether each point of the methods' lines is marked: where they are runs, not rows. */
+  points: boolean;
+  /**
+   * The abscissae: the calculation's x, the runs' step counts, or the union of the runs'
+   * evaluations of f (accuracy against work, each line missing where it has no point); never
+   * missing.
+   */
   x: number[];
   lines: PlotLine[];
   xAxis: PlotAxis;
@@ -109,6 +117,25 @@ export interface Analysis {
   ruleNotes: string;
   errors: AnalysisPart;
   convergence: ConvergencePart;
+  /** Whether 精度と手間 is offered (「自分の式」's calculations); made only when asked for. */
+  workPrecision: boolean;
+}
+
+/** 精度と手間: its plot and its table's rows and CSV as --work-precision writes them. */
+export type WorkPrecisionPart =
+  | {plot: Plot; header: string[]; rows: string[][]; csv: string}
+  | {plot?: undefined; reason: string; title: string};
+
+/** 刻み幅 of the embedded pairs on show. */
+export interface StepSizes {
+  heading: string;
+  legend: string;
+  /** h against x, at the core's size. */
+  picture: Picture;
+  /** A line per pair, in its colour: its counts, then the box its run ended with. */
+  counts: {colour: string; text: string}[];
+  /** The pairs, in the columns' order; `steps` is the rows of each one's table. */
+  pairs: {key: string; name: string; steps: number}[];
 }
 
 export interface StepMethod {
@@ -204,6 +231,9 @@ export interface OwnTexts {
   m: string;
   /** 自分の表, lines and all. */
   tableau: string;
+  /** 相対許容誤差 and 絶対許容誤差, read where an embedded pair is among the methods. */
+  rtol: string;
+  atol: string;
 }
 
 /** 「自分の式」's worksheet. */
@@ -212,8 +242,10 @@ export interface OwnWorksheet extends Sheet {
   EditFExit(f: string): Report;
   EditExactExit(exact: string): Report;
   EditPointExit(text: string): Report;
+  EditRtolExit(rtol: string): Report;
+  EditAtolExit(atol: string): Report;
   ButtonGoClick(f: string, exact: string, xa: string, ya: string, xb: string, n: string,
-                m: string, tableau: string): OwnReport;
+                m: string, tableau: string, rtol: string, atol: string): OwnReport;
   /** A method's switch by its key; `tableau` is what 自分の表 holds now. */
   ChooseMethod(key: string, chosen: boolean, tableau: string): OwnReport;
   /** The methods of `keys` at once (a kept choice), refused as a click's choice would be. */
@@ -227,6 +259,20 @@ export interface OwnWorksheet extends Sheet {
   /** A click on the picture's pixel: a trajectory from there while the plane is on show. */
   ClickPlane(pixelX: number, pixelY: number): OwnReport;
   ClearTrajectories(): OwnReport;
+  /** Whether the calculation on show has an embedded pair's run: 刻み幅 is offered then. */
+  HasStepSizes(): boolean;
+  /**
+   * 刻み幅 of the runs on show, kept for the calls below; null without a run, and with `ifNew`
+   * also for the runs shown already.
+   */
+  StepSizes(ifNew: boolean): StepSizes | null;
+  /** The table of the pair at `pair` among those shown: its titles, rows [first, first + count). */
+  StepSizeTitles(pair: number): string[];
+  StepSizeRows(pair: number, first: number, count: number): string[][];
+  /** Its accepted steps as CSV; empty for a pair not shown. */
+  StepSizeCsv(pair: number): string;
+  /** The picture shown as PNG, null before one. */
+  StepSizePng(): Uint8Array<ArrayBuffer> | null;
   /**
    * 安定領域 of the last calculation, null while there is none to show; with `ifNew`, null too
    * for the calculation it was last made of.
@@ -281,6 +327,8 @@ export interface Odestep {
   SetDecimalSeparator(separator: string): void;
   AnalysisOfCopy(copy: Uint8Array): Analysis | null;
   AnalysisCsvOfCopy(copy: Uint8Array, convergence: boolean): string;
+  /** 精度と手間 of a copy, null where it is not offered (the main window's calculations). */
+  WorkPrecisionOfCopy(copy: Uint8Array): WorkPrecisionPart | null;
   OwnExamples(): OwnExample[];
   /** The stiff examples, as 「自分の式」's examples. */
   StiffExamples(): OwnExample[];

@@ -1,18 +1,25 @@
-// 「自分の式」's typed texts, 自分の表 and the methods chosen, kept between visits in the browser's
-// local storage, saved when a calculation starts; 入力を消去 forgets them. Storage may refuse (a
-// private window, a full quota) or hold anything: then nothing is kept, and what cannot be read
-// counts as nothing kept. Node's test runner checks it (tests/web/own_storage_test.mjs) on
-// storage of its own.
+// 「自分の式」's typed texts, 自分の表, the tolerances and the methods chosen, kept between visits
+// in the browser's local storage, saved when a calculation starts; 入力を消去 forgets them.
+// Storage may refuse (a private window, a full quota) or hold anything: then nothing is kept, and
+// what cannot be read counts as nothing kept. Node's test runner checks it
+// (tests/web/own_storage_test.mjs) on storage of its own.
 import {kOwnTextKeys} from './share_link.js';
 
 /** @typedef {import('./odestep.js').OwnTexts} OwnTexts */
+
+/**
+ * The texts kept: the tolerances may be missing, kept by a page before their boxes were; the
+ * window leaves those at their start texts.
+ * @typedef {Omit<OwnTexts, LaterKey> & Partial<Pick<OwnTexts, LaterKey>>} KeptTexts
+ */
+/** @typedef {'rtol' | 'atol'} LaterKey */
 
 /**
  * What is kept: the texts, and the methods' keys (null where none were kept). The keys are only
  * strings here: the window takes those of its switches, and the sheet refuses a choice of none or
  * too many.
  * @typedef {object} OwnKept
- * @property {OwnTexts} texts
+ * @property {KeptTexts} texts
  * @property {string[] | null} methods
  */
 
@@ -20,12 +27,14 @@ const kStorageKey = 'odestep.own';
 // Kept by a page before 自分の表 and the methods were: read as none typed, none chosen.
 const kTableauKey = 'tableau';
 const kMethodsKey = 'methods';
+/** @type {readonly string[]} */
+const kLaterKeys = ['rtol', 'atol'];
 
 // The page's storage; reaching it may itself be refused.
 const kLocalStorage = () => localStorage;
 
 /**
- * @param {{texts: OwnTexts, methods: string[]}} kept
+ * @param {{texts: KeptTexts, methods: string[]}} kept
  * @param {() => Storage} storage
  */
 export function KeepOwn({texts, methods}, storage = kLocalStorage) {
@@ -49,7 +58,9 @@ export function KeptOwn(storage = kLocalStorage) {
     const kept = JSON.parse(storage().getItem(kStorageKey) ?? 'null');
     if (typeof kept !== 'object' || kept === null) return null;
     const record = {[kTableauKey]: '', ...kept};
-    const texts = Object.fromEntries(kOwnTextKeys.map((key) => [key, Reflect.get(record, key)]));
+    const texts = Object.fromEntries(
+        kOwnTextKeys.filter((key) => !kLaterKeys.includes(key) || Reflect.has(record, key))
+            .map((key) => [key, Reflect.get(record, key)]));
     const methods = Reflect.get(record, kMethodsKey) ?? null;
     if (AreTexts(texts) && (methods === null || AreKeys(methods))) return {texts, methods};
   } catch {
@@ -60,10 +71,11 @@ export function KeptOwn(storage = kLocalStorage) {
 
 /**
  * @param {object} value
- * @returns {value is OwnTexts}
+ * @returns {value is KeptTexts}
  */
 function AreTexts(value) {
-  return kOwnTextKeys.every((key) => typeof Reflect.get(value, key) === 'string');
+  return kOwnTextKeys.every((key) => typeof Reflect.get(value, key) === 'string' ||
+                                     (kLaterKeys.includes(key) && !Reflect.has(value, key)));
 }
 
 /**

@@ -4,14 +4,15 @@
 // window (own_bindings.cpp) and what it returns is shown; its texts (put into the page when the
 // site is built), examples, listing, report and picture are the core's, and no number is read or
 // written here. The boxes, menus, the analysis and the step work are the page's own, given this
-// window's results, and so is 安定領域 (Ctrl+L, or after the analysis in its menus), which follows
-// its calculations. A system typed in the same boxes shows the desktop's views of it under the
-// switches: a switch per component, the phase plane of two chosen components, where a click starts
-// a trajectory, 軌道を消去 and the caption, as the core reports them.
+// window's results, and so are 安定領域 (Ctrl+L) and 刻み幅 (Ctrl+H), after the analysis in its
+// menus, which follow its calculations. The embedded pairs' tolerances are usable while one is
+// chosen. A system typed in the same boxes shows the desktop's views of it under the switches: a
+// switch per component, the phase plane of two chosen components, where a click starts a
+// trajectory, 軌道を消去 and the caption, as the core reports them.
 import {BoxOpen, ShowBox} from './boxes.js';
 import {CanvasPixelAt, FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
 import {BoxText, Core, EnsureDecimalSeparator} from './core.js';
-import {ById, KeyId} from './dom.js';
+import {ById, KeyId, Swatch} from './dom.js';
 import {Calculated} from './calculated.js';
 import {BoxLeft, LogHandler, RunHandler, SessionOpen} from './handlers.js';
 import {FinishListing} from './listing.js';
@@ -20,6 +21,7 @@ import {ForgetOwn, KeepOwn, KeptOwn} from './own_storage.js';
 import {kOwnTextKeys} from './share_link.js';
 import {OpenStability, ResetStability, StabilityEntryText, StabilityFollows}
     from './stability_window.js';
+import {kStepSizesEntry, OpenStepSizes, ResetStepSizes, StepSizesFollow} from './step_sizes.js';
 import {StepRowsListed} from './step_work.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
 
@@ -34,7 +36,9 @@ const Boxes = {f: ById('OwnEditF', HTMLInputElement), exact: ById('OwnEditExact'
                xa: ById('OwnEditXA', HTMLInputElement), ya: ById('OwnEditYA', HTMLInputElement),
                xb: ById('OwnEditXB', HTMLInputElement), n: ById('OwnEditN', HTMLInputElement),
                m: ById('OwnEditM', HTMLInputElement),
-               tableau: ById('OwnEditTableau', HTMLTextAreaElement)};
+               tableau: ById('OwnEditTableau', HTMLTextAreaElement),
+               rtol: ById('OwnEditRtol', HTMLInputElement),
+               atol: ById('OwnEditAtol', HTMLInputElement)};
 const TableauReport = ById('OwnTableauReport', HTMLElement);
 const ButtonGo = ById('OwnButtonGo', HTMLButtonElement);
 const ButtonWrite = ById('OwnButtonWrite', HTMLButtonElement);
@@ -76,10 +80,10 @@ function Sheet() {
 /** @type {import('./face.js').Face} */
 const face = {sheet: Sheet, memo: Listing,
               pixelAt: (x, y) => CanvasPixelAt(Image, graphSize.width, graphSize.height, x, y)};
-// As the desktop's: 安定領域 after the analysis, and no 「自分の式」.
+// As the desktop's: 安定領域 and 刻み幅 after the analysis, and no 「自分の式」.
 /** @param {(string | null)[]} menu */
 function OwnMenu(menu) {
-  return menu.flatMap((name) => name === 'analysis' ? [name, 'stability'] :
+  return menu.flatMap((name) => name === 'analysis' ? [name, 'stability', 'stepSizes'] :
                                 name === 'own' ? [] : [name]);
 }
 const memoMenu = OwnMenu(kMemoMenu);
@@ -91,7 +95,8 @@ function Text(key) { return BoxText(Boxes[key]); }
 /** @returns {OwnTexts} */
 function Texts() {
   return {f: Text('f'), exact: Text('exact'), xa: Text('xa'), ya: Text('ya'), xb: Text('xb'),
-          n: Text('n'), m: Text('m'), tableau: Text('tableau')};
+          n: Text('n'), m: Text('m'), tableau: Text('tableau'), rtol: Text('rtol'),
+          atol: Text('atol')};
 }
 
 /** The keys of the methods switched on, in the table's order. */
@@ -121,6 +126,7 @@ function Act(name, action) {
   FinishListing();
   RunHandler(name, () => Show(action()));
   StabilityFollows(Sheet());
+  StepSizesFollow(Sheet());
 }
 
 /** @param {OwnReport} report */
@@ -133,6 +139,7 @@ function Show(report) {
   }
   const chosen = report.chosen;
   if (chosen) for (const {key, box} of methodSwitches) box.checked = chosen.includes(key);
+  if (report.pairs !== undefined) Boxes.rtol.disabled = Boxes.atol.disabled = !report.pairs;
   if (report.truth !== undefined) TrueSwitch.checked = report.truth;
   if (report.tableauReport) TableauReport.textContent = report.tableauReport.join('\n');
   if (report.buttons) {
@@ -176,13 +183,16 @@ const kExitHandlers = new Map([
   [Boxes.exact, () => Act('OwnEditExactExit', () => Sheet().EditExactExit(Text('exact')))],
   [Boxes.n, () => Act('OwnEditNExit', () => Sheet().EditNExit(Text('n')))],
   [Boxes.xa, PointExit('xa')], [Boxes.ya, PointExit('ya')], [Boxes.xb, PointExit('xb')],
+  [Boxes.rtol, () => Act('OwnEditRtolExit', () => Sheet().EditRtolExit(Text('rtol')))],
+  [Boxes.atol, () => Act('OwnEditAtolExit', () => Sheet().EditAtolExit(Text('atol')))],
 ]);
 
 function ButtonGoClick() {
   const texts = Texts();
   KeepOwn({texts, methods: ChosenKeys()});
   Act('OwnButtonGoClick', () => Sheet().ButtonGoClick(texts.f, texts.exact, texts.xa, texts.ya,
-                                                      texts.xb, texts.n, texts.m, texts.tableau));
+                                                      texts.xb, texts.n, texts.m, texts.tableau,
+                                                      texts.rtol, texts.atol));
   Calculated(face);
 }
 
@@ -306,6 +316,11 @@ export function OpenOwnStability() {
   if (Sheet().Results().analysis) OpenStability(Sheet());
 }
 
+/** 刻み幅 of the calculation on show, once it has an embedded pair's run (Ctrl+H in this window). */
+export function OpenOwnStepSizes() {
+  if (Sheet().HasStepSizes()) OpenStepSizes(Sheet());
+}
+
 export function CloseOwn() {
   if (!OwnWindow.open) return;
   closing = true;
@@ -320,12 +335,13 @@ export function CloseOwn() {
 export function ResetOwn() {
   CloseOwn();
   ResetStability();
+  ResetStepSizes();
   sheet?.delete();
   sheet = new (Core().OwnWorksheet)();
   sheet.SetImageSize(graphSize.width, graphSize.height);
   Show(sheet.View());
   const kept = KeptOwn();
-  FillBoxes(kept?.texts ?? Core().OwnStartTexts());
+  FillBoxes({...Core().OwnStartTexts(), ...kept?.texts});
   if (kept?.methods) RestoreMethods(kept.methods);
   Field.checked = true;
   SystemControls.hidden = true;
@@ -340,6 +356,8 @@ AddMenuEntry('own', {text: `${OwnTitle.textContent}…`, shortcut: 'Ctrl+K', usa
                      act: OpenOwn});
 AddMenuEntry('stability', {text: StabilityEntryText(), shortcut: 'Ctrl+L',
                            usable: (results) => results.analysis, act: OpenOwnStability});
+AddMenuEntry('stepSizes', {text: kStepSizesEntry, shortcut: 'Ctrl+H',
+                           usable: () => Sheet().HasStepSizes(), act: OpenOwnStepSizes});
 
 /**
  * The methods kept, those of the table: a choice the sheet refuses counts as none kept.
@@ -363,12 +381,8 @@ function MakeMethodSwitches() {
     box.type = 'checkbox';
     box.id = `OwnShow${KeyId(key)}`;
     box.addEventListener('change', () => ChooseMethod(key, box));
-    const swatch = document.createElement('span');
-    swatch.className = 'own-swatch';
-    swatch.ariaHidden = 'true';
-    swatch.style.backgroundColor = colour;
     const label = document.createElement('label');
-    label.append(box, swatch, name);
+    label.append(box, Swatch(colour), name);
     Columns.insertBefore(label, last);
     return {key, box};
   });

@@ -12,10 +12,12 @@ import {MemoText, WireMemo} from './listing.js';
 import {ImagePixelAt, MainFace, ShowMainWindow, StartSession, WireMainWindow}
     from './main_window.js';
 import {WireMenus} from './menus.js';
-import {ContainsOwn, OpenOwn, OpenOwnStability, OwnFace, StartOwn} from './own_window.js';
+import {ContainsOwn, OpenOwn, OpenOwnStability, OpenOwnStepSizes, OwnFace, StartOwn}
+    from './own_window.js';
 import {WirePrintView} from './print_view.js';
 import {ReplayLink} from './share.js';
 import {WireStabilityWindow} from './stability_window.js';
+import {WireStepSizes} from './step_sizes.js';
 import {WireStepWork} from './step_work.js';
 
 // What the browser tests read.
@@ -23,16 +25,21 @@ window.odestepHandlerLog = HandlerLog();
 window.odestepMemoText = MemoText;
 window.odestepImagePixelAt = ImagePixelAt;
 
+// The keys of 「自分の式」's own windows, where it has the focus: 安定領域 and 刻み幅.
+/** @type {ReadonlyMap<string, () => void>} */
+const kOwnWindowKeys = new Map([['KeyL', OpenOwnStability], ['KeyH', OpenOwnStepSizes]]);
+
 /**
  * Ctrl+E opens the analysis of the window that has the focus, once there is a calculation;
- * Ctrl+K opens 「自分の式」 wherever the focus is; Ctrl+L, in 「自分の式」 only, its 安定領域.
+ * Ctrl+K opens 「自分の式」 wherever the focus is; Ctrl+L and Ctrl+H, in 「自分の式」 only, its
+ * 安定領域 and its 刻み幅.
  * @param {KeyboardEvent} event
  */
 function ShortcutKey(event) {
   const own = ContainsOwn(document.activeElement);
+  const ownWindow = own ? kOwnWindowKeys.get(event.code) : undefined;
   if (!SessionOpen() || BoxOpen() || !event.ctrlKey || event.altKey || event.shiftKey ||
-      event.metaKey || !(event.code === 'KeyE' || event.code === 'KeyK' ||
-                         (event.code === 'KeyL' && own))) {
+      event.metaKey || !(event.code === 'KeyE' || event.code === 'KeyK' || ownWindow)) {
     return;
   }
   event.preventDefault();
@@ -40,8 +47,8 @@ function ShortcutKey(event) {
     OpenOwn();
     return;
   }
-  if (event.code === 'KeyL') {
-    OpenOwnStability();
+  if (ownWindow) {
+    ownWindow();
     return;
   }
   const face = own ? OwnFace() : MainFace();
@@ -55,6 +62,7 @@ function Wire() {
   WireAnalysisWindow();
   WireStepWork();
   WireStabilityWindow();
+  WireStepSizes();
   WirePrintView();
   WireMemo();
   WireBoxes();

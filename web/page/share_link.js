@@ -1,8 +1,9 @@
 // The share link's fragment: what the user typed and chose, as texts, so that opening the link
 // replays the same actions (share.js). The main window's equation (its number in the list), its
 // four boxes, the row interval and the methods drawn, in the order drawn; while 「自分の式」 is
-// open, its typed texts and 自分の表, the methods chosen by their keys in the method table with
-// `true` for the last column, and the direction field, under keys of their own.
+// open, its typed texts, 自分の表 and the pairs' tolerances, the methods chosen by their keys in
+// the method table with `true` for the last column, and the direction field, under keys of their
+// own.
 //     e=2&xa=-3&ya=4&xb=5&n=40&m=5&g=runge%2Cheun
 //     …&of=x%20%2B%20y&oe=&oxa=0&oya=1&oxb=1&on=10&om=3&ot=0%20%7C%0A%7C%201
 //      &oc=euler%2Crk38%2Cown%2Ctrue&od=0
@@ -14,7 +15,10 @@
 // it (tests/web/share_link_test.mjs); the method table's keys come from the caller.
 
 /** @typedef {'xa' | 'ya' | 'xb' | 'n' | 'm'} BoxKey */
-/** @typedef {'f' | 'exact' | 'xa' | 'ya' | 'xb' | 'n' | 'm' | 'tableau'} OwnTextKey */
+/**
+ * @typedef {'f' | 'exact' | 'xa' | 'ya' | 'xb' | 'n' | 'm' | 'tableau' | 'rtol' | 'atol'}
+ *     OwnTextKey
+ */
 
 /**
  * 「自分の式」's part: its texts, the methods chosen, and whether the last column and the field
@@ -39,10 +43,10 @@ const kEquationKeys = ['1', '2', '3', '4'];
 const kBoxKeys = ['xa', 'ya', 'xb', 'n', 'm'];
 const kMethodKeys = ['euler', 'heun', 'runge', 'true'];
 /** @type {readonly OwnTextKey[]} */
-export const kOwnTextKeys = ['f', 'exact', 'xa', 'ya', 'xb', 'n', 'm', 'tableau'];
+export const kOwnTextKeys = ['f', 'exact', 'xa', 'ya', 'xb', 'n', 'm', 'tableau', 'rtol', 'atol'];
 /** @type {Readonly<Record<OwnTextKey, string>>} */
 const kOwnTextLinkKeys = {f: 'of', exact: 'oe', xa: 'oxa', ya: 'oya', xb: 'oxb', n: 'on', m: 'om',
-                          tableau: 'ot'};
+                          tableau: 'ot', rtol: 'ort', atol: 'oat'};
 // The last column's name among the methods' keys, as the command line's --methods has it.
 const kTruthKey = 'true';
 const kDrawingsKey = 'g';

@@ -3,7 +3,7 @@
 // into the page when the site is built; the picture is shown on whole screen pixels as the graphs
 // are. 「自分の式」 opens it and has it follow each new calculation (own_window.js).
 import {FitCanvasToScreen, ShowCanvas, StorePicture} from './canvas.js';
-import {ById} from './dom.js';
+import {ById, KeyLine} from './dom.js';
 import {CloseOnEscape, DragWindow} from './windows.js';
 
 /** @typedef {import('./odestep.js').OwnWorksheet} OwnWorksheet */
@@ -22,15 +22,7 @@ export function StabilityEntryText() { return `${StabilityTitle.textContent}…`
 function ShowStability(view) {
   ById('StabilityHeading', HTMLElement).textContent = view.heading;
   StorePicture(store, view.picture);
-  Key.replaceChildren(...view.key.map(({colour, text}) => {
-    const swatch = document.createElement('span');
-    swatch.className = 'stability-swatch';
-    swatch.ariaHidden = 'true';
-    swatch.style.backgroundColor = colour;
-    const line = document.createElement('li');
-    line.append(swatch, text);
-    return line;
-  }));
+  Key.replaceChildren(...view.key.map((line) => KeyLine(line, 'stability-swatch')));
   ById('StabilityNote', HTMLElement).textContent = view.note;
   FitPicture();
 }
