@@ -84,7 +84,7 @@ struct SystemInputs {
   double xa = 0.0;
   SystemState ya;
   double xb = 0.0;
-  std::optional<Expression> invariant;  // 保存量, where one was typed
+  std::optional<Expression> invariant{};  // 保存量, where one was typed
   // Whether every component has its closed form: else the reference stands in for some.
   Against against() const;
   // The same calculation asked again: the same texts, methods, step count and points (the

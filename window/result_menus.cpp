@@ -48,8 +48,8 @@ ResultMenus::ResultMenus(QWidget& window, QPlainTextEdit& memo, ImageControl& im
       memo_(memo),
       image_(image),
       sheet_(sheet),
-      pair_runs_(std::move(pair_runs)),
-      own_(which == Window::kOwnEquation ? dynamic_cast<const OwnWorksheet*>(&sheet) : nullptr) {
+      own_(which == Window::kOwnEquation ? dynamic_cast<const OwnWorksheet*>(&sheet) : nullptr),
+      pair_runs_(std::move(pair_runs)) {
   SaveListing = MakeAction(this, QStringLiteral(u"一覧を保存…"));
   SaveCsv = MakeAction(this, QStringLiteral(u"CSV で保存…"));
   SaveImage = MakeAction(this, QStringLiteral(u"画像を保存…"));

@@ -330,8 +330,6 @@ class OwnSystemWindowTest : public QObject {
     QCOMPARE(window->SystemShown()->n, 200);
   }
 
-  // The same pair twice is refused, and the choice stays as it was.
-  void planeComponentsMustDiffer() {
   // Each picker reaches every ordered pair of distinct components, the swapped plane included:
   // picking the component the other axis holds trades the two. One the system lacks is refused,
   // and the choice stays as it was.
