@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -192,7 +191,8 @@ class FactoredMatrix {
 // The gap from |v| to the next double.
 inline double Ulp(double v) {
   const double size = std::fabs(v);
-  return std::bit_cast<double>(std::bit_cast<uint64_t>(size) + 1) - size;
+  // The builtin, as WebAssembly's C++ library has no std::bit_cast.
+  return __builtin_bit_cast(double, __builtin_bit_cast(uint64_t, size) + 1) - size;
 }
 
 // Whether an iterate has moved from `taken_at` by more than kKeepJacobianPart of a component's
